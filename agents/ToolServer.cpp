@@ -166,56 +166,66 @@ QJsonObject handOffEntry() {
 }
 
 QJsonObject addToListEntry() {
-    QJsonObject line = property("string", QStringLiteral("What to add, in one line, with the person and when if "
-                                                         "there are any."));
-    line.insert("maxLength", 300);
-    return entry("add_to_list", "Add to the user's list",
-                 QStringLiteral("Add one thing to the user's Brenvix list, as a line in their words: something "
-                                "they owe someone (\"send Wenna the deck by Friday\"), something for themselves "
-                                "(\"renew the SSL certificate by Nov 1\"), or something to bring up with someone "
-                                "when they next write or meet (\"when Orrin replies, ask about the retry "
-                                "numbers\"). Brenvix works out which it is. For steps the user has to work "
-                                "through, use hand_off instead. It never adds calendar events."),
-                 QJsonObject{{"type", "object"},
-                             {"properties", QJsonObject{{"line", line}}},
-                             {"required", QJsonArray{"line"}}},
-                 false);
+    static const QJsonObject schema{
+        {"type", "object"},
+        {"properties",
+         QJsonObject{{"line", limited("string",
+                                      QStringLiteral("What to add, in one line, with the person and "
+                                                     "when if there are any."),
+                                      300)}}},
+        {"required", QJsonArray{"line"}}};
+    return entry(
+        "add_to_list", "Add to the user's list",
+        QStringLiteral("Add one thing to the user's Brenvix list, as a line in their words: something "
+                       "they owe someone (\"send Wenna the deck by Friday\"), something for themselves "
+                       "(\"renew the SSL certificate by Nov 1\"), or something to bring up with someone "
+                       "when they next write or meet (\"when Orrin replies, ask about the retry "
+                       "numbers\"). Brenvix works out which it is. For steps the user has to work "
+                       "through, use hand_off instead. It never adds calendar events."),
+        schema, false);
 }
 
 // The fields of a message for the user to send, as propose_message and a
 // hand-off step take them.
 QJsonObject messageSchema() {
-    QJsonObject via = property("string", QStringLiteral("How it goes."));
-    via.insert("enum", QJsonArray{"email", "slack"});
-    QJsonObject to{{"type", "array"},
-                   {"items", QJsonObject{{"type", "string"}}},
-                   {"minItems", 1},
-                   {"maxItems", 10},
-                   {"description", QStringLiteral("Email: addresses, or names of people the user writes with "
-                                                  "(\"Wenna Tolland\"). Slack: one channel (\"#launch\") or one "
-                                                  "person's name.")}};
-    QJsonObject subject =
-        property("string", QStringLiteral("The email's subject. Not for Slack, or a reply in a thread."));
-    subject.insert("maxLength", 200);
-    QJsonObject text = property("string", QStringLiteral("The message, as the user would write it."));
-    text.insert("maxLength", 8000);
-    return QJsonObject{
-        {"type", "object"},
-        {"properties",
-         QJsonObject{
-             {"via", via},
-             {"to", to},
-             {"subject", subject},
-             {"text", text},
-             {"thread", property("string", QStringLiteral("A Gmail thread id to reply in, if you have one. "
-                                                          "Leave it out for a new email."))},
-             {"project", property("string", QStringLiteral("The project's folder name, e.g. \"api\"."))},
-             {"card", property("string", QStringLiteral("The card tag from a prompt that came from Brenvix "
-                                                        "(\"brenvix-1a2b3c4d\"), so the draft goes on that "
-                                                        "card."))},
-             {"id", property("string", QStringLiteral("A stable id for this message, to replace the draft "
-                                                      "later instead of adding another."))}}},
-        {"required", QJsonArray{"via", "to", "text"}}};
+    static const QJsonObject schema = [] {
+        QJsonObject via = property("string", QStringLiteral("How it goes."));
+        via.insert("enum", QJsonArray{"email", "slack"});
+        QJsonObject to{
+            {"type", "array"},
+            {"items", QJsonObject{{"type", "string"}}},
+            {"minItems", 1},
+            {"maxItems", 10},
+            {"description", QStringLiteral("Email: addresses, or names of people the user writes with "
+                                           "(\"Wenna Tolland\"). Slack: one channel (\"#launch\") or one "
+                                           "person's name.")}};
+        QJsonObject subject =
+            property("string", QStringLiteral("The email's subject. Not for Slack, or a reply in a thread."));
+        subject.insert("maxLength", 200);
+        QJsonObject text = property("string", QStringLiteral("The message, as the user would write it."));
+        text.insert("maxLength", 8000);
+        return QJsonObject{
+            {"type", "object"},
+            {"properties",
+             QJsonObject{
+                 {"via", via},
+                 {"to", to},
+                 {"subject", subject},
+                 {"text", text},
+                 {"thread",
+                  property("string", QStringLiteral("A Gmail thread id to reply in, if you have one. "
+                                                    "Leave it out for a new email."))},
+                 {"project", property("string", QStringLiteral("The project's folder name, e.g. \"api\"."))},
+                 {"card",
+                  property("string", QStringLiteral("The card tag from a prompt that came from Brenvix "
+                                                    "(\"brenvix-1a2b3c4d\"), so the draft goes on that "
+                                                    "card."))},
+                 {"id",
+                  property("string", QStringLiteral("A stable id for this message, to replace the draft "
+                                                    "later instead of adding another."))}}},
+            {"required", QJsonArray{"via", "to", "text"}}};
+    }();
+    return schema;
 }
 
 QJsonObject proposeMessageEntry() {
@@ -234,56 +244,68 @@ QJsonObject proposeMessageEntry() {
 }
 
 QJsonObject requestReviewEntry() {
-    QJsonObject choices{{"type", "array"},
-                        {"items", QJsonObject{{"type", "string"}}},
-                        {"description", QStringLiteral("Two to four short answers to pick from. Leave out for Approve "
-                                                       "and Request changes.")}};
-    return entry(
-        "request_review", "Ask the user to review or decide",
-        QStringLiteral("Put something in front of the user to review or decide, and wait for their answer: a draft, "
-                       "a plan, a diff summary, or a choice. It shows in Brenvix as a card with your details and "
-                       "choices (Approve and Request changes unless you give your own), and as a notification. Each "
-                       "call waits up to 50 seconds; if the user hasn't answered by then, call again with the same id "
-                       "to keep waiting. The answer is the choice they picked, or their own words."),
-        QJsonObject{
+    static const QJsonObject schema = [] {
+        const QJsonObject choices{
+            {"type", "array"},
+            {"items", QJsonObject{{"type", "string"}}},
+            {"description", QStringLiteral("Two to four short answers to pick from. Leave out for Approve "
+                                           "and Request changes.")}};
+        return QJsonObject{
             {"type", "object"},
             {"properties",
              QJsonObject{
-                 {"title", property("string", QStringLiteral("What to review or decide, in one line, e.g. \"Approve "
-                                                             "the migration plan\"."))},
-                 {"details", property("string", QStringLiteral("What they're reviewing, in Markdown: the draft, the "
-                                                               "plan, or what each choice means."))},
+                 {"title",
+                  property("string", QStringLiteral("What to review or decide, in one line, e.g. \"Approve "
+                                                    "the migration plan\"."))},
+                 {"details",
+                  property("string", QStringLiteral("What they're reviewing, in Markdown: the draft, the "
+                                                    "plan, or what each choice means."))},
                  {"choices", choices},
                  {"project", property("string", QStringLiteral("The project's folder name, e.g. \"api\"."))},
-                 {"id", property("string", QStringLiteral("An id for this review, unique to it (e.g. the project "
-                                                          "and topic, \"api-migration-plan\"). Send the same id "
-                                                          "again to keep waiting for its answer."))},
-                 {"card", property("string", QStringLiteral("The card tag from a prompt that came from Brenvix "
-                                                            "(\"brenvix-1a2b3c4d\"), so the review goes with that "
-                                                            "card."))}}},
-            {"required", QJsonArray{"title", "id"}}},
-        false);
+                 {"id",
+                  property("string", QStringLiteral("An id for this review, unique to it (e.g. the project "
+                                                    "and topic, \"api-migration-plan\"). Send the same id "
+                                                    "again to keep waiting for its answer."))},
+                 {"card",
+                  property("string", QStringLiteral("The card tag from a prompt that came from Brenvix "
+                                                    "(\"brenvix-1a2b3c4d\"), so the review goes with that "
+                                                    "card."))}}},
+            {"required", QJsonArray{"title", "id"}}};
+    }();
+    return entry(
+        "request_review", "Ask the user to review or decide",
+        QStringLiteral(
+            "Put something in front of the user to review or decide, and wait for their answer: a draft, "
+            "a plan, a diff summary, or a choice. It shows in Brenvix as a card with your details and "
+            "choices (Approve and Request changes unless you give your own), and as a notification. Each "
+            "call waits up to 50 seconds; if the user hasn't answered by then, call again with the same id "
+            "to keep waiting. The answer is the choice they picked, or their own words."),
+        schema, false);
 }
 
 QJsonObject getListEntry() {
-    QJsonObject kind = property("string", QStringLiteral("owed: what the user owes others. waiting: who the user "
-                                                         "is waiting on. all (the default): both."));
-    kind.insert("enum", QJsonArray{"owed", "waiting", "all"});
-    return entry("get_list", "Read the user's list",
-                 QStringLiteral("Read the user's Brenvix list: what they owe people (email and Slack replies, pull "
-                                "request reviews, calendar invitations, promises from meetings, steps an agent "
-                                "handed them) and who they're waiting on, most pressing first, with when each came "
-                                "in and anything pressing about it (\"By Thursday\", \"Asked twice\"). For "
-                                "questions like \"what do I owe Wenna?\" or \"who am I waiting on?\". Gives titles "
-                                "and people, not message text."),
-                 QJsonObject{{"type", "object"},
-                             {"properties",
-                              QJsonObject{{"person", property("string", QStringLiteral(
-                                                                            "Only what's about this person: part of "
-                                                                            "their name or email address, e.g. "
-                                                                            "\"Wenna\"."))},
-                                          {"kind", kind}}}},
-                 true);
+    static const QJsonObject schema = [] {
+        QJsonObject kind =
+            property("string", QStringLiteral("owed: what the user owes others. waiting: who the user "
+                                              "is waiting on. all (the default): both."));
+        kind.insert("enum", QJsonArray{"owed", "waiting", "all"});
+        return QJsonObject{
+            {"type", "object"},
+            {"properties",
+             QJsonObject{{"person", property("string", QStringLiteral("Only what's about this person: part "
+                                                                      "of their name or email address, "
+                                                                      "e.g. \"Wenna\"."))},
+                         {"kind", kind}}}};
+    }();
+    return entry(
+        "get_list", "Read the user's list",
+        QStringLiteral("Read the user's Brenvix list: what they owe people (email and Slack replies, pull "
+                       "request reviews, calendar invitations, promises from meetings, steps an agent "
+                       "handed them) and who they're waiting on, most pressing first, with when each came "
+                       "in and anything pressing about it (\"By Thursday\", \"Asked twice\"). For "
+                       "questions like \"what do I owe Wenna?\" or \"who am I waiting on?\". Gives titles "
+                       "and people, not message text."),
+        schema, true);
 }
 
 QJsonObject getTodayEntry() {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The chat views' layout numbers and text sizes, in points, for QML.
+// The chat views' layout numbers, in points, and text steps, for QML.
 
 #include <QColor>
 #include <QObject>
@@ -13,13 +13,16 @@ class ChatLook : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // Text sizes.
-    Q_PROPERTY(double titleSize READ titleSize CONSTANT)
-    Q_PROPERTY(double smallSize READ smallSize CONSTANT)
-    Q_PROPERTY(double bodySize READ bodySize CONSTANT)
-    Q_PROPERTY(double headingSize READ headingSize CONSTANT)
-    Q_PROPERTY(double chipSize READ chipSize CONSTANT)
-    Q_PROPERTY(double glyphSize READ glyphSize CONSTANT)
+    // The text steps (GlassType) for Theme.textSize, and the glyph step
+    // (GlassGlyph) for Theme.glyphSize: each follows the desktop's text size,
+    // text never below 11 points, glyphs without a floor.
+    //   font.pointSize: Theme.textSize(ChatLook.bodyType, Theme.typeSize) * Theme.pointScale
+    Q_PROPERTY(int headingType READ headingType CONSTANT) // 15 at the usual size
+    Q_PROPERTY(int titleType READ titleType CONSTANT)     // 13.5
+    Q_PROPERTY(int bodyType READ bodyType CONSTANT)       // 13
+    Q_PROPERTY(int smallType READ smallType CONSTANT)     // 12
+    Q_PROPERTY(int chipType READ chipType CONSTANT)       // 11.5
+    Q_PROPERTY(int glyph READ glyph CONSTANT)             // 10
     // The pane.
     Q_PROPERTY(int headerLeading READ headerLeading CONSTANT)
     Q_PROPERTY(int headerTrailing READ headerTrailing CONSTANT)
@@ -78,13 +81,13 @@ class ChatLook : public QObject {
   public:
     using QObject::QObject;
 
-    // Text sizes.
-    static double titleSize() { return 13.5; }
-    static double smallSize() { return 12; }
-    static double bodySize() { return 13; }
-    static double headingSize() { return 15; }
-    static double chipSize() { return 11.5; }
-    static double glyphSize() { return 10; }
+    // Text steps.
+    static int headingType();
+    static int titleType();
+    static int bodyType();
+    static int smallType();
+    static int chipType();
+    static int glyph();
     // The pane.
     static int headerLeading() { return 16; }
     static int headerTrailing() { return 10; }

@@ -39,14 +39,14 @@ T.AbstractButton {
             elide: Text.ElideRight
             maximumLineCount: 1
             color: Paper.inkFaint
-            font.pointSize: Math.max(11, ChatLook.smallSize * Theme.pointScale)
+            font.pointSize: Theme.textSize(ChatLook.smallType, Theme.typeSize) * Theme.pointScale
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: Kit.glyph("chevron.down")
             textFormat: Text.PlainText
             color: Paper.inkFaint
-            font.pointSize: Math.max(11, ChatLook.smallSize * Theme.pointScale)
+            font.pointSize: Theme.textSize(ChatLook.smallType, Theme.typeSize) * Theme.pointScale
         }
     }
 
@@ -106,7 +106,7 @@ T.AbstractButton {
                                 text: row.modelData.name
                                 textFormat: Text.PlainText
                                 color: Paper.ink
-                                font.pointSize: Math.max(11, ChatLook.titleSize * Theme.pointScale)
+                                font.pointSize: Theme.textSize(ChatLook.titleType, Theme.typeSize) * Theme.pointScale
                                 font.weight: Font.Medium
                             }
                             Text {
@@ -115,7 +115,7 @@ T.AbstractButton {
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 color: Paper.inkSoft
-                                font.pointSize: Math.max(11, ChatLook.smallSize * Theme.pointScale)
+                                font.pointSize: Theme.textSize(ChatLook.smallType, Theme.typeSize) * Theme.pointScale
                             }
                         }
                         Text {
@@ -124,7 +124,7 @@ T.AbstractButton {
                             text: row.modelData.current ? Kit.glyph("checkmark") : ""
                             textFormat: Text.PlainText
                             color: Paper.sea
-                            font.pointSize: Math.max(11, ChatLook.titleSize * Theme.pointScale)
+                            font.pointSize: Theme.textSize(ChatLook.titleType, Theme.typeSize) * Theme.pointScale
                         }
                     }
                 }

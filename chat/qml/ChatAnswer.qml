@@ -85,7 +85,7 @@ Column {
             elide: Text.ElideMiddle
             maximumLineCount: 1
             color: Paper.inkSoft
-            font.pointSize: Math.max(11, ChatLook.smallSize * Theme.pointScale)
+            font.pointSize: Theme.textSize(ChatLook.smallType, Theme.typeSize) * Theme.pointScale
             Accessible.ignored: true
         }
     }

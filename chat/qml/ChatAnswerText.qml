@@ -18,7 +18,7 @@ Column {
     // markup is the block's escaped text with only our own style around it,
     // and a link still opens only through the pane.
     component Styled: TextEdit {
-        property real size: ChatLook.bodySize
+        property int step: ChatLook.bodyType
         property string markup
         text: ChatLook.answerMarkup(markup, Paper.sea)
         textFormat: TextEdit.RichText
@@ -28,7 +28,7 @@ Column {
         color: Paper.ink
         selectionColor: Paper.seaWash
         selectedTextColor: Paper.ink
-        font.pointSize: Math.max(11, size * Theme.pointScale)
+        font.pointSize: Theme.textSize(step, Theme.typeSize) * Theme.pointScale
         onLinkActivated: link => {
             if (root.pane)
                 root.pane.openLink(link);
@@ -70,8 +70,8 @@ Column {
                 width: parent.width - x
                 markup: visible ? block.text : ""
                 color: block.kind === "quote" ? Paper.inkSoft : Paper.ink
-                size: block.kind === "heading" ? (block.large ? ChatLook.headingSize : ChatLook.titleSize)
-                                               : ChatLook.bodySize
+                step: block.kind === "heading" ? (block.large ? ChatLook.headingType : ChatLook.titleType)
+                                               : ChatLook.bodyType
                 font.weight: block.kind === "heading" ? Font.DemiBold : Font.Normal
                 Accessible.role: block.kind === "heading" ? Accessible.Heading : Accessible.StaticText
             }
@@ -103,7 +103,7 @@ Column {
                     text: item.visible ? block.marker : ""
                     textFormat: Text.PlainText
                     color: Paper.inkSoft
-                    font.pointSize: Math.max(11, ChatLook.bodySize * Theme.pointScale)
+                    font.pointSize: Theme.textSize(ChatLook.bodyType, Theme.typeSize) * Theme.pointScale
                 }
                 Styled {
                     width: parent.width - marker.width - parent.spacing

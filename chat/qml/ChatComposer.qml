@@ -69,7 +69,7 @@ Rectangle {
             placeholderText: root.pane ? root.pane.prompt : ""
             placeholderTextColor: Paper.inkFaint
             color: Paper.ink
-            font.pointSize: Math.max(11, ChatLook.bodySize * Theme.pointScale)
+            font.pointSize: Theme.textSize(ChatLook.bodyType, Theme.typeSize) * Theme.pointScale
             enabled: root.pane !== null && root.pane.fieldEnabled
             Accessible.name: placeholderText
             Component.onCompleted: if (root.pane) text = root.pane.draft
@@ -122,7 +122,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 color: action.filled ? Theme.cardSurface : Paper.inkSoft
-                font.pointSize: ChatLook.glyphSize * Theme.pointScale
+                font.pointSize: Theme.glyphSize(ChatLook.glyph, Theme.typeSize) * Theme.pointScale
                 font.bold: true
             }
         }

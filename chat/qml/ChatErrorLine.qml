@@ -21,7 +21,7 @@ Row {
         text: Kit.glyph(root.symbol)
         textFormat: Text.PlainText
         color: root.soft ? Paper.inkSoft : Paper.coral
-        font.pointSize: ChatLook.glyphSize * Theme.pointScale
+        font.pointSize: Theme.glyphSize(ChatLook.glyph, Theme.typeSize) * Theme.pointScale
         font.weight: Font.DemiBold
     }
     Text {
@@ -30,7 +30,7 @@ Row {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: Paper.inkSoft
-        font.pointSize: Math.max(11, ChatLook.smallSize * Theme.pointScale)
+        font.pointSize: Theme.textSize(ChatLook.smallType, Theme.typeSize) * Theme.pointScale
     }
     QuietButton {
         id: button

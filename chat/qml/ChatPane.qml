@@ -74,7 +74,7 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: Paper.ink
-                    font.pointSize: Math.max(11, ChatLook.titleSize * Theme.pointScale)
+                    font.pointSize: Theme.textSize(ChatLook.titleType, Theme.typeSize) * Theme.pointScale
                     font.weight: Font.DemiBold
                     HoverHandler { id: titleHover }
                     KitToolTip {
@@ -89,7 +89,7 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: Paper.inkSoft
-                    font.pointSize: Math.max(11, ChatLook.smallSize * Theme.pointScale)
+                    font.pointSize: Theme.textSize(ChatLook.smallType, Theme.typeSize) * Theme.pointScale
                 }
             }
             Row {
@@ -146,7 +146,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Paper.inkSoft
-                    font.pointSize: Math.max(11, ChatLook.bodySize * Theme.pointScale)
+                    font.pointSize: Theme.textSize(ChatLook.bodyType, Theme.typeSize) * Theme.pointScale
                 }
                 Flow {
                     width: parent.width
@@ -268,7 +268,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Paper.inkSoft
-                font.pointSize: Math.max(11, ChatLook.smallSize * Theme.pointScale)
+                font.pointSize: Theme.textSize(ChatLook.smallType, Theme.typeSize) * Theme.pointScale
             }
         }
         // The session's notice.
@@ -287,7 +287,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Paper.inkSoft
-                font.pointSize: Math.max(11, ChatLook.smallSize * Theme.pointScale)
+                font.pointSize: Theme.textSize(ChatLook.smallType, Theme.typeSize) * Theme.pointScale
             }
         }
         Item {

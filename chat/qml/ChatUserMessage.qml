@@ -35,7 +35,7 @@ Item {
             color: Paper.ink
             selectionColor: Paper.seaWash
             selectedTextColor: Paper.ink
-            font.pointSize: Math.max(11, ChatLook.bodySize * Theme.pointScale)
+            font.pointSize: Theme.textSize(ChatLook.bodyType, Theme.typeSize) * Theme.pointScale
             Accessible.ignored: true
         }
     }

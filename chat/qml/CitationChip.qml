@@ -46,7 +46,7 @@ T.AbstractButton {
                 text: Kit.glyph(root.chip.symbol)
                 textFormat: Text.PlainText
                 color: Paper.inkSoft
-                font.pointSize: ChatLook.glyphSize * Theme.pointScale
+                font.pointSize: Theme.glyphSize(ChatLook.glyph, Theme.typeSize) * Theme.pointScale
                 font.weight: Font.Medium
             }
             Text {
@@ -55,7 +55,7 @@ T.AbstractButton {
                 textFormat: Text.PlainText
                 maximumLineCount: 1
                 color: Paper.ink
-                font.pointSize: Math.max(11, ChatLook.chipSize * Theme.pointScale)
+                font.pointSize: Theme.textSize(ChatLook.chipType, Theme.typeSize) * Theme.pointScale
                 font.weight: Font.Medium
             }
         }

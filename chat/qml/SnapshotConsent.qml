@@ -26,7 +26,7 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Paper.ink
-            font.pointSize: Math.max(11, ChatLook.titleSize * Theme.pointScale)
+            font.pointSize: Theme.textSize(ChatLook.titleType, Theme.typeSize) * Theme.pointScale
             font.weight: Font.DemiBold
         }
         Text {
@@ -35,7 +35,7 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Paper.inkSoft
-            font.pointSize: Math.max(11, ChatLook.smallSize * Theme.pointScale)
+            font.pointSize: Theme.textSize(ChatLook.smallType, Theme.typeSize) * Theme.pointScale
         }
         Row {
             spacing: 6

@@ -31,7 +31,7 @@ T.AbstractButton {
             text: root.text
             textFormat: Text.PlainText
             color: Paper.sea
-            font.pointSize: Math.max(11, ChatLook.smallSize * Theme.pointScale)
+            font.pointSize: Theme.textSize(ChatLook.smallType, Theme.typeSize) * Theme.pointScale
             font.weight: Font.Medium
         }
     }
