@@ -196,7 +196,7 @@ void refreshAgentHookState(AppModel& model) {
     std::set<LoopSource> awaitingTrust;
     for (const LoopSource agent : kHookAgents) {
         const HookInstaller::Target target = hookTarget(model, agent);
-        const std::optional<OrderedJSON> document = HookInstaller::readDocument(target);
+        const std::optional<OrderedJSON> document = HookInstaller::readDocument(target, /*repairText=*/true);
         if (document && HookInstaller::isSetUp(*document, target))
             setUp.insert(agent);
         else if (document && !HookInstaller::ownEntries(*document, target).empty())

@@ -72,13 +72,15 @@ bool isBlank(const QByteArray& bytes) {
 }
 
 // The document of a settings file: an object, or notJSON. A blank file is an
-// empty object when `blankIsEmpty`.
-std::expected<OrderedJSON, Problem> documentOf(const QByteArray& bytes, bool blankIsEmpty) {
-    if (!decodedStrictly(bytes))
+// empty object when `blankIsEmpty`. Invalid UTF-8 is notJSON, or read as
+// U+FFFD when `repairText`.
+std::expected<OrderedJSON, Problem> documentOf(const QByteArray& bytes, bool blankIsEmpty, bool repairText = false) {
+    if (!repairText && !decodedStrictly(bytes))
         return std::unexpected(Problem::notJSON());
     if (blankIsEmpty && isBlank(bytes))
         return OrderedJSON::object({});
-    auto parsed = OrderedJSON::parse(QByteArrayView(bytes));
+    const QString repaired = repairText ? QString::fromUtf8(bytes) : QString();
+    auto parsed = repairText ? OrderedJSON::parse(QStringView(repaired)) : OrderedJSON::parse(QByteArrayView(bytes));
     if (!parsed || !parsed->asObject())
         return std::unexpected(Problem::notJSON());
     return std::move(*parsed);
@@ -391,14 +393,14 @@ std::expected<bool, Problem> remove(const Target& target, Timestamp now) {
     return done->has_value();
 }
 
-std::optional<OrderedJSON> readDocument(const Target& target) {
+std::optional<OrderedJSON> readDocument(const Target& target, bool repairText) {
     const std::optional<QString> path = resolvedPath(target.file);
     if (!path)
         return std::nullopt;
     const auto read = readFile(*path);
     if (!read || !read->exists)
         return std::nullopt;
-    auto document = documentOf(read->bytes, false);
+    auto document = documentOf(read->bytes, false, repairText);
     if (!document)
         return std::nullopt;
     return std::move(*document);

@@ -59,7 +59,9 @@ std::expected<bool, Problem> remove(const Target& target, Timestamp now);
 // The file can be read, parses and holds at least one entry of ours.
 bool isInstalled(const Target& target);
 // The file parsed, or none when it is missing or cannot be read as JSON.
-std::optional<OrderedJSON> readDocument(const Target& target);
+// `repairText` reads invalid UTF-8 as U+FFFD, as the agents themselves do:
+// for telling what the file holds, never for a document that is written back.
+std::optional<OrderedJSON> readDocument(const Target& target, bool repairText = false);
 
 // Per event, our entries (flat) or the groups holding one, in file order.
 using OwnEntries = std::map<QString, std::vector<OrderedJSON>>;

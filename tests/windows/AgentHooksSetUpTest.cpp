@@ -131,6 +131,39 @@ TEST_F(AgentHooksSetUpTest, TheStartRewritesOnlyStaleEntriesOfOurs) {
     EXPECT_EQ(test::contents(backup), QByteArray("removed-by-brenvix"));
 }
 
+// What Claude Code's file holds decides its status: our entries and our
+// address allowed, as Claude Code itself reads the file.
+TEST_F(AgentHooksSetUpTest, TheStatusReadsTheFileAsTheAgentDoes) {
+    agents::setUpAgentHooks(model, LoopSource::claudeCode);
+    const QByteArray installed = test::contents(path(".claude/settings.json"));
+    const auto withBefore = [&](const QByteArray& member) {
+        QByteArray bytes = installed;
+        return bytes.insert(bytes.indexOf('{') + 1, member);
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool setUp;
+        bool outdated;
+    };
+    const Case cases[] = {
+        {"as written", installed, true, false},
+        {"white space after the JSON", installed + " \t\r\n", true, false},
+        {"text after the JSON", installed + "x", false, false},
+        {"a list of allowed addresses without ours", withBefore("\"allowedHttpHookUrls\": [\"https://x.test/*\"],\n"),
+         false, true},
+        {"a list of allowed addresses with ours",
+         withBefore("\"allowedHttpHookUrls\": [\"https://x.test/*\", \"http://127.0.0.1:47321/*\"],\n"), true, false},
+        {"a user's value that is not UTF-8", withBefore("\"note\": \"caf\xE9\",\n"), true, false},
+    };
+    for (const Case& c : cases) {
+        test::put(path(".claude/settings.json"), c.bytes);
+        agents::refreshAgentHookState(model);
+        EXPECT_EQ(agentsState(model).agentsSetUp().contains(LoopSource::claudeCode), c.setUp) << c.name;
+        EXPECT_EQ(agentsState(model).agentsOutdated().contains(LoopSource::claudeCode), c.outdated) << c.name;
+    }
+}
+
 TEST_F(AgentHooksSetUpTest, NothingIsWrittenWhileAnotherUsersProgramHoldsThePort) {
     std::optional<uint> owner = ::getuid() + 1;
     std::vector<quint16> asked;
