@@ -71,7 +71,8 @@ Column {
                     wrapMode: TextEdit.Wrap
                     readOnly: !row.modelData.enabled
                     selectByMouse: true
-                    color: Theme.primary
+                    // The paper's ink, as the messages on these cards are.
+                    color: Paper.ink
                     font.pointSize: root.view.noteSize * Theme.pointScale
                     Accessible.name: row.modelData.accessibleName
                     onTextChanged: root.view.setText(row.modelData.key, text)

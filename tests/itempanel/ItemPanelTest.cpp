@@ -23,6 +23,7 @@
 #include "ui/PaperColors.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -187,6 +188,38 @@ TEST(ItemPanel, TheHandOffNoteSelectsInTheAccent) {
     const PaperColors paper;
     EXPECT_EQ(field->property("selectionColor").value<QColor>(), paper.property("paperAliasColorA").value<QColor>());
     EXPECT_EQ(field->property("selectedTextColor").value<QColor>(), paper.card());
+    EXPECT_TRUE(made->warnings.isEmpty()) << made->warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A note to a reporter is written in the paper's ink on its message card,
+// like the messages the panel quotes.
+TEST(ItemPanel, AReportersNoteIsWrittenInThePaperInk) {
+    test::ActingModel w;
+    Loop card = test::fixCard(q("fix:1"), q("Fix the export"));
+    FixReporter reporter;
+    reporter.name = q("Rae Ng");
+    reporter.email = q("rae@acme.io");
+    reporter.draft = q("It's fixed now.");
+    card.promise->reporters = FixReporterList{reporter};
+    coreState(*w.model).setLoops({card});
+    ItemPanelModel panel(*w.model);
+    panel.setLoopId(card.id);
+    const std::unique_ptr<test::QmlWindow> made = test::showItemPanel(panel);
+    ASSERT_TRUE(made->window) << made->error;
+    QQuickItem* field = nullptr;
+    // A repeater's rows are the items' children, not the window's objects.
+    const std::function<QQuickItem*(QQuickItem*)> note = [&](QQuickItem* in) -> QQuickItem* {
+        for (QQuickItem* child : in->childItems()) {
+            if (child->objectName() == u"inHandNote0")
+                return child;
+            if (QQuickItem* found = note(child))
+                return found;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(test::spinUntil([&] { return (field = note(made->window->contentItem())) && field->isVisible(); }));
+    EXPECT_EQ(field->property("text").toString(), q("It's fixed now."));
+    EXPECT_EQ(field->property("color").value<QColor>(), PaperColors().ink());
     EXPECT_TRUE(made->warnings.isEmpty()) << made->warnings.join(QLatin1Char('\n')).toStdString();
 }
 
