@@ -24,6 +24,7 @@
 #include "trackers/FixCards.h"
 #include "trackers/FixHandoff.h"
 #include "trackers/FixTexts.h"
+#include "trackers/GitHubConnect.h"
 #include "trackers/GitHubIssues.h"
 #include "trackers/GitHubSteps.h"
 #include "trackers/LinearCards.h"
@@ -226,9 +227,8 @@ void tellOutcome(AppModel& model, const QString& id, const FixTracker& tracker, 
             github ? trackers::githubPermissionProblem(error, tracker.id) : trackers::linearPermissionProblem(error);
         std::optional<ToastOffer> offer;
         if (github && refused) {
-            QUrl page = envOf(model).endpoints.githubWeb;
-            page.setPath(page.path() + QStringLiteral("/settings/installations"));
-            offer = ToastOffer::open(QStringLiteral("Approve on GitHub"), Url(page.toString()));
+            offer = ToastOffer::open(QStringLiteral("Approve on GitHub"),
+                                     Url(trackers::gitHubInstallationsPage(model).toString()));
         }
         showFilingToast(model,
                         refused.value_or(QStringLiteral("Couldn't file it in ") + tracker.name + QStringLiteral(": ") +

@@ -63,6 +63,12 @@ QUrl trackers::gitHubInstallPage(const AppModel& model) {
     return GitHubSignIn::installURL(envOf(model).endpoints.githubWeb, QString(kGitHubAppSlug));
 }
 
+QUrl trackers::gitHubInstallationsPage(const AppModel& model) {
+    QUrl page = envOf(model).endpoints.githubWeb;
+    page.setPath(page.path() + QStringLiteral("/settings/installations"));
+    return page;
+}
+
 bool trackers::connectingGitHub(const AppModel& model) {
     const std::optional<TaskHandle>& running = agentsState(model).githubConnection;
     return running && running->isRunning();

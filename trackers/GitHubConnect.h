@@ -30,6 +30,8 @@ inline constexpr double kInstallationCheckPause = 3;
 std::optional<QString> gitHubSignInUnavailable(const AppModel& model);
 // The App's installation page on the model's GitHub web host.
 QUrl gitHubInstallPage(const AppModel& model);
+// The user's GitHub installations, where the app's permissions are approved.
+QUrl gitHubInstallationsPage(const AppModel& model);
 
 // True while a connection runs.
 bool connectingGitHub(const AppModel& model);

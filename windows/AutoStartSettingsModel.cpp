@@ -6,7 +6,6 @@
 #include "foundation/Text.h"
 #include "foundation/Url.h"
 #include "model/AgentsState.h"
-#include "model/CodeRefs.h"
 #include "model/CoreState.h"
 #include "model/FixRecords.h"
 #include "model/MailRefs.h"
@@ -21,6 +20,7 @@
 #include "state/Preferences.h"
 #include "trackers/AutoStartChecks.h"
 #include "trackers/AutoStartSettings.h"
+#include "trackers/GitHubConnect.h"
 #include "trackers/StartDecision.h"
 
 #include <QPointer>
@@ -389,7 +389,8 @@ void AutoStartSettingsModel::checkAgain() {
 }
 
 void AutoStartSettingsModel::openApprove() {
-    (void)openLink(Url(QStringLiteral("https://") + QLatin1String(kGitHubWebHost) + QStringLiteral("/settings/installations")));
+    if (model_)
+        (void)openLink(Url(trackers::gitHubInstallationsPage(*model_).toString()));
 }
 
 } // namespace brx::windows

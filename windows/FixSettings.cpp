@@ -4,7 +4,6 @@
 #include "foundation/Keychain.h"
 #include "foundation/Url.h"
 #include "model/AgentsState.h"
-#include "model/CodeRefs.h"
 #include "model/CoreState.h"
 #include "model/FixRecords.h"
 #include "model/ModelLoops.h"
@@ -17,7 +16,7 @@
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
 #include "trackers/GitHubRepositories.h"
-#include "trackers/GitHubSignIn.h"
+#include "trackers/GitHubConnect.h"
 #include "trackers/LinearCards.h"
 
 #include <QPointer>
@@ -29,10 +28,6 @@
 namespace brx::windows {
 
 namespace {
-
-QString gitHubWebPage(const QString& path) {
-    return QStringLiteral("https://") + QLatin1String(kGitHubWebHost) + path;
-}
 
 // The repositories, then the teams, each read one after the other.
 QCoro::Task<> loadFixChoices(ModelPointer model) {
@@ -208,11 +203,14 @@ void FixSettingsModel::loadChoices() {
         handOff(loadFixChoices(model_), "fix choices");
 }
 
-void FixSettingsModel::openApprove() { (void)openLink(Url(gitHubWebPage(QStringLiteral("/settings/installations")))); }
+void FixSettingsModel::openApprove() {
+    if (model_)
+        (void)openLink(Url(trackers::gitHubInstallationsPage(*model_).toString()));
+}
 
 void FixSettingsModel::openChooseRepositories() {
-    const QUrl page = GitHubSignIn::installURL(QUrl(gitHubWebPage(QString())), QStringLiteral("brenvixai"));
-    (void)openLink(Url(page.toString(QUrl::FullyEncoded)));
+    if (model_)
+        (void)openLink(Url(trackers::gitHubInstallPage(*model_).toString(QUrl::FullyEncoded)));
 }
 
 } // namespace brx::windows
