@@ -62,15 +62,17 @@ int main(int argc, char** argv) {
     // goes on without what does not answer in time.
     brx::desktopBus::probeAhead();
     brx::keepFreedMemoryForReuse();
-    // The secrets the model reads as it is made, and the local cipher's key
-    // the saved state opens with: read in one search of the keyring while
-    // the application and the views' engine are made.
+    // The secrets the model reads as it is made, the Google accounts'
+    // sign-ins (their names follow the addresses in the settings, read
+    // later), and the local cipher's key the saved state opens with: read in
+    // one search of the keyring while the application and the views' engine
+    // are made.
     {
         std::vector<QString> startupItems{QString(brx::Keychain::hookToken), QString(brx::Keychain::localDataKey),
                                           QString(brx::Keychain::granolaTokens), QString(brx::Keychain::googleTokens)};
         for (QLatin1StringView name : brx::Keychain::startupSecretNames)
             startupItems.emplace_back(name);
-        brx::readSecretsAhead(startupItems);
+        brx::readSecretsAhead(startupItems, {QString(brx::Keychain::googleTokensItemPrefix)});
     }
     // The local cipher's key is taken from that search on the keyring's
     // worker (and made there on a first start, which may ask for a new

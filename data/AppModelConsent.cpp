@@ -17,9 +17,12 @@ void data::settleDataSharingConsent(AppModel& model) {
     const TextMap<QString>& stored = sourcesState(model).secrets();
     bool agreed = stored.contains(QString(Keychain::openaiApiKey)) ||
                   stored.contains(QString(Keychain::anthropicApiKey)) || !p.googleAccounts.empty();
-    if (!agreed && envOf(model).secrets) {
-        const SecretRead tokens = envOf(model).secrets->read(QString(Keychain::googleTokens));
-        agreed = tokens.outcome == SecretRead::Outcome::found && !tokens.value.isEmpty();
+    // The older Google item as the model's start read it.
+    if (!agreed) {
+        const std::map<QString, SecretRead>& read = sourcesState(model).googleTokensRead;
+        const auto tokens = read.find(QString(Keychain::googleTokens));
+        agreed = tokens != read.end() && tokens->second.outcome == SecretRead::Outcome::found &&
+                 !tokens->second.value.isEmpty();
     }
     if (!agreed) return;
     coreState(model).mutatePrefs([&](Preferences& q) { q.dataSharingAgreedAt = coreState(model).exactNow; });

@@ -7,7 +7,7 @@
 namespace brx::Keychain {
 
 QString googleTokensItem(const QString& address) {
-    return QStringLiteral("google_tokens:") + address;
+    return QString(googleTokensItemPrefix) + address;
 }
 
 QString connectorItem(const QString& connectorID) {

@@ -28,6 +28,7 @@ inline constexpr QLatin1StringView googleTokens{"google_tokens"};     // the old
 inline constexpr QLatin1StringView granolaTokens{"granola_tokens"};   // JSON
 
 // One Google account's OAuth tokens (JSON): "google_tokens:" + address.
+inline constexpr QLatin1StringView googleTokensItemPrefix{"google_tokens:"};
 QString googleTokensItem(const QString& address);
 // A built-in connector's OAuth credentials (JSON): "connector." + id.
 QString connectorItem(const QString& connectorID);

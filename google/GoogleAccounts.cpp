@@ -20,14 +20,17 @@
 #include "model/SourcesState.h"
 #include "model/SourcesTypes.h"
 #include "model/records/EmailPromise.h"
+#include "platform/SecretStore.h"
 #include "service/GoogleAuth.h"
 
 #include <QPointer>
 #include <QUrl>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <qcoro/qcorotask.h>
 #include <vector>
 
@@ -45,11 +48,14 @@ constexpr double kAliasesGoodFor = 86400;
 RequestError notConnected() { return APIError::of(APIError::Kind::notConnected, kGoogle); }
 
 // A new authorisation kept under the keychain item `name`, holding the tokens
-// the item holds (none when it is missing or unreadable, unknown while the
-// keychain cannot answer).
-std::shared_ptr<GoogleAuth> authForItem(const AppModel& model, const QString& name) {
+// `reads` found there (none when it is missing or unreadable, unknown while
+// the keychain cannot answer).
+std::shared_ptr<GoogleAuth> authForItem(const AppModel& model, const QString& name,
+                                        const std::map<QString, SecretRead>& reads) {
     const std::shared_ptr<GoogleAuth> wired = google::makeGoogleAuth(model);
-    return std::make_shared<GoogleAuth>(wired->services(), name);
+    const auto read = reads.find(name);
+    return std::make_shared<GoogleAuth>(wired->services(), name,
+                                        read != reads.end() ? std::optional<SecretRead>(read->second) : std::nullopt);
 }
 
 const GoogleAccount* accountHolding(const AppModel& model, const GoogleAuth* auth) {
@@ -66,8 +72,29 @@ bool sameAddress(const std::optional<QString>& a, const QString& b) { return a &
 } // namespace googleaccounts
 
 QCoro::Task<> google::loadGoogleAccounts(AppModel& model) {
+    // The items as the model's start read them; one it did not read (an
+    // address that came later) is read now on the keyring's worker, with
+    // the others that need it at once.
+    std::map<QString, SecretRead> reads = std::exchange(sourcesState(model).googleTokensRead, {});
+    std::vector<QString> unread;
+    const auto needs = [&](const QString& item) {
+        if (!reads.count(item) && std::ranges::find(unread, item) == unread.end()) unread.push_back(item);
+    };
+    needs(QString(Keychain::googleTokens));
+    for (const QString& address : coreState(model).prefs().googleAccounts)
+        needs(Keychain::googleTokensItem(lowercased(address)));
+    if (SecretStore* store = envOf(model).secrets; store && !unread.empty()) {
+        const ModelPointer self(&model);
+        QCoro::Task<std::map<QString, SecretRead>> reading = store->readTogetherLater(unread);
+        std::map<QString, SecretRead> late = co_await std::move(reading);
+        if (!self)
+            co_return;
+        reads.merge(late);
+    }
+
     std::vector<GoogleAccount> accounts;
-    if (std::shared_ptr<GoogleAuth> legacy = googleaccounts::authForItem(model, QString(Keychain::googleTokens));
+    if (std::shared_ptr<GoogleAuth> legacy =
+            googleaccounts::authForItem(model, QString(Keychain::googleTokens), reads);
         legacy->tokens()) {
         GoogleAccount account;
         account.auth = std::move(legacy);
@@ -78,7 +105,7 @@ QCoro::Task<> google::loadGoogleAccounts(AppModel& model) {
         if (std::ranges::any_of(accounts, [&](const GoogleAccount& a) { return googleaccounts::sameAddress(a.email, address); }))
             continue;
         GoogleAccount account;
-        account.auth = googleaccounts::authForItem(model, Keychain::googleTokensItem(lowercased(address)));
+        account.auth = googleaccounts::authForItem(model, Keychain::googleTokensItem(lowercased(address)), reads);
         account.email = address;
         if (const auto saved = sourcesState(model).savedReadThrough.find(address);
             saved != sourcesState(model).savedReadThrough.end())
@@ -91,7 +118,6 @@ QCoro::Task<> google::loadGoogleAccounts(AppModel& model) {
         account.auth->clientSecret = client.secret;
     }
     sourcesState(model).setGoogleAccounts(std::move(accounts));
-    co_return;
 }
 
 void google::updateGoogleAccount(AppModel& model, const QString& address,

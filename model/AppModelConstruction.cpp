@@ -179,6 +179,18 @@ void AppModel::construct() {
         qCWarning(lcConstruction)
             << "Brenvix: the keyring is unavailable; stored secrets are unknown for now";
     sources().setSecrets(std::move(found));
+    // The Google accounts' sign-ins, kept as read for the accounts' loading
+    // at the service start (read now, while the start's search of the
+    // keyring answers them: nothing waits for the keyring later): the older
+    // single-account item and the item of each address of the settings.
+    sources().googleTokensRead.clear();
+    if (SecretStore* store = env_.secrets) {
+        std::vector<QString> items{QString(Keychain::googleTokens)};
+        for (const QString& address : core().prefs().googleAccounts)
+            items.push_back(Keychain::googleTokensItem(lowercased(address)));
+        for (const QString& item : items)
+            if (!sources().googleTokensRead.count(item)) sources().googleTokensRead.emplace(item, store->read(item));
+    }
     // The meeting-notes sign-in is kept in an item of its own, which its
     // connector reads when it first sends; whether one is there is all the
     // accounts rows need now. A store that cannot answer leaves it off.

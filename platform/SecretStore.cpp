@@ -81,15 +81,25 @@ SecretRead itemRead(SecretItem* item) {
     return result;
 }
 
-// The items named `accounts`, read in one search of every item of the
-// service (unlocking as a read does) and one load of the secrets of those
-// asked for: each answers as a read of it alone would. When the service
-// cannot answer, none of them is known.
-std::map<QString, SecretRead> readTogether(const std::vector<QString>& accounts) {
+bool hasPrefixOf(const QString& account, const std::vector<QString>& prefixes) {
+    return std::ranges::any_of(prefixes, [&](const QString& p) { return account.startsWith(p); });
+}
+
+// The items named `accounts`, and those whose names begin with one of
+// `prefixes`, read in one search of every item of the service (unlocking as
+// a read does) and one load of the secrets of those asked for: each answers
+// as a read of it alone would. Under the empty name, what a read of a name
+// with one of the prefixes that the search did not find answers (missing,
+// or why the service could not answer). When the service cannot answer,
+// none of them is known.
+std::map<QString, SecretRead> readTogether(const std::vector<QString>& accounts,
+                                           const std::vector<QString>& prefixes = {}) {
     std::map<QString, SecretRead> out;
     const auto everyOne = [&](const SecretRead& r) {
         for (const QString& a : accounts)
             out[a] = r;
+        if (!prefixes.empty())
+            out[QString()] = r;
         return out;
     };
     GError* error = nullptr;
@@ -114,7 +124,8 @@ std::map<QString, SecretRead> readTogether(const std::vector<QString>& accounts)
         const auto* account = static_cast<const char*>(g_hash_table_lookup(itemAttributes, "account"));
         const QString name = account ? QString::fromUtf8(account) : QString();
         g_hash_table_unref(itemAttributes);
-        if (!account || named.count(name) || std::find(accounts.begin(), accounts.end(), name) == accounts.end())
+        if (!account || named.count(name) ||
+            (std::find(accounts.begin(), accounts.end(), name) == accounts.end() && !hasPrefixOf(name, prefixes)))
             continue;
         named[name] = item;
         asked = g_list_prepend(asked, item);
@@ -130,6 +141,12 @@ std::map<QString, SecretRead> readTogether(const std::vector<QString>& accounts)
     for (const QString& a : accounts) {
         const auto it = named.find(a);
         out[a] = it == named.end() ? SecretRead::missing() : itemRead(it->second);
+    }
+    if (!prefixes.empty()) {
+        for (const auto& [name, item] : named)
+            if (!out.count(name))
+                out[name] = itemRead(item);
+        out[QString()] = SecretRead::missing();
     }
     g_list_free_full(items, g_object_unref);
     return out;
@@ -259,6 +276,11 @@ void runOnSecretWorker(std::function<void()> work) {
 struct LibsecretStore::Ahead {
     std::mutex mutex;
     std::set<QString> names;
+    // Every name with one of these prefixes is answered from the search
+    // too, once: `prefixedTaken` holds those answered or changed since.
+    std::vector<QString> prefixes;
+    std::set<QString> prefixedTaken;
+    bool prefixesOpen = false;
     // The names the main thread stopped waiting for: the search's answers
     // for them are kept for a later read of them together.
     std::set<QString> givenUp;
@@ -282,15 +304,28 @@ struct LibsecretStore::Ahead {
     std::optional<SecretRead> settledRead(const QString& account) {
         settle();
         const auto it = reads.find(account);
-        if (it == reads.end())
+        if (it == reads.end()) {
+            // A name of a prefix that the search did not find.
+            const auto others = reads.find(QString());
+            if (!account.isEmpty() && others != reads.end() && hasPrefixOf(account, prefixes))
+                return others->second;
             return std::nullopt;
+        }
         SecretRead read = std::move(it->second);
         reads.erase(it);
         return read;
     }
+    // Under the mutex: whether `account` is still to be answered from the
+    // search, which it then no longer is.
+    bool takeName(const QString& account) {
+        if (names.erase(account))
+            return true;
+        return prefixesOpen && !account.isEmpty() && hasPrefixOf(account, prefixes) &&
+               prefixedTaken.insert(account).second;
+    }
     std::optional<SecretRead> take(const QString& account) {
         std::unique_lock lock(mutex);
-        if (!names.erase(account))
+        if (!takeName(account))
             return std::nullopt;
         // Waited for without the lock, which the other threads' reads and
         // writes take meanwhile.
@@ -334,6 +369,8 @@ struct LibsecretStore::Ahead {
         const std::lock_guard lock(mutex);
         settle();
         names.erase(account);
+        if (hasPrefixOf(account, prefixes))
+            prefixedTaken.insert(account);
         givenUp.erase(account);
         reads.erase(account);
     }
@@ -341,13 +378,21 @@ struct LibsecretStore::Ahead {
         const std::lock_guard lock(mutex);
         settle();
         names.clear();
-        std::erase_if(reads, [&](const auto& read) { return !givenUp.contains(read.first); });
+        prefixesOpen = false;
+        // What the main thread gave up on keeps its answer, and the answer
+        // of its prefixes.
+        std::erase_if(reads, [&](const auto& read) {
+            return !givenUp.contains(read.first) && !(read.first.isEmpty() && !givenUp.empty());
+        });
     }
     // Every item is gone: nothing read ahead answers a read any more, also
     // what the main thread gave up on.
     void forgetAll() {
         const std::lock_guard lock(mutex);
         names.clear();
+        prefixes.clear();
+        prefixedTaken.clear();
+        prefixesOpen = false;
         givenUp.clear();
         reads.clear();
     }
@@ -357,15 +402,18 @@ LibsecretStore::LibsecretStore() : ahead_(std::make_unique<Ahead>()) {}
 
 LibsecretStore::~LibsecretStore() = default;
 
-void LibsecretStore::readAhead(const std::vector<QString>& accounts) {
+void LibsecretStore::readAhead(const std::vector<QString>& accounts, const std::vector<QString>& prefixes) {
     const std::lock_guard lock(ahead_->mutex);
     ahead_->settle();
     ahead_->names.insert(accounts.begin(), accounts.end());
+    ahead_->prefixes = prefixes;
+    ahead_->prefixedTaken.clear();
+    ahead_->prefixesOpen = !prefixes.empty();
     // On the worker, before any call handed to it later: a write or a
     // removal never runs beside the search.
     auto promise = std::make_shared<std::promise<std::map<QString, SecretRead>>>();
     ahead_->search = promise->get_future().share();
-    runOnSecretWorker([promise, accounts] { promise->set_value(readTogether(accounts)); });
+    runOnSecretWorker([promise, accounts, prefixes] { promise->set_value(readTogether(accounts, prefixes)); });
 }
 
 void LibsecretStore::dropReadAhead() {
@@ -581,9 +629,9 @@ SecretStore& secretStore() {
     return systemStore();
 }
 
-void readSecretsAhead(const std::vector<QString>& accounts) {
+void readSecretsAhead(const std::vector<QString>& accounts, const std::vector<QString>& prefixes) {
     if (!g_testStore.load(std::memory_order_acquire))
-        systemStore().readAhead(accounts);
+        systemStore().readAhead(accounts, prefixes);
 }
 
 void dropSecretsReadAhead() {

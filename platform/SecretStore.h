@@ -117,8 +117,9 @@ public:
     // that search (waiting for it while it runs; on the main thread at most
     // `readAheadWaitSeconds` in all) exactly as a read of its own would
     // answer, then reads go to the service again; a write or a removal drops
-    // what was read of the item.
-    void readAhead(const std::vector<QString>& accounts);
+    // what was read of the item. So is the next read of each name that
+    // begins with one of `prefixes` (the items of names not known yet).
+    void readAhead(const std::vector<QString>& accounts, const std::vector<QString>& prefixes = {});
     // Drops what was read ahead and not asked for yet.
     void dropReadAhead();
 
@@ -152,7 +153,7 @@ SecretStore& secretStore();
 // The program's start: reads the items it is about to read together
 // (LibsecretStore::readAhead), and drops what it did not ask for once it has
 // started. Nothing when a test put another store in place.
-void readSecretsAhead(const std::vector<QString>& accounts);
+void readSecretsAhead(const std::vector<QString>& accounts, const std::vector<QString>& prefixes = {});
 void dropSecretsReadAhead();
 
 // Puts `store` in place of the Secret Service for the whole process (the

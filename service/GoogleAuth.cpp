@@ -131,24 +131,18 @@ GoogleAuth::Services GoogleAuth::Services::of(const Endpoints& endpoints) {
     return s;
 }
 
-GoogleAuth::GoogleAuth(Services services, std::optional<QString> secretKey)
+GoogleAuth::GoogleAuth(Services services, std::optional<QString> secretKey, std::optional<SecretRead> stored)
     : services_(std::move(services)), secretKey_(std::move(secretKey)) {
-    tokensUnknown_ = secretKey_.has_value();
-    rereadIfUnknown();
+    tokensUnknown_ = secretKey_ && services_.keychain;
+    if (tokensUnknown_ && stored)
+        takeRead(*stored);
 }
 
 Clock& GoogleAuth::clock() const { return services_.clock ? *services_.clock : Clock::system(); }
 
 HttpClient& GoogleAuth::http() const { return services_.http ? *services_.http : HttpClient::shared(); }
 
-void GoogleAuth::rereadIfUnknown() {
-    if (!tokensUnknown_)
-        return;
-    if (!secretKey_ || !services_.keychain) {
-        tokensUnknown_ = false;
-        return;
-    }
-    const SecretRead read = services_.keychain->read(*secretKey_);
+void GoogleAuth::takeRead(const SecretRead& read) {
     switch (read.outcome) {
     case SecretRead::Outcome::unavailable:
         qCInfo(lcGoogleAuth).noquote() << "The keyring couldn't be read for" << *secretKey_ << "-" << read.error;
@@ -164,6 +158,19 @@ void GoogleAuth::rereadIfUnknown() {
         break;
     }
     tokensUnknown_ = false;
+}
+
+QCoro::Task<> GoogleAuth::rereadIfUnknown() {
+    if (!tokensUnknown_ || !secretKey_ || !services_.keychain)
+        co_return;
+    const std::weak_ptr<int> alive = life_;
+    const QString name = *secretKey_;
+    QCoro::Task<SecretRead> reading = services_.keychain->readLater(name);
+    const SecretRead read = co_await std::move(reading);
+    // Tokens stored, cleared or moved meanwhile are newer than the read.
+    if (alive.expired() || !tokensUnknown_ || secretKey_ != name)
+        co_return;
+    takeRead(read);
 }
 
 GoogleAuth::TokenState GoogleAuth::tokenState() const {
@@ -221,7 +228,7 @@ QCoro::Task<bool> GoogleAuth::setTokens(std::optional<Tokens> tokens) {
 }
 
 QCoro::Task<bool> GoogleAuth::rekey(QString name) {
-    rereadIfUnknown();
+    co_await rereadIfUnknown();
     if (tokensUnknown_)
         co_return false;
     const std::optional<QString> old = secretKey_;
@@ -289,7 +296,7 @@ bool GoogleAuth::applyRefresh(const QString& sentRefreshToken, const TokenRespon
 
 QCoro::Task<GoogleAuth::AccessResult> GoogleAuth::accessToken() {
     for (;;) {
-        rereadIfUnknown();
+        co_await rereadIfUnknown();
         if (!tokens_) {
             if (tokensUnknown_)
                 co_return AccessResult(std::unexpected(keychainUnreadable()));
@@ -351,7 +358,7 @@ QCoro::Task<GoogleAuth::AccessResult> GoogleAuth::accessToken() {
 }
 
 QCoro::Task<GoogleAuth::SignInResult> GoogleAuth::refresh() {
-    rereadIfUnknown();
+    co_await rereadIfUnknown();
     if (!tokens_)
         co_return signInFailed(tokensUnknown_ ? RequestError(keychainUnreadable()) : RequestError(googleNotConnected()));
     const QString sent = tokens_->refreshToken.value_or(QString());

@@ -14,6 +14,7 @@
 #include "foundation/Timestamp.h"
 #include "model/records/GoogleQuota.h"
 #include "model/records/GoogleSignInResult.h"
+#include "platform/SecretStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -103,10 +104,13 @@ class GoogleAuth {
     static constexpr double kRenewWithinSeconds = 60;
 
     GoogleAuth() = default;
-    // With `secretKey`, the tokens are read from that keychain item: a
-    // missing item or unreadable text gives no tokens; a keychain that could
-    // not answer leaves them unknown.
-    explicit GoogleAuth(Services services, std::optional<QString> secretKey = std::nullopt);
+    // With `secretKey`, the tokens are those of that keychain item as
+    // `stored` read it (the program's start reads the items of the accounts
+    // together): a missing item or unreadable text gives no tokens; a
+    // keychain that could not answer, or no read given, leaves them unknown,
+    // and the item is read on the keyring's worker at the next need.
+    explicit GoogleAuth(Services services, std::optional<QString> secretKey = std::nullopt,
+                        std::optional<SecretRead> stored = std::nullopt);
     GoogleAuth(const GoogleAuth&) = delete;
     GoogleAuth& operator=(const GoogleAuth&) = delete;
 
@@ -220,8 +224,11 @@ class GoogleAuth {
     // The tokens renewed by `answer` to a refresh with `sentRefreshToken`,
     // kept when the tokens still hold that refresh token.
     bool applyRefresh(const QString& sentRefreshToken, const TokenResponse& answer);
-    // Reads the item again while the tokens are unknown.
-    void rereadIfUnknown();
+    // Takes the tokens of a read of the item, unless it could not answer.
+    void takeRead(const SecretRead& read);
+    // Reads the item again, on the keyring's worker, while the tokens are
+    // unknown; a change of the tokens meanwhile wins.
+    QCoro::Task<> rereadIfUnknown();
     GoogleQuota::Budget& budget(GoogleQuota::API api);
 
     Services services_;

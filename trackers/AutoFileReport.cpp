@@ -6,6 +6,7 @@
 #include "model/ModelParts.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
+#include "trackers/CursorClient.h"
 #include "trackers/CustomerReportIntake.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixFiling.h"
@@ -22,6 +23,12 @@ QCoro::Task<> trackers::autoFileReport(AppModel& model, QString id) {
     const std::optional<FixTracker> tracker = coreState(model).prefs().fixTracker;
     if (!tracker || !fixAutoStart(model, tracker->tracker, tracker->id).isOn)
         co_return;
+    ModelPointer self(&model);
+    if (handsFixesToCursor(model, *tracker)) {
+        co_await readCursorKey(model);
+        if (!self)
+            co_return;
+    }
     const Loop* report = findLoop(model, id);
     if (!report || !isCustomerReport(*report) || report->isDemo || hasLiveAgentRun(*report) ||
         !holdsSourceLease(model, *report))
@@ -33,7 +40,6 @@ QCoro::Task<> trackers::autoFileReport(AppModel& model, QString id) {
         co_return;
     const QString fixID = fix->id;
     addLoop(model, std::move(*fix));
-    ModelPointer self(&model);
     co_await fileFixIssue(self, fixID, /*onItsOwn=*/true);
     if (!self)
         co_return;

@@ -9,7 +9,6 @@
 #include "model/ModelSecrets.h"
 #include "model/records/CodingAgent.h"
 #include "state/Preferences.h"
-#include "trackers/CursorClient.h"
 #include <optional>
 
 namespace brx {
@@ -70,9 +69,6 @@ std::optional<QString> trackers::autoStartNote(const AppModel& model, const FixT
 }
 
 void trackers::storeFixAutoStart(AppModel& model, FixAutoStart settings, const FixTracker& tracker) {
-    // A key stored before this run counts, though the start did not read it.
-    if (settings.agent == CodingAgent::cursor)
-        cursorAPIKey(model);
     const QString key = autoStartKey(tracker.tracker, tracker.id);
     const bool on = settings.isOn;
     coreState(model).mutatePrefs([&](Preferences& prefs) { prefs.fixAutoStart[key] = std::move(settings); });
@@ -81,9 +77,12 @@ void trackers::storeFixAutoStart(AppModel& model, FixAutoStart settings, const F
     savePrefs(model);
 }
 
+bool trackers::handsFixesToCursor(const AppModel& model, const FixTracker& tracker) {
+    const FixAutoStart settings = fixAutoStart(model, tracker.tracker, tracker.id);
+    return tracker.tracker == FiledIssue::Tracker::github && settings.isOn && settings.agent == CodingAgent::cursor;
+}
+
 bool trackers::setAutoStart(AppModel& model, bool on, const FixTracker& tracker) {
-    if (on && fixAutoStart(model, tracker.tracker, tracker.id).agent == CodingAgent::cursor)
-        cursorAPIKey(model);
     if (on && autoStartNote(model, tracker))
         return false;
     FixAutoStart settings = fixAutoStart(model, tracker.tracker, tracker.id);

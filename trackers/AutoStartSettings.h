@@ -39,6 +39,11 @@ std::optional<QString> autoStartNote(const AppModel& model, const FixTracker& tr
 // the status line has something to say are stored off.
 void storeFixAutoStart(AppModel& model, FixAutoStart settings, const FixTracker& tracker);
 
+// Whether the tracker's fixes go to Cursor on their own, whose key the
+// program's start does not read: a start decision reads it first
+// (readCursorKey).
+bool handsFixesToCursor(const AppModel& model, const FixTracker& tracker);
+
 // Turns auto start on or off for the tracker; false (and nothing changes)
 // when turning on while the status line has something to say.
 bool setAutoStart(AppModel& model, bool on, const FixTracker& tracker);

@@ -71,14 +71,6 @@ std::optional<QString> keepCursorKey(AppModel& model, const SecretRead& read) {
 }
 } // namespace
 
-std::optional<QString> trackers::cursorAPIKey(AppModel& model) {
-    if (std::optional<QString> held = secret(model, QString(Keychain::cursorApiKey))) return held;
-    SecretStore* store = envOf(model).secrets;
-    if (!store)
-        return std::nullopt;
-    return keepCursorKey(model, store->read(QString(Keychain::cursorApiKey)));
-}
-
 QCoro::Task<std::optional<QString>> trackers::cursorAPIKeyLater(AppModel& model) {
     if (std::optional<QString> held = secret(model, QString(Keychain::cursorApiKey))) co_return held;
     SecretStore* store = envOf(model).secrets;
@@ -90,6 +82,11 @@ QCoro::Task<std::optional<QString>> trackers::cursorAPIKeyLater(AppModel& model)
     if (!self)
         co_return std::nullopt;
     co_return keepCursorKey(model, read);
+}
+
+QCoro::Task<> trackers::readCursorKey(AppModel& model) {
+    QCoro::Task<std::optional<QString>> reading = cursorAPIKeyLater(model);
+    co_await std::move(reading);
 }
 
 bool CursorClient::Run::endedWithoutPullRequest() const {

@@ -107,13 +107,14 @@ void setCursorAPIBase(QUrl base);
 
 // The user's Cursor API key: the stored secret "cursor_api_key". The start
 // of the program does not read it, so the first use reads it from the
-// keyring into the model's secrets; none while it is not stored (or the
-// keyring cannot answer). The settings' switches read it at once, as the
-// user sets them.
-std::optional<QString> cursorAPIKey(AppModel& model);
-// The same, read on the keyring's worker: the caller's thread goes on while
-// the keyring answers. None when the model is gone by then.
+// keyring, on the keyring's worker, into the model's secrets (the caller's
+// thread goes on while the keyring answers); none while it is not stored,
+// the keyring cannot answer, or the model is gone by then.
 QCoro::Task<std::optional<QString>> cursorAPIKeyLater(AppModel& model);
+// The same read, for those that only need the model to hold the key once it
+// is answered: the auto-start settings as they show a repository, and the
+// start decisions of a tracker whose fixes go to Cursor.
+QCoro::Task<> readCursorKey(AppModel& model);
 
 } // namespace trackers
 

@@ -21,6 +21,8 @@
 #include "model/ProblemTexts.h"
 #include "model/Toast.h"
 #include "model/records/CodingAgent.h"
+#include "trackers/AutoStartSettings.h"
+#include "trackers/CursorClient.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixHandoff.h"
 #include "trackers/FixTexts.h"
@@ -251,6 +253,12 @@ std::optional<QString> linearDelegateID(const std::optional<trackers::AutoStartH
 QCoro::Task<> trackers::fileFixIssue(ModelPointer model, QString id, bool onItsOwn) {
     if (!model)
         co_return;
+    if (const std::optional<FixTracker>& filedIn = coreState(*model).prefs().fixTracker;
+        filedIn && handsFixesToCursor(*model, *filedIn)) {
+        co_await readCursorKey(*model);
+        if (!model)
+            co_return;
+    }
     const Loop* card = findLoop(*model, id);
     if (!card || !offersFiling(*model, *card) || agentsState(*model).filingIssues().contains(id)) co_return;
     const FixTracker tracker = *coreState(*model).prefs().fixTracker;

@@ -20,6 +20,7 @@
 #include "state/Preferences.h"
 #include "trackers/AutoStartChecks.h"
 #include "trackers/AutoStartSettings.h"
+#include "trackers/CursorClient.h"
 #include "trackers/GitHubConnect.h"
 #include "trackers/StartDecision.h"
 
@@ -96,6 +97,8 @@ QString AutoStartSettingsModel::checkKey() const {
 
 // The section's check runs once for each text of checkKey: the Linear
 // agents of a team, or Claude's workflow in a repository with Claude Code.
+// A repository's section also asks the keyring for the Cursor key, which
+// the program's start does not read.
 void AutoStartSettingsModel::runCheck() {
     const QString key = checkKey();
     if (!model_ || key == checked_)
@@ -103,9 +106,12 @@ void AutoStartSettingsModel::runCheck() {
     checked_ = key;
     if (!tracker_)
         return;
-    if (linear())
+    if (linear()) {
         handOff(trackers::loadLinearAgents(*model_), "linear agents");
-    else if (settings().agent == CodingAgent::claudeCode)
+        return;
+    }
+    handOff(trackers::readCursorKey(*model_), "cursor key");
+    if (settings().agent == CodingAgent::claudeCode)
         handOff(trackers::checkClaudeWorkflow(*model_, *tracker_), "claude workflow");
 }
 

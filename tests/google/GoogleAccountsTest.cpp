@@ -20,6 +20,10 @@
 #include "model/SourcesState.h"
 #include "model/SourcesTypes.h"
 #include "model/records/EmailMessage.h"
+#include "platform/SecretStore.h"
+#include "platform/UserDefaults.h"
+#include "service/GoogleAuth.h"
+#include "state/Preferences.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/GooglePaths.h"
@@ -27,7 +31,9 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
 
+#include <QTemporaryDir>
 #include <QUrl>
+#include <map>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -57,7 +63,12 @@ struct AccountsWorld : test::ServedModelWithSecrets {
     void settings(TextList addresses) {
         coreState(*model).mutatePrefs([&](Preferences& p) { p.googleAccounts = std::move(addresses); });
     }
-    void load() { test::finish(google::loadGoogleAccounts(*model)); }
+    // The items are put after the model was made, so its start read none of
+    // them: the loading reads them on the keyring's worker.
+    void load() {
+        sourcesState(*model).googleTokensRead.clear();
+        test::finish(google::loadGoogleAccounts(*model));
+    }
     QUrl gmailBase() const { return envOf(*model).endpoints.gmail; }
     // An account already connected, its tokens in the keychain.
     std::shared_ptr<GoogleAuth> connect(const std::optional<QString>& email, const QString& item) {
@@ -121,6 +132,70 @@ TEST(GoogleAccounts, LoadingReadsTheOlderItemThenEachSettingsAddressOnce) {
     }
     // Loading changed nothing in the keychain.
     EXPECT_EQ(w.store.items(), itemsBefore);
+}
+
+// A keyring whose plain reads (the main thread's) are counted, an item
+// still locked answering them unavailable; reads on its worker are listed
+// and find the item, unlocked by then.
+struct StartKeyring final : SecretStore {
+    SecretRead read(const QString& account) override {
+        ++plain;
+        return locked.contains(account) ? SecretRead::unavailable(QStringLiteral("locked")) : held(account);
+    }
+    bool write(const QString& account, QByteArrayView value, QString* = nullptr) override {
+        items[account] = value.toByteArray();
+        return true;
+    }
+    bool remove(const QString& account, QString* = nullptr) override { return items.erase(account), true; }
+    bool removeAll(QString* = nullptr) override { return items.clear(), true; }
+    QCoro::Task<SecretRead> readLater(QString account) override {
+        later.push_back(account);
+        co_return held(account);
+    }
+    SecretRead held(const QString& account) const {
+        const auto it = items.find(account);
+        return it == items.end() ? SecretRead::missing() : SecretRead::found(it->second);
+    }
+    std::map<QString, QByteArray> items;
+    TextSet locked;
+    int plain = 0;
+    TextList later;
+};
+
+// The model's start reads the accounts' items; loading the accounts at the
+// service start takes them from there, waiting for no keyring. An item the
+// keyring could not give at the start is read on its worker at the first
+// need.
+TEST(GoogleAccounts, TheStartReadsTheItemsAndALockedOneIsReadLaterOnTheKeyringsWorker) {
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.path() + QStringLiteral("/defaults.json"));
+    Preferences prefs;
+    prefs.googleAccounts = {QStringLiteral("Ann@X.com"), QStringLiteral("bo@y.com")};
+    ASSERT_TRUE(prefs.save(defaults));
+    const QString ann = Keychain::googleTokensItem(QStringLiteral("ann@x.com"));
+    const QString bo = Keychain::googleTokensItem(QStringLiteral("bo@y.com"));
+    StartKeyring keyring;
+    keyring.items[ann] = tokensJson("ann");
+    keyring.items[bo] = tokensJson("bo");
+    keyring.locked = {bo};
+    setSecretStoreForTesting(&keyring);
+    {
+        test::ServedModel w(&keyring, {}, &defaults);
+        const int atStart = keyring.plain;
+        test::finish(google::loadGoogleAccounts(*w.model));
+        const std::vector<GoogleAccount> accounts = sourcesState(*w.model).googleAccounts();
+        ASSERT_EQ(accounts.size(), 2u);
+        EXPECT_EQ(accounts[0].auth->currentAccessToken(), "ann");
+        EXPECT_EQ(accounts[1].auth->tokenState(), GoogleAuth::TokenState::unknown);
+        EXPECT_EQ(keyring.plain, atStart) << "the loading waited for the keyring on the main thread";
+        EXPECT_TRUE(keyring.later.empty());
+
+        keyring.locked.clear();
+        EXPECT_EQ(test::finish(accounts[1].auth->accessToken()), QStringLiteral("bo"));
+        EXPECT_EQ(keyring.later, TextList{bo});
+        EXPECT_EQ(keyring.plain, atStart);
+    }
+    setSecretStoreForTesting(nullptr);
 }
 
 TEST(GoogleAccounts, TheOlderAccountLearnsItsAddressAndTakesTheCardsWithoutOne) {

@@ -69,7 +69,7 @@ TEST_F(GoogleKeyring, SignedInTokensAreKeptReadBackAndMoved) {
     });
     browser.onOpen = [&](const QUrl& page) { browser.browse({test::FakeBrowser::redirectWithCode(page, QStringLiteral("4/c"))}); };
 
-    auto auth = std::make_shared<GoogleAuth>(services, kAnnItem);
+    auto auth = std::make_shared<GoogleAuth>(services, kAnnItem, store.read(kAnnItem));
     EXPECT_EQ(auth->tokenState(), GoogleAuth::TokenState::none);
     auth->clientID = QStringLiteral("client");
     auth->clientSecret = QStringLiteral("secret");
@@ -80,7 +80,7 @@ TEST_F(GoogleKeyring, SignedInTokensAreKeptReadBackAndMoved) {
     EXPECT_EQ(kept(kAnnItem), auth->tokens());
 
     // A new start reads them back.
-    EXPECT_EQ(GoogleAuth(services, kAnnItem).tokens(), auth->tokens());
+    EXPECT_EQ(GoogleAuth(services, kAnnItem, store.read(kAnnItem)).tokens(), auth->tokens());
 
     // Renewed tokens are kept at once; the refresh token stays.
     clock.advance(3599);

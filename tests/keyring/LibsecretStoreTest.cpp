@@ -218,6 +218,29 @@ TEST_F(Keyring, ReadAheadAnswersAsAReadAloneOnceAndNeverStale) {
     EXPECT_EQ(store.read(none).value, "later");
 }
 
+// Names of a prefix read ahead (the Google accounts' items, whose names the
+// start does not know yet) are answered from the one search too: found or
+// missing as it found them, once; a write through the store wins.
+TEST_F(Keyring, ReadAheadAnswersTheNamesOfAPrefixFromItsSearch) {
+    ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "google_tokens:ann@x.com", "ann"));
+    ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "google_tokens:cy@z.com", "cy"));
+    const QString ann = QStringLiteral("google_tokens:ann@x.com"), bo = QStringLiteral("google_tokens:bo@y.com"),
+                  cy = QStringLiteral("google_tokens:cy@z.com");
+    store.readAhead({QStringLiteral("github_token")}, {QStringLiteral("google_tokens:")});
+    test::finish(store.changesLanded());
+    // Changed outside once the search is over: the search's answers stand.
+    ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "google_tokens:ann@x.com", "outside"));
+    ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "google_tokens:bo@y.com", "outside"));
+    ASSERT_TRUE(store.write(cy, "written"));
+    EXPECT_EQ(store.read(ann).value, "ann");
+    EXPECT_EQ(store.read(bo).outcome, SecretRead::Outcome::missing);
+    EXPECT_EQ(store.read(cy).value, "written");
+    // Answered once: then the service is asked.
+    EXPECT_EQ(store.read(ann).value, "outside");
+    EXPECT_EQ(store.read(bo).value, "outside");
+    store.dropReadAhead();
+}
+
 TEST_F(Keyring, FirstStartMakesAKeyThatSealsInTheStandardForm) {
     const auto key = LocalCipher::key();
     ASSERT_TRUE(key) << key.error().description().toStdString();

@@ -467,16 +467,17 @@ TEST_F(GoogleAuthTest, TokensFromTheKeychainAndAKeychainThatCantBeRead) {
     const QString item = QStringLiteral("google_tokens:ann@x.com");
     const GoogleAuth::Tokens held = tokensFor(clock, 3600);
     keychain.put(item, *encodeJson(held));
-    EXPECT_EQ(GoogleAuth(services, item).tokens(), held);
-    EXPECT_EQ(GoogleAuth(services, item).tokenState(), GoogleAuth::TokenState::present);
-    EXPECT_EQ(GoogleAuth(services, QStringLiteral("google_tokens:none")).tokenState(),
-              GoogleAuth::TokenState::none);
+    const auto readOf = [&](const QString& name) { return GoogleAuth(services, name, keychain.read(name)); };
+    EXPECT_EQ(readOf(item).tokens(), held);
+    EXPECT_EQ(readOf(item).tokenState(), GoogleAuth::TokenState::present);
+    EXPECT_EQ(readOf(QStringLiteral("google_tokens:none")).tokenState(), GoogleAuth::TokenState::none);
     keychain.put(QStringLiteral("google_tokens:junk"), "not json");
-    EXPECT_EQ(GoogleAuth(services, QStringLiteral("google_tokens:junk")).tokenState(),
-              GoogleAuth::TokenState::none);
+    EXPECT_EQ(readOf(QStringLiteral("google_tokens:junk")).tokenState(), GoogleAuth::TokenState::none);
+    // Made without a read, the tokens are unknown until the first need.
+    EXPECT_EQ(GoogleAuth(services, item).tokenState(), GoogleAuth::TokenState::unknown);
 
     keychain.setUnavailable(true);
-    GoogleAuth locked(services, item);
+    GoogleAuth locked = GoogleAuth(services, item, keychain.read(item));
     EXPECT_EQ(locked.tokenState(), GoogleAuth::TokenState::unknown);
     const GoogleAuth::AccessResult r = test::finish(locked.accessToken());
     ASSERT_FALSE(r.has_value());
@@ -506,7 +507,7 @@ TEST_F(GoogleAuthTest, TokensAreWrittenThroughTheKeyringsWorker) {
     services.keychain = &held;
     const QString item = QStringLiteral("google_tokens:ann@x.com");
     held.items[item] = *encodeJson(tokensFor(clock, 3600, QStringLiteral("1//old")));
-    GoogleAuth ann(services, item);
+    GoogleAuth ann(services, item, held.read(item));
     ASSERT_EQ(ann.tokenState(), GoogleAuth::TokenState::present);
 
     QCoro::Task<bool> storing = ann.store(tokensFor(clock, 3600, QStringLiteral("1//new")));

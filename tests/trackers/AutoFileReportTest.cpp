@@ -135,6 +135,20 @@ TEST(AutoFileReport, AKnownReportersNewReportFilesItsFixAndStartsCursorOnce) {
     }
 }
 
+// A Cursor key stored before this run, which the start does not read, is
+// read on the keyring's worker before the start is decided.
+TEST(AutoFileReport, ACursorKeyStoredBeforeThisRunStartsCursor) {
+    World w;
+    sourcesState(*w.model).mutateSecrets([](TextMap<QString>& all) { all.erase(QString(Keychain::cursorApiKey)); });
+    w.store.put(QString(Keychain::cursorApiKey), "ck");
+    w.arrive();
+    EXPECT_EQ(w.issuesFiled(), 1);
+    ASSERT_EQ(w.cursor.agents().size(), 1u);
+    ASSERT_TRUE(findLoop(*w.model, kFix));
+    ASSERT_TRUE(w.card(kFix).promise->cloudRun);
+    EXPECT_EQ(w.card(kFix).promise->cloudRun->agentName, QStringLiteral("Cursor"));
+}
+
 TEST(AutoFileReport, AFailedCursorStartLeavesTheFiledFixWithoutARun) {
     World w;
     w.cursor.refuseStarts(Reply::json(500, "{}"));

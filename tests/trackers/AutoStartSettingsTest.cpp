@@ -233,11 +233,13 @@ TEST(AutoStartChecks, TheLinearAgentsAreTheActiveAppUsers) {
 }
 
 // The start of the program does not read the Cursor key: a key stored
-// before keeps auto start with Cursor on when its settings are stored again.
+// before counts once read on the keyring's worker, as the settings do when
+// they show a repository and the start decisions of a Cursor tracker do.
 TEST(AutoStartSettings, ACursorKeyStoredBeforeThisRunCounts) {
     test::ServedModelWithSecrets w;
     w.store.put(QString(Keychain::cursorApiKey), " ck \n");
     EXPECT_FALSE(secret(*w.model, QString(Keychain::cursorApiKey)));
+    test::finish(trackers::readCursorKey(*w.model));
     FixAutoStart s = withAgent(CodingAgent::cursor);
     s.isOn = true;
     trackers::storeFixAutoStart(*w.model, s, kGitHub);
@@ -245,7 +247,7 @@ TEST(AutoStartSettings, ACursorKeyStoredBeforeThisRunCounts) {
     EXPECT_EQ(secret(*w.model, QString(Keychain::cursorApiKey)), QStringLiteral("ck"));
 
     test::ServedModelWithSecrets none;
-    EXPECT_EQ(trackers::cursorAPIKey(*none.model), std::nullopt);
+    EXPECT_EQ(test::finish(trackers::cursorAPIKeyLater(*none.model)), std::nullopt);
     trackers::storeFixAutoStart(*none.model, s, kGitHub);
     EXPECT_FALSE(trackers::fixAutoStart(*none.model, kGitHub.tracker, kGitHub.id).isOn);
 }

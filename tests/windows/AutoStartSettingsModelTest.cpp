@@ -15,10 +15,13 @@
 #include "model/records/CodingAgent.h"
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
+#include "foundation/TaskHandle.h"
+#include "platform/SecretStore.h"
 
 #include "tests/support/ServedModel.h"
 #include "tests/service/StoredSession.h"
 
+#include <QCoreApplication>
 #include <QMetaProperty>
 #include <functional>
 #include <gtest/gtest.h>
@@ -147,6 +150,63 @@ TEST(AutoStartSettingsModel, TheCursorStepsSayWhereTheKeyIsKept) {
         "paste it here. It's kept in the keyring on this computer, and encrypted in your Brenvix account so Brenvix "
         "can start Cursor when this computer is closed.")))
         << second().toStdString();
+}
+
+// A keyring held by its unlock prompt: plain reads (the main thread's
+// waits) are counted; reads on its worker wait until the test answers them.
+struct PromptedKeyring final : SecretStore {
+    SecretRead read(const QString&) override { return ++waited, SecretRead::unavailable(QStringLiteral("locked")); }
+    bool write(const QString&, QByteArrayView, QString* = nullptr) override { return false; }
+    bool remove(const QString&, QString* = nullptr) override { return false; }
+    bool removeAll(QString* = nullptr) override { return false; }
+    QCoro::Task<SecretRead> readLater(QString account) override {
+        asked.push_back(account);
+        co_await answered.finished();
+        co_return answer;
+    }
+    QCoro::Task<SecretChange> writeLater(QString, QByteArray) override { co_return SecretChange{}; }
+    void answerWith(SecretRead read) {
+        answer = std::move(read);
+        answered.markFinished();
+        QCoreApplication::processEvents();
+    }
+    int waited = 0;
+    TextList asked;
+    TaskHandle answered;
+    SecretRead answer;
+};
+
+// The section asks the keyring's worker for a Cursor key stored before this
+// run; its switch and its stores never wait for the keyring. Until the key
+// is known the section says what it says when the keyring refuses.
+TEST(AutoStartSettingsModel, TheStoredCursorKeyIsReadOnTheKeyringsWorker) {
+    for (const bool found : {true, false}) {
+        SCOPED_TRACE(found ? "the keyring gives the key" : "the keyring refuses");
+        PromptedKeyring keyring;
+        test::ServedModel w(&keyring);
+        FixAutoStart stored;
+        stored.agent = CodingAgent::cursor;
+        coreState(*w.model).mutatePrefs(
+            [&](Preferences& p) { p.fixAutoStart[trackers::autoStartKey(kRepo.tracker, kRepo.id)] = stored; });
+        const int atStart = keyring.waited;
+        windows::AutoStartSettingsModel view;
+        view.setModel(w.model.get());
+        view.setTracker(kRepo);
+        EXPECT_EQ(keyring.asked, TextList{QString(Keychain::cursorApiKey)});
+        EXPECT_EQ(view.blocking(), "Paste a Cursor API key first.");
+        EXPECT_FALSE(view.keyStored());
+        view.setOn(true);
+        view.setDailyCap(7);
+        EXPECT_FALSE(trackers::fixAutoStart(*w.model, kRepo.tracker, kRepo.id).isOn);
+        EXPECT_EQ(keyring.waited, atStart) << "nothing waited for the keyring on the main thread";
+
+        keyring.answerWith(found ? SecretRead::found(" ck \n") : SecretRead::unavailable(QStringLiteral("dismissed")));
+        EXPECT_EQ(view.keyStored(), found);
+        EXPECT_EQ(view.blocking(), found ? QString() : QStringLiteral("Paste a Cursor API key first."));
+        view.setOn(true);
+        EXPECT_EQ(view.isOn(), found);
+        EXPECT_EQ(keyring.waited, atStart);
+    }
 }
 
 TEST(AutoStartSettingsModel, ALinearTeamKeepsItsStoredChoicesVisible) {
