@@ -42,6 +42,7 @@
 #include "slack/WaitingSummary.h"
 #include "state/Preferences.h"
 #include "triage/DayWindow.h"
+#include "ui/CardSources.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -107,26 +108,10 @@ MeetingButton meetingButton(AppModel& model, const Meeting& meeting) {
 }
 
 std::vector<SourceCount> openCardsBySource(AppModel& model) {
-    std::vector<std::pair<Loop::Source, qint64>> counts;
-    std::vector<QString> symbols;
-    const auto count = [&](const Loop& loop) {
-        const auto it = std::ranges::find_if(counts, [&](const auto& c) { return c.first == loop.source; });
-        if (it != counts.end()) {
-            ++it->second;
-            return;
-        }
-        counts.emplace_back(loop.source, 1);
-        symbols.push_back(loop.sourceSymbol());
-    };
-    for (const Loop& loop : needsYou(model))
-        count(loop);
-    for (const Loop& loop : list::followUpsNeedingYou(model))
-        count(loop);
     std::vector<SourceCount> out;
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-        const QString name = sourceDisplayName(counts[i].first);
-        const QString n = QString::number(counts[i].second);
-        out.push_back({name, symbols[i], n, n + QStringLiteral(" open from ") + name});
+    for (const brx::SourceCount& source : ui::sourceCounts(model)) {
+        const QString n = QString::number(source.count);
+        out.push_back({source.name, source.symbol, n, n + QStringLiteral(" open from ") + source.name});
     }
     return out;
 }

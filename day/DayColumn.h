@@ -127,8 +127,9 @@ struct SourceCount {
     QString help{};
     friend bool operator==(const SourceCount&, const SourceCount&) = default;
 };
-// The needs-you list and the follow-ups needing the user counted by source,
-// in the order sources first appear.
+// The needs-you list and the follow-ups needing the user counted by source
+// name (ui::sourceCounts: most items first, then by name), with the count as
+// text and the tag's help.
 std::vector<SourceCount> openCardsBySource(AppModel& model);
 
 struct WaitingRow {

@@ -45,9 +45,6 @@ QString firstUpSuffix(const AppModel& model, const Loop& loop);
 // The paragraph that closes the working day: what is left and about how
 // long it takes, what is due, and the first meeting of tomorrow.
 QString endOfDayText(AppModel& model);
-// Something open besides the item whose draft is being edited still needs
-// the user (coding-agent items count only as hand-offs).
-bool othersNeedYouBesidesEditing(AppModel& model);
 // "Tomorrow starts with <title> at <time>."
 QString tomorrowStartsLine(const AppModel& model, const Meeting& meeting);
 

@@ -12,6 +12,7 @@
 #include "model/records/LocalTime.h"
 #include "model/records/Meeting.h"
 #include "model/records/Moment.h"
+#include "sending/RestForTomorrow.h"
 
 #include <QTimeZone>
 #include <algorithm>
@@ -19,18 +20,6 @@
 #include <vector>
 
 namespace brx {
-
-bool day::othersNeedYouBesidesEditing(AppModel& model) {
-    const std::optional<QString>& editing = coreState(model).editingLoopID();
-    const std::vector<Loop>& list = needsYou(model);
-    return std::any_of(list.begin(), list.end(), [&](const Loop& loop) {
-        if (loop.status != LoopStatus::open)
-            return false;
-        if (loop.isCodingAgentTurn())
-            return false;
-        return !editing || loop.id != *editing;
-    });
-}
 
 QString day::tomorrowStartsLine(const AppModel&, const Meeting& meeting) {
     return QStringLiteral("Tomorrow starts with ") + meeting.title + QStringLiteral(" at ") +
@@ -41,7 +30,8 @@ QString day::endOfDayText(AppModel& model) {
     const std::vector<Loop> list = needsYou(model);
     const qsizetype n = qsizetype(list.size());
     const QString minutes = QString::number(roundedMinutes(list));
-    const bool others = day::othersNeedYouBesidesEditing(model);
+    // Something besides the item being edited still needs the user.
+    const bool others = sending::editingLoopIsListed(model);
 
     TextList sentences;
     if (n == 0)

@@ -32,7 +32,8 @@ std::vector<Loop> cardsForTomorrow(AppModel& model);
 
 // The needs-you list still holds an open card that is neither a coding
 // agent's turn nor the card being edited (with nothing being edited, any
-// open card but an agent's turn): what "Leave for tomorrow" waits for.
+// open card but an agent's turn): what "Leave for tomorrow" waits for, and
+// what picks the closing advice of the end-of-day text.
 bool editingLoopIsListed(AppModel& model);
 
 // Puts every card of cardsForTomorrow off until tomorrowMorning, clears the

@@ -12,6 +12,7 @@
 #include "model/ModelParts.h"
 #include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
+#include "model/SyncState.h"
 #include "model/records/BrenvixSession.h"
 #include "model/records/SlackIdentity.h"
 #include "service/BrenvixServer.h"
@@ -67,10 +68,16 @@ QCoro::Task<void> service::reportBrenvixConnections(AppModel& model) {
     if (sourcesState(model).brenvixConnectionsReported == list) co_return;
     ModelPointer self(&model);
     const BrenvixServer server = sourcesState(model).brenvixServer;
-    QCoro::Task<BrenvixServer::Result<void>> reporting = server.reportConnections(
-        service::serviceHttp(model), list, service::graphDevice(model), service::storedSessionToken(model));
+    const QString token = service::storedSessionToken(model);
+    const std::optional<QString> accountID = syncState(model).graph.accountID;
+    QCoro::Task<BrenvixServer::Result<void>> reporting =
+        server.reportConnections(service::serviceHttp(model), list, service::graphDevice(model), token);
     const BrenvixServer::Result<void> reported = co_await std::move(reporting);
-    if (self && reported) sourcesState(*self).brenvixConnectionsReported = std::move(list);
+    if (!self || !reported) co_return;
+    // A report overtaken by a change of account or session went to the old
+    // one: the new one still has to hear it.
+    if (service::storedSessionToken(*self) != token || syncState(*self).graph.accountID != accountID) co_return;
+    sourcesState(*self).brenvixConnectionsReported = std::move(list);
 }
 
 bool service::connectsHere(const QString& provider) {

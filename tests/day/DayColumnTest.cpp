@@ -8,6 +8,7 @@
 
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
+#include "model/AgentRefs.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/DayTextFormat.h"
@@ -131,6 +132,30 @@ TEST(DayColumn, SectionsOfEachLook) {
         EXPECT_EQ(c.wontFit, l.wontFit);
         EXPECT_EQ(c.scheduleTitle.isEmpty(), !l.classic);
     }
+}
+
+// The classic header's source tags: one per source name, most items first,
+// then by name; a connector's items go under its own name, and what the user
+// added under "You added".
+TEST(DayColumn, SourceTagsCountTheOpenListByNameMostFirst) {
+    ColumnDay d(10, 0);
+    d.look(true, false);
+    Loop slack = card("slack:1", LoopKind::reply, "Bo", "bo@firm.example", at(8, 0));
+    slack.source = LoopSource::slack;
+    Loop notes = card("c:1", LoopKind::reply, "Cy", "cy@firm.example", at(8, 5));
+    notes.source = LoopSource::added;
+    notes.connector = ConnectorRef{q("n"), q("Notes"), q("note.text"), q("i1")};
+    Loop added = card("added:1", LoopKind::reply, "Di", "di@firm.example", at(8, 10));
+    added.source = LoopSource::added;
+    coreState(d.model).setLoops({slack, notes, added, card("g1", LoopKind::reply, "Ann Lee", "ann@firm.example", at(8, 20)),
+                                 card("g2", LoopKind::reply, "Al", "al@firm.example", at(8, 30))});
+    std::vector<day::SourceCount> expected = {
+        {q("Gmail"), q("envelope"), q("2"), q("2 open from Gmail")},
+        {q("Notes"), q("note.text"), q("1"), q("1 open from Notes")},
+        {q("Slack"), q("number"), q("1"), q("1 open from Slack")},
+        {q("You added"), q("plus.circle"), q("1"), q("1 open from You added")},
+    };
+    EXPECT_EQ(d.column().sources, expected);
 }
 
 TEST(DayColumn, PastMeetingsThenTheRestOfTheDay) {

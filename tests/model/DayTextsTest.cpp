@@ -20,6 +20,7 @@
 #include "model/SyncState.h"
 #include "model/records/AgentDraft.h"
 #include "model/records/Moment.h"
+#include "sending/RestForTomorrow.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -366,10 +367,10 @@ TEST_F(DayTexts, ItemsBeingSentLeaveNothingElseToDo) {
     Loop sending = test::loop("s");
     sending.status = LoopStatus::sending;
     coreState(model).setLoops({sending});
-    EXPECT_FALSE(day::othersNeedYouBesidesEditing(model));
+    EXPECT_FALSE(sending::editingLoopIsListed(model));
     Loop open = test::loop("o");
     coreState(model).setLoops({sending, open});
-    EXPECT_TRUE(day::othersNeedYouBesidesEditing(model));
+    EXPECT_TRUE(sending::editingLoopIsListed(model));
 }
 
 } // namespace

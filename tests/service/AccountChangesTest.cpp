@@ -190,6 +190,37 @@ TEST_F(Account, ThisMacsConnectionsAreReportedWhenTheyChange) {
     EXPECT_EQ(reports(), 5);
 }
 
+// A report still on its way when the account changes or the session is
+// forgotten stood for the old one: the new account is told in the next cycle.
+TEST_F(Account, AReportOvertakenByAnAccountChangeIsSentAgain) {
+    connectGoogle(QStringLiteral("a@x.com"));
+    storeSession();
+    service::useBrenvixAccountID(model, QStringLiteral("acc"));
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"another account", [&] { service::useBrenvixAccountID(model, QStringLiteral("another")); }},
+        {"signed out and in again",
+         [&] {
+             service::forgetBrenvixSession(model);
+             storeSession(QStringLiteral("A2"));
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        w.server.clearRequests();
+        sourcesState(model).brenvixConnectionsReported = std::nullopt;
+        w.server.on("PUT", kConnections, [&, change = change](const FakeHttpServer::Request&) {
+            change();
+            return Reply::json(200, "{}");
+        });
+        report();
+        EXPECT_FALSE(sourcesState(model).brenvixConnectionsReported);
+        w.server.on("PUT", kConnections, Reply::json(200, "{}"));
+        report();
+        report();
+        EXPECT_EQ(reports(), 2);
+    }
+}
+
 TEST_F(Account, OtherMacsConnectionsAreThoseThisMacLacks) {
     connectGoogle(QStringLiteral("a@x.com"));
     const QString here = service::graphDevice(model);
