@@ -525,6 +525,20 @@ TEST_F(AgentAnswerTest, TerminalQuestionsAndTheFolderPath) {
     EXPECT_EQ(card().status, Loop::Status::done);
 }
 
+TEST_F(AgentAnswerTest, TheCardShowsALoneQuestionsHeader) {
+    // The card gives the questions no title of its own, so a lone
+    // question's header shows above it.
+    ask(Loop::Kind::question, true, "AskUserQuestion");
+    changeLoop(model, QStringLiteral("c"), [](Loop& l) {
+        l.agent->questions =
+            AgentQuestionList{{q("Which port?"), q("Port"), {{q("80"), {}}, {q("5432"), {}}}, false}};
+    });
+    AgentAnswerRowView row(model, QStringLiteral("c"));
+    ASSERT_TRUE(row.questionsView());
+    EXPECT_TRUE(row.questionsView()->state().headerCounts(0));
+    EXPECT_EQ(row.questionsView()->questions().front().toMap().value(QStringLiteral("header")).toString(), "PORT");
+}
+
 TEST_F(AgentAnswerTest, AgentTextOfAnySizeIsShownCutAndSafe) {
     const QString lone = QString(QChar(0xDC00));
     const QString huge = QString(300000, u'x');
