@@ -95,6 +95,7 @@ Column {
             height: visible ? implicitHeight : 0
             text: modelData.title
             help: modelData.help
+            titleSize: Theme.captionSize
             onClicked: root.agent.press(modelData.action)
         }
     }

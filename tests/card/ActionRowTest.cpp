@@ -29,8 +29,9 @@
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <memory>
+#include <QQuickItem>
 #include <functional>
+#include <memory>
 
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -367,6 +368,36 @@ TEST_F(ActionRowTest, TheCardLoadsItsRowFile) {
     }
     for (const QQmlError& w : warnings)
         ADD_FAILURE() << test::str(w.toString());
+}
+
+TEST_F(ActionRowTest, TheAlwaysAllowLinkIsACaption) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    rowCard(Loop::Kind::approval, Loop::Source::claudeCode, [&](Loop& l) {
+        AgentRef agent;
+        agent.cwd = test::agentFolder(QStringLiteral("shop"));
+        agent.always = rowRules(R"({"rules":[{"toolName":"Bash","ruleContent":"npm test"}]})");
+        l.agent = agent;
+    });
+    auto* view = new LoopCardView(model, QStringLiteral("c"), &engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Brenvix\nLoopCardActionRow { width: 420 }", QUrl());
+    const std::unique_ptr<QObject> card(
+        component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(view)}}));
+    ASSERT_TRUE(card) << test::str(component.errorString());
+    QCoreApplication::processEvents();
+    // Repeated buttons hang in the item tree only.
+    std::optional<double> size;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->property("text").toString().startsWith(QLatin1String("Always allow ")) &&
+            item->property("titleSize").isValid())
+            size = item->property("titleSize").toDouble();
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(qobject_cast<QQuickItem*>(card.get()));
+    ASSERT_TRUE(size);
+    EXPECT_DOUBLE_EQ(*size, 11.5);
 }
 
 struct Heard {
