@@ -100,7 +100,7 @@ ComponentCase agentRowCase(const char* kind, const char* state, bool held, qint6
                 return QVariantMap{{QStringLiteral("card"),
                                     QVariant::fromValue(rowsCardView(owner, rowsAgentCard(kind), held, prompts, false))}};
             },
-            QSize(460, 150), galleryQml(R"(Rectangle {
+            QSize(460, qstrcmp(kind, "question") == 0 ? 280 : 150), galleryQml(R"(Rectangle {
     id: root
     color: Theme.windowPaper
     width: 1; height: 1

@@ -218,7 +218,7 @@ void AgentAnswerRowView::refresh() {
             questionsView_->deleteLater();
         questionsView_ = nullptr;
         if (row.asks && !row.questions.empty())
-            questionsView_ = new AgentQuestionsModel(row.questions, /*titled=*/true,
+            questionsView_ = new AgentQuestionsModel(row.questions, /*titled=*/false,
                                                      [this](const TextMap<QString>& answers) {
                                                          emit acting();
                                                          list::answerAgentQuestions(model_, loopId_, answers);

@@ -14,13 +14,18 @@ namespace {
 // The longest line a row shows; rows are one line, cut off.
 constexpr qsizetype kRowLimit = 1000;
 
-// The count of a last line "N more lines": its first word as a whole
-// number of lines. A word that is no such number (a sign, a letter, more
-// digits than a count holds) counts none.
+// The count of a last line "N more lines": its first word read as a whole
+// number, a leading "+" allowed. A word that is no such number (a letter, a
+// sign alone, more digits than a count holds) counts none, and so does a
+// negative one: it would take entries that are hidden off the count.
 qint64 countOfLastLine(QStringView line) {
     if (!line.endsWith(QLatin1String(" more lines")))
         return 0;
-    for (const QStringView word : line.split(u' ', Qt::SkipEmptyParts)) {
+    for (QStringView word : line.split(u' ', Qt::SkipEmptyParts)) {
+        if (word.startsWith(u'+'))
+            word = word.sliced(1);
+        if (word.isEmpty())
+            return 0;
         qint64 n = 0;
         for (const QChar c : word) {
             if (c < u'0' || c > u'9')

@@ -335,6 +335,7 @@ bool PanelMessageFold::canUnfold() const {
 
 int PanelMessageFold::textType() const { return int(GlassType::message); }
 int PanelMessageFold::headerType() const { return int(GlassType::body); }
+int PanelMessageFold::linkType() const { return int(GlassType::body); }
 
 QString PanelMessageFold::linkHelp(const QString& link) { return link; }
 

@@ -142,6 +142,8 @@ class PanelMessageFold : public QObject {
     Q_PROPERTY(double headerSpacing READ headerSpacing CONSTANT)
     Q_PROPERTY(int textType READ textType CONSTANT)
     Q_PROPERTY(int headerType READ headerType CONSTANT)
+    // The unfold link's text size.
+    Q_PROPERTY(int linkType READ linkType CONSTANT)
 
   public:
     explicit PanelMessageFold(QObject* parent = nullptr);
@@ -192,6 +194,7 @@ class PanelMessageFold : public QObject {
     double headerSpacing() const { return PanelMessageLayout::headerSpacing; }
     int textType() const;
     int headerType() const;
+    int linkType() const;
 
     Q_INVOKABLE void toggle() { setExpanded(!expanded_); }
     // The tooltip of a link under the pointer: where it really goes.

@@ -138,7 +138,7 @@ QCoro::Task<> sending::sendGmailReply(AppModel& model, Loop card) {
     }
     // It may have gone.
     sending::recordClaimMayHaveGone(model, card.id, mail->rfcMessageId, coreState(model).exactNow);
-    sending::endHeldClaim(model, card.id, SendReport::Step::unconfirmed);
+    sending::endHeldClaim(model, card.id, SendReport::Step::unconfirmed, std::nullopt, mail->rfcMessageId);
     sending::sendUnconfirmed(model, card.id, std::nullopt);
 }
 

@@ -69,7 +69,7 @@ void sending::markSendingHealthy(AppModel& model) {
 }
 
 bool sending::endHeldClaim(AppModel& model, const QString& cardId, SendReport::Step step,
-                           const std::optional<QString>& sentId) {
+                           const std::optional<QString>& sentId, const std::optional<QString>& rfcMessageId) {
     const auto it = syncState(model).ownClaims.find(cardId);
     if (it == syncState(model).ownClaims.end()) return false;
     const HeldClaim claim = it->second;
@@ -79,6 +79,7 @@ bool sending::endHeldClaim(AppModel& model, const QString& cardId, SendReport::S
     report.step = step;
     report.name = claim.name;
     report.sentId = sentId;
+    report.rfcMessageId = rfcMessageId;
     report.account = claim.account;
     report.at = coreState(model).exactNow;
     SendReportsFile file = sending::loadedSendReports(model);

@@ -36,10 +36,12 @@ enum class ClaimChannel { gmail, slack };
 // held during the send.
 QCoro::Task<bool> actOnClaimOutcome(AppModel& model, Loop card, ClaimOutcome outcome, ClaimChannel channel);
 // Ends the claim held on the card, when there is one: it leaves `ownClaims`,
-// a report of `step` (`sentId` the sent message's id) is stored at once and
-// handed on to the service in the background. False without a claim.
+// a report of `step` (`sentId` the sent message's id; `rfcMessageId` the
+// Message-ID of a message whose fate is open, when known) is stored at once
+// and handed on to the service in the background. False without a claim.
 bool endHeldClaim(AppModel& model, const QString& cardId, SendReport::Step step,
-                  const std::optional<QString>& sentId = std::nullopt);
+                  const std::optional<QString>& sentId = std::nullopt,
+                  const std::optional<QString>& rfcMessageId = std::nullopt);
 // Sending works: a shown sending problem clears, whatever its time.
 void markSendingHealthy(AppModel& model);
 // Nothing could send the card from here (no Gmail reference, account,

@@ -77,7 +77,8 @@ Column {
         CardExtras {
             id: extras
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.max(0, parent.width - buttonRow.width - 8)
+            // At least 4 points between the buttons and the extras.
+            width: Math.max(0, parent.width - buttonRow.width - 4)
             x: parent.width - Math.min(implicitWidth, width)
             extras: root.agent ? root.agent.extras : []
             onTriggered: (title, choice) => root.agent.pressExtra(title)
@@ -94,6 +95,7 @@ Column {
             height: visible ? implicitHeight : 0
             text: modelData.title
             help: modelData.help
+            titleSize: Theme.captionSize
             onClicked: root.agent.press(modelData.action)
         }
     }

@@ -121,6 +121,7 @@ Item {
                 visible: fold.canUnfold
                 text: fold.toggleTitle
                 help: fold.toggleHelp
+                titleSize: Theme.textSize(fold.linkType, Theme.typeSize)
                 glassSea: root.glassSea
                 onClicked: {
                     body.moves = true

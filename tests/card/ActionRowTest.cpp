@@ -29,8 +29,9 @@
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <memory>
+#include <QQuickItem>
 #include <functional>
+#include <memory>
 
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -369,6 +370,36 @@ TEST_F(ActionRowTest, TheCardLoadsItsRowFile) {
         ADD_FAILURE() << test::str(w.toString());
 }
 
+TEST_F(ActionRowTest, TheAlwaysAllowLinkIsACaption) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    rowCard(Loop::Kind::approval, Loop::Source::claudeCode, [&](Loop& l) {
+        AgentRef agent;
+        agent.cwd = test::agentFolder(QStringLiteral("shop"));
+        agent.always = rowRules(R"({"rules":[{"toolName":"Bash","ruleContent":"npm test"}]})");
+        l.agent = agent;
+    });
+    auto* view = new LoopCardView(model, QStringLiteral("c"), &engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Brenvix\nLoopCardActionRow { width: 420 }", QUrl());
+    const std::unique_ptr<QObject> card(
+        component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(view)}}));
+    ASSERT_TRUE(card) << test::str(component.errorString());
+    QCoreApplication::processEvents();
+    // Repeated buttons hang in the item tree only.
+    std::optional<double> size;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->property("text").toString().startsWith(QLatin1String("Always allow ")) &&
+            item->property("titleSize").isValid())
+            size = item->property("titleSize").toDouble();
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(qobject_cast<QQuickItem*>(card.get()));
+    ASSERT_TRUE(size);
+    EXPECT_DOUBLE_EQ(*size, 11.5);
+}
+
 struct Heard {
     int times = 0;
     std::optional<AgentDecision> decision;
@@ -523,6 +554,20 @@ TEST_F(AgentAnswerTest, TerminalQuestionsAndTheFolderPath) {
     EXPECT_EQ(card().status, Loop::Status::open);
     list::performAgentAnswer(model, QStringLiteral("c"), AgentAnswer::gotIt);
     EXPECT_EQ(card().status, Loop::Status::done);
+}
+
+TEST_F(AgentAnswerTest, TheCardShowsALoneQuestionsHeader) {
+    // The card gives the questions no title of its own, so a lone
+    // question's header shows above it.
+    ask(Loop::Kind::question, true, "AskUserQuestion");
+    changeLoop(model, QStringLiteral("c"), [](Loop& l) {
+        l.agent->questions =
+            AgentQuestionList{{q("Which port?"), q("Port"), {{q("80"), {}}, {q("5432"), {}}}, false}};
+    });
+    AgentAnswerRowView row(model, QStringLiteral("c"));
+    ASSERT_TRUE(row.questionsView());
+    EXPECT_TRUE(row.questionsView()->state().headerCounts(0));
+    EXPECT_EQ(row.questionsView()->questions().front().toMap().value(QStringLiteral("header")).toString(), "PORT");
 }
 
 TEST_F(AgentAnswerTest, AgentTextOfAnySizeIsShownCutAndSafe) {

@@ -104,7 +104,11 @@ TEST(DiffDetailTest, ShowsTheHeaderTheEntriesAndEveryHiddenLine) {
         {"one more", QStringLiteral("Write a.txt\n+ x\n+ y"), 1, "Write a.txt", {{"+ x", true}}, "1 more line"},
         {"not a number", QStringLiteral("Edit\n+ x\nmany more lines"), 4, "Edit", {{"+ x", true}}, std::nullopt},
         {"spaces before the count", QStringLiteral("Edit\n   7 more lines"), 4, "Edit", {}, "7 more lines"},
-        {"no sign read", QStringLiteral("Edit\n+ x\n-5 more lines"), 4, "Edit", {{"+ x", true}}, std::nullopt},
+        // A plus sign is read; a negative count would hide hidden entries.
+        {"plus sign", QStringLiteral("Edit\n+ x\n+5 more lines"), 4, "Edit", {{"+ x", true}}, "5 more lines"},
+        {"sign alone", QStringLiteral("Edit\n+ x\n  + more lines"), 4, "Edit", {{"+ x", true}}, std::nullopt},
+        {"no negative count", QStringLiteral("Edit\n+ x\n+ y\n-1 more lines"), 1, "Edit", {{"+ x", true}},
+         "1 more line"},
         // Digits beyond what a count holds add nothing and break nothing.
         {"overflow", QStringLiteral("Edit\n+ x\n+ y\n99999999999999999999 more lines"), 1, "Edit", {{"+ x", true}},
          "1 more line"},

@@ -309,6 +309,16 @@ Window {
     EXPECT_NEAR(body->height(), fold->shownHeight(), 0.01);
     EXPECT_TRUE(fold->canUnfold());
 
+    // The unfold link is written as large as the subject line.
+    const auto pointSizeOf = [&](const QString& shown) {
+        for (QQuickItem* item : view->findChildren<QQuickItem*>())
+            if (item->inherits("QQuickText") && item->property("text").toString() == shown)
+                return item->property("font").value<QFont>().pointSizeF();
+        return -1.0;
+    };
+    EXPECT_GT(pointSizeOf(text("Spring launch budget")), 0);
+    EXPECT_DOUBLE_EQ(pointSizeOf(text("Show the whole message")), pointSizeOf(text("Spring launch budget")));
+
     fold->toggle();
     QTRY_COMPARE(body->height(), body->property("contentHeight").toDouble());
     EXPECT_NEAR(body->height(), fold->fullHeight(), 0.5);

@@ -372,6 +372,12 @@ TEST(GmailReplySend, UnderTheClaimEveryEndingIsReported) {
             EXPECT_TRUE(s.mayHaveGone().front().name.has_value());
             EXPECT_TRUE(s.mayHaveGone().front().rfcMessageId.has_value());
         }
+        // An open outcome tells the service which message may have gone.
+        for (const FakeHttpServer::Request& r : s.requestsTo(test::SendingWorld::claimPath(kReplyId)))
+            if (r.json().value("step").toString() == QLatin1String("unconfirmed")) {
+                ASSERT_EQ(s.mayHaveGone().size(), 1u);
+                EXPECT_EQ(r.json().value("rfcMessageId").toString(), *s.mayHaveGone().front().rfcMessageId);
+            }
     }
 }
 
