@@ -4,7 +4,7 @@
 // (capture/qml/NoteTakerCard.qml), which only binds and draws:
 // - recording, closed: the wave and the timer (or a warning);
 // - recording, open (hovered or pinned): also the title, "More", "Stop", the
-//   notes field and the last live lines as plain text;
+//   notes field and the last live lines as bubbles;
 // - the call looking over: "Call over?" with "Keep going" and "Stop";
 // - writing up: "Writing up" and its progress;
 // - ready: the meeting's title and "Open notes".
@@ -97,9 +97,6 @@ class NoteTakerView final : public QObject {
     // The write-up's progress for accessibility: "Writing up, 42 percent".
     static QString progressLabel(double done);
     static double progressWidth(double done);
-    // The height of bar `index` of `count` at `time` (seconds), for a voice
-    // `level` in a meter `height` high; still at 40 % under reduce motion.
-    static double barHeight(int index, double time, double level, int count, double height, bool reduceMotion);
     static QString headsUpText();
 
     // ---- the panel's looks -------------------------------------------------

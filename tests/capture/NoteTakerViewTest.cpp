@@ -4,8 +4,6 @@
 #include "tests/support/QmlWindow.h"
 
 #include <QCoreApplication>
-#include <cmath>
-#include <numbers>
 #include <gtest/gtest.h>
 
 namespace brx::note_taker_view_test {
@@ -109,35 +107,6 @@ TEST(NoteTakerView, TimerAndProgressTexts) {
         EXPECT_EQ(NoteTakerView::progressLabel(done), QString::fromUtf8(label)) << done;
         EXPECT_NEAR(NoteTakerView::progressWidth(done), width, 1e-9) << done;
     }
-}
-
-TEST(NoteTakerView, BarHeights) {
-    struct Case {
-        int index;
-        double time, level;
-        int count;
-        double height;
-        bool reduceMotion;
-        double expected;
-    };
-    const Case cases[] = {
-        // Silence leaves every bar at its floor.
-        {0, 1.3, 0, 5, 14, false, 3},
-        {4, 0.2, 0, 9, 16, false, 3},
-        // Reduce motion: still at 40 % whatever the level.
-        {2, 5, 0, 5, 14, true, 3 + 11 * 0.4},
-        {0, 5, 1, 5, 14, true, 3 + 11 * 0.4},
-        // The middle bar at t = 0: shape 1, wave 0.65 + 0.35 sin(3.4).
-        {2, 0, 0.5, 5, 14, false, 3 + 11 * (0.5 * (0.65 + 0.35 * std::sin(3.4)) * 1.3)},
-        // An outer bar: shape 1 - 0.6 * 2 / 3, wave 0.65 + 0.35 sin(0).
-        {0, 0, 0.5, 5, 14, false, 3 + 11 * (0.6 * 0.5 * 0.65 * 1.3)},
-        // A loud voice at the top of its wave is capped at the full height.
-        {2, (std::numbers::pi / 2 - 3.4 + 2 * std::numbers::pi) / 9, 1, 5, 14, false, 14},
-    };
-    for (const Case& c : cases)
-        EXPECT_NEAR(NoteTakerView::barHeight(c.index, c.time, c.level, c.count, c.height, c.reduceMotion), c.expected,
-                    1e-9)
-            << c.index << " " << c.level << " " << c.reduceMotion;
 }
 
 struct Shown {
