@@ -40,6 +40,11 @@ class NoteTakerView final : public QObject {
     Q_PROPERTY(double cardWidth READ cardWidth NOTIFY changed)
     Q_PROPERTY(double cornerRadius READ cornerRadius NOTIFY changed)
     Q_PROPERTY(bool darkSky READ darkSky NOTIFY changed)
+    // The card's shadow, in the room its panel keeps round it: black at
+    // `shadowOpacity`, blurred over `shadowRadius`, `shadowY` down.
+    Q_PROPERTY(double shadowOpacity READ shadowOpacity CONSTANT)
+    Q_PROPERTY(double shadowRadius READ shadowRadius CONSTANT)
+    Q_PROPERTY(double shadowY READ shadowY CONSTANT)
     Q_PROPERTY(QString headline READ headline NOTIFY changed)
     Q_PROPERTY(QString status READ status NOTIFY changed)
     Q_PROPERTY(QString statusTip READ statusTip NOTIFY changed)
@@ -115,6 +120,9 @@ class NoteTakerView final : public QObject {
     double headerHeight() const { return isLive() ? 48 : 40; }
     double cardWidth() const { return isLive() ? kOpenWidth : 0; }
     double cornerRadius() const { return isLive() ? 20 : 18; }
+    static double shadowOpacity() { return 0.18; }
+    static double shadowRadius() { return 14; }
+    static double shadowY() { return 6; }
     // Dusk or night at the user's place: the card is dark, whatever the
     // app's look.
     bool darkSky() const;

@@ -61,6 +61,19 @@ Item {
         HoverHandler { cursorShape: Qt.PointingHandCursor }
     }
 
+    // A soft shadow below the card, drawn only outside it.
+    GlassShadow {
+        objectName: "noteTakerShadow"
+        x: card.x - reach
+        y: card.y - reach
+        width: card.width + 2 * reach
+        height: card.height + 2 * reach
+        cornerRadius: card.radius
+        shadowOpacity: root.view.shadowOpacity
+        shadowRadius: root.view.shadowRadius
+        shadowY: root.view.shadowY
+    }
+
     Rectangle {
         id: card
         anchors.top: parent.top

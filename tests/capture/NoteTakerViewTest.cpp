@@ -4,6 +4,7 @@
 #include "tests/support/QmlWindow.h"
 
 #include <QCoreApplication>
+#include <QQuickItem>
 #include <gtest/gtest.h>
 
 namespace brx::note_taker_view_test {
@@ -182,6 +183,13 @@ Window {
     ASSERT_TRUE(shown.window) << shown.error;
     s.recorder.setState(stateOf(C::recording));
     QCoreApplication::processEvents();
+    // The card casts its shadow: black at 18 %, 14 wide, 6 down.
+    QQuickItem* shadow = shown.named("noteTakerShadow");
+    ASSERT_TRUE(shadow);
+    EXPECT_DOUBLE_EQ(shadow->property("shadowOpacity").toDouble(), 0.18);
+    EXPECT_DOUBLE_EQ(shadow->property("shadowRadius").toDouble(), 14);
+    EXPECT_DOUBLE_EQ(shadow->property("shadowY").toDouble(), 6);
+    EXPECT_DOUBLE_EQ(shadow->property("cornerRadius").toDouble(), 18);
     s.view.setOpen(true);
     s.recorder.setLiveTurns({MeetingTurn{MeetingSpeaker::them, 0, 2, QStringLiteral("<b>Hello</b> all")},
                              MeetingTurn{MeetingSpeaker::you, 2, 3, QStringLiteral("Hi")}});
