@@ -190,7 +190,15 @@ Window {
     EXPECT_DOUBLE_EQ(shadow->property("shadowRadius").toDouble(), 14);
     EXPECT_DOUBLE_EQ(shadow->property("shadowY").toDouble(), 6);
     EXPECT_DOUBLE_EQ(shadow->property("cornerRadius").toDouble(), 18);
+    // Opening fits the panel to the open card at once; the card grows to it
+    // with the panel's motion.
+    QQuickItem* card = shown.named("noteTakerCard");
+    ASSERT_TRUE(card);
+    const double closedWidth = card->width();
     s.view.setOpen(true);
+    EXPECT_DOUBLE_EQ(card->parentItem()->implicitWidth(), 380 + 2 * 16);
+    EXPECT_LT(card->width(), 380);
+    EXPECT_GE(card->width(), closedWidth);
     s.recorder.setLiveTurns({MeetingTurn{MeetingSpeaker::them, 0, 2, QStringLiteral("<b>Hello</b> all")},
                              MeetingTurn{MeetingSpeaker::you, 2, 3, QStringLiteral("Hi")}});
     s.recorder.setNotes(QStringLiteral("Ask about the budget"));
