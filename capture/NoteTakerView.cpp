@@ -103,17 +103,6 @@ double NoteTakerView::progressWidth(double done) {
     return std::max(kProgressWidth * std::clamp(done, 0.0, 1.0), 4.0);
 }
 
-double NoteTakerView::barHeight(int index, double time, double level, int count, double height, bool reduceMotion) {
-    double b = 0.4;
-    if (!reduceMotion) {
-        const double c = (count - 1) * 0.5;
-        const double shape = 1 - 0.6 * std::abs(index - c) / (c + 1);
-        const double wave = 0.65 + 0.35 * std::sin(1.7 * index + 9 * time);
-        b = std::min(shape * level * wave * 1.3, 1.0);
-    }
-    return 3 + (height - 3) * b;
-}
-
 QString NoteTakerView::headsUpText() {
     return QStringLiteral("Heads up: I'm using Brenvix to take notes on this call.");
 }

@@ -4,7 +4,7 @@
 // (capture/qml/NoteTakerCard.qml), which only binds and draws:
 // - recording, closed: the wave and the timer (or a warning);
 // - recording, open (hovered or pinned): also the title, "More", "Stop", the
-//   notes field and the last live lines as plain text;
+//   notes field and the last live lines as bubbles;
 // - the call looking over: "Call over?" with "Keep going" and "Stop";
 // - writing up: "Writing up" and its progress;
 // - ready: the meeting's title and "Open notes".
@@ -40,6 +40,11 @@ class NoteTakerView final : public QObject {
     Q_PROPERTY(double cardWidth READ cardWidth NOTIFY changed)
     Q_PROPERTY(double cornerRadius READ cornerRadius NOTIFY changed)
     Q_PROPERTY(bool darkSky READ darkSky NOTIFY changed)
+    // The card's shadow, in the room its panel keeps round it: black at
+    // `shadowOpacity`, blurred over `shadowRadius`, `shadowY` down.
+    Q_PROPERTY(double shadowOpacity READ shadowOpacity CONSTANT)
+    Q_PROPERTY(double shadowRadius READ shadowRadius CONSTANT)
+    Q_PROPERTY(double shadowY READ shadowY CONSTANT)
     Q_PROPERTY(QString headline READ headline NOTIFY changed)
     Q_PROPERTY(QString status READ status NOTIFY changed)
     Q_PROPERTY(QString statusTip READ statusTip NOTIFY changed)
@@ -97,9 +102,6 @@ class NoteTakerView final : public QObject {
     // The write-up's progress for accessibility: "Writing up, 42 percent".
     static QString progressLabel(double done);
     static double progressWidth(double done);
-    // The height of bar `index` of `count` at `time` (seconds), for a voice
-    // `level` in a meter `height` high; still at 40 % under reduce motion.
-    static double barHeight(int index, double time, double level, int count, double height, bool reduceMotion);
     static QString headsUpText();
 
     // ---- the panel's looks -------------------------------------------------
@@ -118,6 +120,9 @@ class NoteTakerView final : public QObject {
     double headerHeight() const { return isLive() ? 48 : 40; }
     double cardWidth() const { return isLive() ? kOpenWidth : 0; }
     double cornerRadius() const { return isLive() ? 20 : 18; }
+    static double shadowOpacity() { return 0.18; }
+    static double shadowRadius() { return 14; }
+    static double shadowY() { return 6; }
     // Dusk or night at the user's place: the card is dark, whatever the
     // app's look.
     bool darkSky() const;

@@ -24,11 +24,38 @@ Item {
     readonly property color inkSoft: dark ? Qt.rgba(0.96, 0.96, 0.97, 0.72) : Qt.rgba(0.08, 0.13, 0.19, 0.72)
     readonly property real margin: 16
 
-    implicitWidth: card.width + 2 * margin
-    implicitHeight: card.height + 2 * margin
+    // The card's size once its opening or closing has played: the panel is
+    // fitted to it at once, and the card moves to it with the panel's motion.
+    readonly property real cardWidth: openShown ? view.cardWidth : header.implicitWidth
+    readonly property real cardHeight: column.implicitHeight
+    // Only opening and closing move the card; what changes in it otherwise
+    // (a new line of the transcript) shows at once.
+    property bool moving: false
+    // The open card's parts show from here: set once the motion is on.
+    property bool openShown: live
+    onLiveChanged: {
+        if (settled) {
+            moving = true
+            movingEnds.restart()
+        }
+        openShown = live
+    }
+    // The card as it first shows does not move into place.
+    property bool settled: false
+    Timer {
+        id: movingEnds
+        interval: Theme.changeDuration
+        onTriggered: root.moving = false
+    }
+    Component.onCompleted: {
+        report()
+        Qt.callLater(() => root.settled = true)
+    }
+
+    implicitWidth: cardWidth + 2 * margin
+    implicitHeight: cardHeight + 2 * margin
     onImplicitWidthChanged: report()
     onImplicitHeightChanged: report()
-    Component.onCompleted: report()
     function report() {
         if (root.panel) root.panel.fit(implicitWidth, implicitHeight)
     }
@@ -61,13 +88,29 @@ Item {
         HoverHandler { cursorShape: Qt.PointingHandCursor }
     }
 
+    // A soft shadow below the card, drawn only outside it.
+    GlassShadow {
+        objectName: "noteTakerShadow"
+        x: card.x - reach
+        y: card.y - reach
+        width: card.width + 2 * reach
+        height: card.height + 2 * reach
+        cornerRadius: card.radius
+        shadowOpacity: root.view.shadowOpacity
+        shadowRadius: root.view.shadowRadius
+        shadowY: root.view.shadowY
+    }
+
     Rectangle {
         id: card
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: root.margin
-        width: root.live ? root.view.cardWidth : header.implicitWidth
-        height: column.implicitHeight
+        objectName: "noteTakerCard"
+        width: root.cardWidth
+        height: root.cardHeight
+        Behavior on width { enabled: root.moving; PanelAnimation {} }
+        Behavior on height { enabled: root.moving; PanelAnimation {} }
         radius: root.view.cornerRadius
         color: root.dark ? Qt.rgba(22 / 255, 28 / 255, 34 / 255, 0.78) : Qt.rgba(1, 1, 1, 0.78)
         border.width: 0.5
@@ -225,7 +268,7 @@ Item {
             TextArea {
                 id: notes
                 objectName: "noteTakerNotes"
-                visible: root.live
+                visible: root.openShown
                 x: 14
                 width: parent.width - 28
                 height: visible ? Math.min(Math.max(implicitHeight, 30), 5 * 20 + 10) : 0
@@ -260,7 +303,7 @@ Item {
                 // grows with it up to its cap and scrolls beyond.
                 property real measured: 0
                 function measure() { measured = bubbles.contentHeight }
-                visible: root.live && root.view.transcript.count > 0
+                visible: root.openShown && root.view.transcript.count > 0
                 width: parent.width
                 height: visible ? bubbles.height + 12 : 0
 

@@ -4,8 +4,7 @@
 #include "tests/support/QmlWindow.h"
 
 #include <QCoreApplication>
-#include <cmath>
-#include <numbers>
+#include <QQuickItem>
 #include <gtest/gtest.h>
 
 namespace brx::note_taker_view_test {
@@ -111,35 +110,6 @@ TEST(NoteTakerView, TimerAndProgressTexts) {
     }
 }
 
-TEST(NoteTakerView, BarHeights) {
-    struct Case {
-        int index;
-        double time, level;
-        int count;
-        double height;
-        bool reduceMotion;
-        double expected;
-    };
-    const Case cases[] = {
-        // Silence leaves every bar at its floor.
-        {0, 1.3, 0, 5, 14, false, 3},
-        {4, 0.2, 0, 9, 16, false, 3},
-        // Reduce motion: still at 40 % whatever the level.
-        {2, 5, 0, 5, 14, true, 3 + 11 * 0.4},
-        {0, 5, 1, 5, 14, true, 3 + 11 * 0.4},
-        // The middle bar at t = 0: shape 1, wave 0.65 + 0.35 sin(3.4).
-        {2, 0, 0.5, 5, 14, false, 3 + 11 * (0.5 * (0.65 + 0.35 * std::sin(3.4)) * 1.3)},
-        // An outer bar: shape 1 - 0.6 * 2 / 3, wave 0.65 + 0.35 sin(0).
-        {0, 0, 0.5, 5, 14, false, 3 + 11 * (0.6 * 0.5 * 0.65 * 1.3)},
-        // A loud voice at the top of its wave is capped at the full height.
-        {2, (std::numbers::pi / 2 - 3.4 + 2 * std::numbers::pi) / 9, 1, 5, 14, false, 14},
-    };
-    for (const Case& c : cases)
-        EXPECT_NEAR(NoteTakerView::barHeight(c.index, c.time, c.level, c.count, c.height, c.reduceMotion), c.expected,
-                    1e-9)
-            << c.index << " " << c.level << " " << c.reduceMotion;
-}
-
 struct Shown {
     test::FakeClock clock{Timestamp{1000}};
     MeetingRecorder recorder;
@@ -213,7 +183,22 @@ Window {
     ASSERT_TRUE(shown.window) << shown.error;
     s.recorder.setState(stateOf(C::recording));
     QCoreApplication::processEvents();
+    // The card casts its shadow: black at 18 %, 14 wide, 6 down.
+    QQuickItem* shadow = shown.named("noteTakerShadow");
+    ASSERT_TRUE(shadow);
+    EXPECT_DOUBLE_EQ(shadow->property("shadowOpacity").toDouble(), 0.18);
+    EXPECT_DOUBLE_EQ(shadow->property("shadowRadius").toDouble(), 14);
+    EXPECT_DOUBLE_EQ(shadow->property("shadowY").toDouble(), 6);
+    EXPECT_DOUBLE_EQ(shadow->property("cornerRadius").toDouble(), 18);
+    // Opening fits the panel to the open card at once; the card grows to it
+    // with the panel's motion.
+    QQuickItem* card = shown.named("noteTakerCard");
+    ASSERT_TRUE(card);
+    const double closedWidth = card->width();
     s.view.setOpen(true);
+    EXPECT_DOUBLE_EQ(card->parentItem()->implicitWidth(), 380 + 2 * 16);
+    EXPECT_LT(card->width(), 380);
+    EXPECT_GE(card->width(), closedWidth);
     s.recorder.setLiveTurns({MeetingTurn{MeetingSpeaker::them, 0, 2, QStringLiteral("<b>Hello</b> all")},
                              MeetingTurn{MeetingSpeaker::you, 2, 3, QStringLiteral("Hi")}});
     s.recorder.setNotes(QStringLiteral("Ask about the budget"));

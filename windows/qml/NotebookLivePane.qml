@@ -90,22 +90,15 @@ Item {
                     }
                     Accessible.role: Accessible.Indicator
                     Accessible.name: root.pane.hearingHelp
-                    Row {
+                    VoiceBars {
                         id: bars
+                        objectName: "hearingBars"
                         x: 10
                         anchors.verticalCenter: parent.verticalCenter
-                        spacing: 2
-                        Repeater {
-                            model: [0.55, 0.8, 1, 0.8, 0.55]
-                            delegate: Rectangle {
-                                required property real modelData
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 3
-                                height: Math.max(3, 14 * modelData * Math.min(1, root.pane.level))
-                                radius: 1.5
-                                color: root.pane.silent ? "orange" : NotebookLook.green
-                            }
-                        }
+                        height: 14
+                        count: 5
+                        level: root.pane.level
+                        color: root.pane.silent ? "orange" : NotebookLook.green
                     }
                 }
 
