@@ -152,6 +152,10 @@ class SimpleListModel : public QObject {
     void refreshClock();
     // The focus or the shown item moved: only the rows' flags change.
     void refreshFocus();
+    // Whether "Leave for tomorrow" shows again: past wind-down (or as the
+    // override for today says), with something listed besides the edited
+    // item and the coding agents' turns.
+    void refreshLeave();
 
   signals:
     void changed();
@@ -159,11 +163,14 @@ class SimpleListModel : public QObject {
     void focusChanged();
 
   private:
+    bool leaveWanted() const;
+
     AppModel& model_;
     std::function<void()> openSettings_;
     SimpleListRows* rows_;
     bool paletteOpen_ = false;
     bool leaveShown_ = false;
+    bool foldOpen_ = false;
     QVariantMap meeting_;
     QVariantMap stretch_;
     QString snoozedLine_;

@@ -12,6 +12,8 @@
 #include "model/OwnedModel.h"
 #include "model/records/Meeting.h"
 #include "model/records/Moment.h"
+#include "data/Focus.h"
+#include "day/WindDown.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
@@ -150,6 +152,84 @@ TEST(SimpleListRowsFollow, ARowReadIsToldOfAChangeAndARowNotReadShowsItWhenRead)
     EXPECT_EQ(changes[0][0].value<QModelIndex>().row(), 0);
     EXPECT_EQ(nameAt(0), q("Bea"));
     EXPECT_EQ(nameAt(2), q("Bea"));
+}
+
+// "Leave for tomorrow" shows once the day is past wind-down and something
+// besides the edited item is open, and follows the clock, the edited item
+// and a wind-down override for today as they change, with no other change
+// to the list.
+TEST(SimpleListHeader, LeaveForTomorrowFollowsWindDownAndTheEditedItem) {
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    test::setNow(model, kListNow);
+    setReplies(model, 1, q("Ana"));
+    windows::SimpleListModel list(model, {});
+    const auto settle = [] { QCoreApplication::processEvents(); };
+    EXPECT_FALSE(list.leaveShown());
+
+    const Timestamp windDown = list::shutdownToday(model);
+    list::advanceClock(model, windDown - 1);
+    settle();
+    EXPECT_FALSE(list.leaveShown());
+    list::advanceClock(model, windDown);
+    settle();
+    EXPECT_TRUE(list.leaveShown());
+
+    coreState(model).setEditingLoopID(q("r0"));
+    settle();
+    EXPECT_FALSE(list.leaveShown());
+    coreState(model).setEditingLoopID(std::nullopt);
+    settle();
+    EXPECT_TRUE(list.leaveShown());
+
+    // Ending the day by hand before its time, and taking it back after.
+    list::advanceClock(model, kListNow + 60);
+    settle();
+    EXPECT_FALSE(list.leaveShown());
+    sending::toggleWindDown(model);
+    settle();
+    EXPECT_TRUE(list.leaveShown());
+    list::advanceClock(model, windDown + 60);
+    settle();
+    EXPECT_TRUE(list.leaveShown());
+    sending::toggleWindDown(model);
+    settle();
+    EXPECT_FALSE(list.leaveShown());
+}
+
+// Opening or closing the fold asks the column to bring the focused row back
+// into view; the rows already follow the fold when it asks.
+TEST(SimpleListRowsFollow, OpeningTheFoldBringsTheFocusedRowBackIntoView) {
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    test::setNow(model, kListNow);
+    setReplies(model, 14, q("Ana"));
+    // The first five were asked twice: they lead the morning, and the rest
+    // can wait.
+    std::vector<Loop> loops = coreState(model).loops();
+    for (std::size_t i = 0; i < 5; ++i)
+        loops[i].timesAsked = 2;
+    coreState(model).setLoops(loops);
+    windows::SimpleListModel list(model, {});
+    const std::shared_ptr<const windows::SimpleListRead> read = list.read();
+    ASSERT_FALSE(read->split.canWait.empty()) << "the fixture needs a fold";
+    list::focusLoop(model, read->split.now.back().id);
+    QCoreApplication::processEvents();
+    const int before = list.focusedRow();
+    ASSERT_GE(before, 0);
+
+    QSignalSpy asked(&list, &windows::SimpleListModel::focusChanged);
+    int rowWhenAsked = -1;
+    QObject::connect(&list, &windows::SimpleListModel::focusChanged, &list,
+                     [&] { rowWhenAsked = list.focusedRow(); });
+    list.toggleFold();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_EQ(rowWhenAsked, before);
+    EXPECT_GT(list.rowList()->rowCount(), int(read->split.now.size()) + 1);
+    list.toggleFold();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked.count(), 2);
 }
 
 } // namespace
