@@ -217,19 +217,28 @@ Item {
         reuseItems: true
         cacheBuffer: 0
         highlightFollowsCurrentItem: false
-        delegate: Loader {
+        // A row that leaves washes out.
+        delegate: WashRow {
+            id: slot
             required property string rowId
             required property string kind
             required property var row
             required property bool selected
             required property bool chosen
             width: rows.width - 16
-            sourceComponent: kind === "item" ? itemRow : kind === "fold" ? foldRow
-                             : kind === "divider" ? divider : reading
-            property var rowData: row
+            height: rowLoader.height
+            Loader {
+                id: rowLoader
+                width: slot.width
+                sourceComponent: slot.kind === "item" ? itemRow : slot.kind === "fold" ? foldRow
+                                 : slot.kind === "divider" ? divider : reading
+                property var rowData: slot.row
+                property bool selected: slot.selected
+                property bool chosen: slot.chosen
+            }
         }
         add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: root.springTime(300) } }
-        remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: root.springTime(300) } }
+        remove: WashOut {}
         displaced: Transition { NumberAnimation { property: "y"; duration: root.springTime(300); easing.type: Easing.OutCubic } }
         ScrollEdgeFades { anchors.fill: parent }
     }
