@@ -28,6 +28,8 @@
 #include "people/OpenPerson.h"
 #include "platform/LinkOpener.h"
 #include "sending/RestForTomorrow.h"
+#include "ui/Appearance.h"
+#include "ui/Theme.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -234,6 +236,11 @@ int SimpleListModel::focusedRow() const {
         if (rows[i].kind == SimpleListRow::Kind::item && rows[i].id == *focused)
             return int(i);
     return -1;
+}
+
+QVariantMap SimpleListModel::scrollMotion() const {
+    const Motion motion = pressAnimation(Appearance::shared().reduceMotion());
+    return {{QStringLiteral("duration"), motion.milliseconds}, {QStringLiteral("easing"), int(motion.easing)}};
 }
 
 std::shared_ptr<const SimpleListRead> SimpleListModel::read() {

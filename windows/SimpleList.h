@@ -136,6 +136,11 @@ class SimpleListModel : public QObject {
     // holder's copy stays whole while a change drops the kept one.
     std::shared_ptr<const SimpleListRead> read();
 
+    // How the rows scroll to bring the focused one into view, as read at
+    // the moment of the change: {duration (ms), easing (QEasingCurve::Type)},
+    // the 0.2 s spring, or the quick ease under reduced motion.
+    Q_INVOKABLE QVariantMap scrollMotion() const;
+
     Q_INVOKABLE void focus(const QString& id);
     Q_INVOKABLE void toggleFold();
     Q_INVOKABLE void leaveForTomorrow();
