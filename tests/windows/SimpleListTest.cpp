@@ -203,19 +203,23 @@ TEST(SimpleListHeader, LeaveForTomorrowFollowsWindDownAndTheEditedItem) {
     EXPECT_FALSE(list.leaveShown());
 }
 
+// `count` replies from Ana; the first `leading` were asked twice: they lead
+// the morning, and the rest can wait.
+void setFoldedReplies(AppModel& model, int count, std::size_t leading) {
+    setReplies(model, count, q("Ana"));
+    std::vector<Loop> loops = coreState(model).loops();
+    for (std::size_t i = 0; i < leading; ++i)
+        loops[i].timesAsked = 2;
+    coreState(model).setLoops(loops);
+}
+
 // Opening or closing the fold asks the column to bring the focused row back
 // into view; the rows already follow the fold when it asks.
 TEST(SimpleListRowsFollow, OpeningTheFoldBringsTheFocusedRowBackIntoView) {
     OwnedModel modelOwned{test::modelEnv()};
     AppModel& model = *modelOwned;
     test::setNow(model, kListNow);
-    setReplies(model, 14, q("Ana"));
-    // The first five were asked twice: they lead the morning, and the rest
-    // can wait.
-    std::vector<Loop> loops = coreState(model).loops();
-    for (std::size_t i = 0; i < 5; ++i)
-        loops[i].timesAsked = 2;
-    coreState(model).setLoops(loops);
+    setFoldedReplies(model, 14, 5);
     windows::SimpleListModel list(model, {});
     const std::shared_ptr<const windows::SimpleListRead> read = list.read();
     ASSERT_FALSE(read->split.canWait.empty()) << "the fixture needs a fold";
@@ -254,12 +258,7 @@ TEST(SimpleListRowsFollow, TheScrollToTheFocusedRowTakesTheMotionAndLandsOnTheRo
         OwnedModel modelOwned{test::modelEnv()};
         AppModel& model = *modelOwned;
         test::setNow(model, kListNow);
-        setReplies(model, 30, q("Ana"));
-        // The first twenty were asked twice: they lead, and the rest can wait.
-        std::vector<Loop> loops = coreState(model).loops();
-        for (std::size_t i = 0; i < 20; ++i)
-            loops[i].timesAsked = 2;
-        coreState(model).setLoops(loops);
+        setFoldedReplies(model, 30, 20);
         windows::SimpleListModel list(model, {});
         list.refresh();
         ASSERT_FALSE(list.read()->split.canWait.empty()) << "the fixture needs a fold";
