@@ -40,8 +40,7 @@ QStringList PolicyNoticeModel::changes() const {
 QString PolicyNoticeModel::searchLine() const {
     if (data::agreedDataSharingVersion(model_) >= kSearchVersion)
         return {};
-    return QStringLiteral("Search and chat are on now. Settings \u2192 Agents \u2192 Let agents search your context "
-                          "turns them off.");
+    return searchOffLine();
 }
 
 QString PolicyNoticeModel::agreeTitle() const {

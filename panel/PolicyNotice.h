@@ -49,7 +49,13 @@ class PolicyNoticeModel : public QObject {
 
     bool shown() const;
     QString symbol() const { return QStringLiteral("arrow.triangle.2.circlepath"); }
-    QString title() const { return QStringLiteral("Agents can now search what Brenvix has read, on your computer"); }
+    // The notice's line, also the simple look's notice strip's.
+    static QString title() { return QStringLiteral("Agents can now search what Brenvix has read, on this computer"); }
+    // How to turn search and chat off again.
+    static QString searchOffLine() {
+        return QStringLiteral("Search and chat are on now. Settings \u2192 Agents \u2192 Let agents search your context "
+                              "turns them off.");
+    }
     // What each version after the user's added, oldest first.
     QStringList changes() const;
     // How to turn search and chat off again; empty for an agreement that

@@ -64,9 +64,8 @@ std::optional<NoticeRow> noticeRow(const AppModel& model, const list::ListNotice
     }
     case NoticeKind::policy:
         row.symbol = QStringLiteral("arrow.triangle.2.circlepath");
-        row.line = QStringLiteral("Agents can now search what Brenvix has read, on this computer");
-        row.help = QStringLiteral(
-            "Search and chat are on now. Settings \u2192 Agents \u2192 Let agents search your context turns them off.");
+        row.line = PolicyNoticeModel::title();
+        row.help = PolicyNoticeModel::searchOffLine();
         row.action = QStringLiteral("Review");
         row.actionHelp = QStringLiteral("Read what changed, and agree or not, in Settings");
         row.closeHelp = QStringLiteral("Not now: Brenvix asks again in a week");

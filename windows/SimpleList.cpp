@@ -10,6 +10,7 @@
 #include "foundation/Url.h"
 #include "google/EventMeetings.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/MailRefs.h"
@@ -27,6 +28,8 @@
 #include "people/OpenPerson.h"
 #include "platform/LinkOpener.h"
 #include "sending/RestForTomorrow.h"
+#include "ui/Appearance.h"
+#include "ui/Theme.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -191,6 +194,10 @@ SimpleListModel::SimpleListModel(AppModel& model, std::function<void()> openSett
     connect(&core, &CoreState::focusedLoopIDChanged, this, &SimpleListModel::refreshFocus);
     connect(&core, &CoreState::focusedLoopIDChanged, this, &SimpleListModel::focusChanged);
     connect(&core, &CoreState::meetingsChanged, this, again);
+    // The item being edited is not left for tomorrow.
+    connect(&core, &CoreState::editingLoopIDChanged, this, &SimpleListModel::refreshLeave);
+    connect(&dayState(model_), &DayState::shutdownOverrideChanged, this, &SimpleListModel::refreshLeave);
+    connect(&dayState(model_), &DayState::shutdownOverrideDayChanged, this, &SimpleListModel::refreshLeave);
     connect(&core.keptNeedsYou, &KeptBase::generationChanged, this, again);
     connect(&list, &ListState::shownLoopIDChanged, this, &SimpleListModel::refreshFocus);
     connect(&list, &ListState::canWaitOpenChanged, this, again);
@@ -231,6 +238,11 @@ int SimpleListModel::focusedRow() const {
     return -1;
 }
 
+QVariantMap SimpleListModel::scrollMotion() const {
+    const Motion motion = pressAnimation(Appearance::shared().reduceMotion());
+    return {{QStringLiteral("duration"), motion.milliseconds}, {QStringLiteral("easing"), int(motion.easing)}};
+}
+
 std::shared_ptr<const SimpleListRead> SimpleListModel::read() {
     return read_.valueOrCompute([this] { return std::make_shared<const SimpleListRead>(readSimpleList(model_)); });
 }
@@ -240,16 +252,35 @@ void SimpleListModel::refresh() {
     const list::SimpleListSplit& split = read->split;
     rows_->followRows(simpleListRows(model_, split, read->watched));
     paletteOpen_ = listState(model_).paletteOpen();
-    const std::optional<bool> override = list::shutdownOverrideForToday(model_);
-    const bool woundDown = override ? *override : coreState(model_).exactNow >= list::shutdownToday(model_);
-    leaveShown_ = woundDown && sending::editingLoopIsListed(model_);
+    leaveShown_ = leaveWanted();
     snoozedLine_.clear();
     if (split.now.empty() && split.canWait.empty()) {
         const std::vector<Loop> snoozed = list::snoozedLoops(model_);
         if (!snoozed.empty()) snoozedLine_ = list::snoozedSummary(snoozed, coreState(model_).exactNow, true);
     }
+    // Opening or closing the fold moves the rows: the focused one is brought
+    // back into view once they follow.
+    const bool open = listState(model_).canWaitOpen();
+    const bool foldMoved = open != foldOpen_;
+    foldOpen_ = open;
     emit changed();
+    if (foldMoved)
+        emit focusChanged();
     refreshClock();
+}
+
+bool SimpleListModel::leaveWanted() const {
+    const std::optional<bool> override = list::shutdownOverrideForToday(model_);
+    const bool woundDown = override ? *override : coreState(model_).exactNow >= list::shutdownToday(model_);
+    return woundDown && sending::editingLoopIsListed(model_);
+}
+
+void SimpleListModel::refreshLeave() {
+    const bool shown = leaveWanted();
+    if (shown == leaveShown_)
+        return;
+    leaveShown_ = shown;
+    emit changed();
 }
 
 void SimpleListModel::refreshFocus() {
@@ -259,6 +290,8 @@ void SimpleListModel::refreshFocus() {
 }
 
 void SimpleListModel::refreshClock() {
+    // Wind-down comes with the clock.
+    refreshLeave();
     QVariantMap meeting;
     meetingJoin_.clear();
     if (const std::optional<Meeting> m = simpleNextMeeting(model_)) {

@@ -136,6 +136,11 @@ class SimpleListModel : public QObject {
     // holder's copy stays whole while a change drops the kept one.
     std::shared_ptr<const SimpleListRead> read();
 
+    // How the rows scroll to bring the focused one into view, as read at
+    // the moment of the change: {duration (ms), easing (QEasingCurve::Type)},
+    // the 0.2 s spring, or the quick ease under reduced motion.
+    Q_INVOKABLE QVariantMap scrollMotion() const;
+
     Q_INVOKABLE void focus(const QString& id);
     Q_INVOKABLE void toggleFold();
     Q_INVOKABLE void leaveForTomorrow();
@@ -152,6 +157,10 @@ class SimpleListModel : public QObject {
     void refreshClock();
     // The focus or the shown item moved: only the rows' flags change.
     void refreshFocus();
+    // Whether "Leave for tomorrow" shows again: past wind-down (or as the
+    // override for today says), with something listed besides the edited
+    // item and the coding agents' turns.
+    void refreshLeave();
 
   signals:
     void changed();
@@ -159,11 +168,14 @@ class SimpleListModel : public QObject {
     void focusChanged();
 
   private:
+    bool leaveWanted() const;
+
     AppModel& model_;
     std::function<void()> openSettings_;
     SimpleListRows* rows_;
     bool paletteOpen_ = false;
     bool leaveShown_ = false;
+    bool foldOpen_ = false;
     QVariantMap meeting_;
     QVariantMap stretch_;
     QString snoozedLine_;

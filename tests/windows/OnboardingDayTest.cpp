@@ -7,8 +7,10 @@
 #include "model/CoreState.h"
 #include "state/Preferences.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "windows/OnboardingFlow.h"
 
+#include <QAccessible>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,6 +18,7 @@
 #include <QSignalSpy>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -177,6 +180,35 @@ TEST_F(OnboardingDayPages, TheMiddayPagesTilesStoreTheirAnswerAndStay) {
     QMetaObject::invokeMethod(tiles[1], "chosen");
     EXPECT_EQ(coreState(model).prefs().middayCheckInChoice, std::optional<bool>(false));
     EXPECT_FALSE(yes->property("selected").toBool());
+}
+
+// Each tile's time menu is named by the tile's title for a screen reader,
+// its label hidden (the tile shows the title beside it).
+TEST_F(OnboardingDayPages, EachTimeMenuIsNamedByItsTilesTitle) {
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: shown
+    required property OnboardingFlow flow
+    width: 560; height: 520; visible: true
+    OnboardingDayPage { width: 520; flow: shown.flow }
+})",
+                      {{QStringLiteral("flow"), QVariant::fromValue(&flow)}});
+    ASSERT_NE(w.window, nullptr) << w.error;
+    w.layOut();
+    QStringList menus;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
+            iface && iface->role() == QAccessible::ComboBox)
+            menus << iface->text(QAccessible::Name);
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(w.window->contentItem());
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("Morning plan"), QStringLiteral("Wind-down")}));
+    for (QObject* menu : test::madeOf(w.window, "TimeMenu"))
+        EXPECT_TRUE(menu->property("labelHidden").toBool());
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -533,6 +533,50 @@ Window {
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
+// A connection row keeps its words 12 + 8 + 12 clear of the button that
+// ends it (the gap, the least space, the gap), and 12 + 8 clear of its
+// padding when nothing ends it; a long detail wraps and the row grows.
+TEST(SimpleOnboardingConnectRow, TheWordsKeepTheLeastSpaceBeforeTheEnd) {
+    test::QmlWindow w(R"(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    width: 420; height: 240; visible: true
+    property Item ended: endedRow
+    property Item bare: bareRow
+    Column {
+        width: 400
+        SimpleOnboardingConnectRow {
+            id: endedRow
+            width: 400
+            symbol: "envelope"
+            title: "Gmail"
+            detail: "Your own Google account, not a shared one, and a detail long enough to wrap over two lines"
+            Rectangle { width: 60; height: 24 }
+        }
+        SimpleOnboardingConnectRow {
+            id: bareRow
+            width: 400
+            symbol: "envelope"
+            title: "Gmail"
+        }
+    }
+})");
+    ASSERT_TRUE(w.window) << w.error;
+    w.layOut();
+    const auto wordsOf = [](QQuickItem* row) { return row->findChild<QQuickItem*>(QStringLiteral("connectRowWords")); };
+    QQuickItem* ended = w.item("ended");
+    QQuickItem* words = wordsOf(ended);
+    ASSERT_TRUE(words);
+    // The row's padding, the button, then 12 + 8 + 12.
+    EXPECT_DOUBLE_EQ(words->x() + words->width(), 400 - 12 - 60 - 32);
+    EXPECT_GT(ended->height(), 32 + 24);
+    QQuickItem* bare = wordsOf(w.item("bare"));
+    ASSERT_TRUE(bare);
+    EXPECT_DOUBLE_EQ(bare->x() + bare->width(), 400 - 12 - 20);
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
+}
+
 // Over the page of either run, a setup note, the agent's question and a
 // setup guide come up while the flow asks for them, and go when it no
 // longer does; the note's Close ends its step.

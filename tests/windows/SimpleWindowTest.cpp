@@ -226,6 +226,41 @@ TEST_F(SimpleWindowWorld, APersonsPageFadesOutAsItCloses) {
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
+// A row that leaves the list washes out (it fades and drifts away) before
+// it goes.
+TEST_F(SimpleWindowWorld, ARowThatLeavesTheListWashesOut) {
+    test::QmlWindow w(kShownWindow);
+    ASSERT_TRUE(w.window) << w.error;
+    w.window->setProperty("view", QVariant::fromValue(window.get()));
+    QTest::qWait(50);
+    const auto washRows = [&] {
+        std::vector<QQuickItem*> found;
+        std::vector<QQuickItem*> walk{w.window->contentItem()};
+        while (!walk.empty()) {
+            QQuickItem* item = walk.back();
+            walk.pop_back();
+            if (QByteArray(item->metaObject()->className()).startsWith("WashRow_QMLTYPE"))
+                found.push_back(item);
+            for (QQuickItem* child : item->childItems())
+                walk.push_back(child);
+        }
+        return found;
+    };
+    ASSERT_EQ(washRows().size(), 3u);
+    coreState(model).mutateLoops([](std::vector<Loop>& all) { all[1].status = Loop::Status::done; });
+    settle();
+    bool washing = false;
+    for (int waited = 0; !washing && waited < 1000; waited += 10) {
+        QTest::qWait(10);
+        for (QQuickItem* row : washRows()) {
+            const double wash = row->property("wash").toDouble();
+            washing = washing || (wash > 0 && wash < 1);
+        }
+    }
+    EXPECT_TRUE(washing);
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
+}
+
 TEST_F(SimpleWindowWorld, TheFirstItemTakesAFocusThatWentAndAnEmptyListFocusesNothing) {
     ASSERT_EQ(focused(), q("a"));
     coreState(model).setFocusedLoopID(q("b"));

@@ -109,7 +109,6 @@ Item {
                         Rectangle {
                             width: root.look.symbolFrame
                             height: root.look.symbolFrame
-                            radius: 6
                             color: Qt.alpha(Paper.sea, root.look.symbolWashOpacity)
                             Text {
                                 anchors.centerIn: parent

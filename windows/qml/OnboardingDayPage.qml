@@ -105,11 +105,14 @@ Column {
                     }
                     TimeMenu {
                         Layout.alignment: Qt.AlignVCenter
+                        // The tile's title names the menu for assistive
+                        // technologies; the tile shows it already.
+                        title: tile.modelData.title
+                        labelHidden: true
                         hour: tile.modelData.hour
                         minute: tile.modelData.minute
                         firstHour: tile.modelData.firstHour
                         lastHour: tile.modelData.lastHour
-                        Accessible.name: tile.modelData.help
                         onPicked: (hour, minute) => view.pickTime(tile.modelData.key, hour, minute)
                         HoverHandler { id: timeHover }
                         KitToolTip {

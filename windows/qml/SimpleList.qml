@@ -12,8 +12,6 @@ Item {
     // The search view takes the head's place while the palette is open.
     property Component searchView: null
 
-    function springTime(response) { return Appearance.reduceMotion ? 150 : response }
-
     Column {
         id: head
         visible: !root.list.paletteOpen
@@ -40,7 +38,7 @@ Item {
                 tint: Paper.sea
                 opacity: root.list.leaveShown ? 1 : 0
                 visible: opacity > 0
-                Behavior on opacity { NumberAnimation { duration: root.springTime(300); easing.type: Easing.OutCubic } }
+                Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                 onClicked: root.list.leaveForTomorrow()
             }
             IconButton {
@@ -203,6 +201,7 @@ Item {
 
     ListView {
         id: rows
+        objectName: "rows"
         visible: !root.list.paletteOpen
         anchors.top: head.bottom
         anchors.bottom: bottomBar.top
@@ -217,26 +216,62 @@ Item {
         reuseItems: true
         cacheBuffer: 0
         highlightFollowsCurrentItem: false
-        delegate: Loader {
+        // A row that leaves washes out.
+        delegate: WashRow {
+            id: slot
             required property string rowId
             required property string kind
             required property var row
             required property bool selected
             required property bool chosen
             width: rows.width - 16
-            sourceComponent: kind === "item" ? itemRow : kind === "fold" ? foldRow
-                             : kind === "divider" ? divider : reading
-            property var rowData: row
+            height: rowLoader.height
+            Loader {
+                id: rowLoader
+                width: slot.width
+                sourceComponent: slot.kind === "item" ? itemRow : slot.kind === "fold" ? foldRow
+                                 : slot.kind === "divider" ? divider : reading
+                property var rowData: slot.row
+                property bool selected: slot.selected
+                property bool chosen: slot.chosen
+            }
         }
-        add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: root.springTime(300) } }
-        remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: root.springTime(300) } }
-        displaced: Transition { NumberAnimation { property: "y"; duration: root.springTime(300); easing.type: Easing.OutCubic } }
+        add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+        remove: WashOut {}
+        displaced: Transition { NumberAnimation { property: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
         ScrollEdgeFades { anchors.fill: parent }
     }
     // The focused row is brought into view when the focus moves or the fold opens.
     Connections {
         target: root.list
         function onFocusChanged() { root.showFocused() }
+    }
+    // The least scrolling that brings the focused row into view, on the
+    // motion the list gives at that moment. Rows not yet made stand at an
+    // estimated place: the end follows the row's true place once it is made.
+    property real scrollFrom: 0
+    property real scrollTo: 0
+    property int scrollRow: -1
+    property real scrollProgress: 0
+    NumberAnimation {
+        id: scrollToFocused
+        objectName: "scrollToFocused"
+        target: root
+        property: "scrollProgress"
+        from: 0
+        to: 1
+    }
+    onScrollProgressChanged: {
+        if (!scrollToFocused.running && scrollProgress < 1)
+            return
+        const row = rows.itemAtIndex(scrollRow)
+        if (row) {
+            if (row.y < scrollFrom)
+                scrollTo = row.y
+            else if (row.y + row.height > scrollFrom + rows.height)
+                scrollTo = row.y + row.height - rows.height
+        }
+        rows.contentY = scrollFrom + (scrollTo - scrollFrom) * scrollProgress
     }
     function showFocused() {
         const at = root.list.focusedRow
@@ -246,7 +281,20 @@ Item {
         const shown = rows.itemAtIndex(at)
         if (shown && shown.y >= rows.contentY && shown.y + shown.height <= rows.contentY + rows.height)
             return
+        scrollToFocused.stop()
+        const from = rows.contentY
         rows.positionViewAtIndex(at, ListView.Contain)
+        const to = rows.contentY
+        rows.contentY = from
+        if (to === from)
+            return
+        const motion = root.list.scrollMotion()
+        scrollFrom = from
+        scrollTo = to
+        scrollRow = at
+        scrollToFocused.duration = motion.duration
+        scrollToFocused.easing.type = motion.easing
+        scrollToFocused.start()
     }
 
     Component {

@@ -13,6 +13,8 @@ Rectangle {
 
     readonly property int padding: 12
     readonly property int gap: 12
+    // The least room between the words and what ends the row.
+    readonly property int leastSpace: 8
 
     implicitHeight: Math.max(tile.height, words.implicitHeight, end.implicitHeight) + 2 * padding
     radius: 14
@@ -37,10 +39,13 @@ Rectangle {
     }
     Column {
         id: words
+        objectName: "connectRowWords"
         anchors.left: tile.right
         anchors.leftMargin: root.gap
         anchors.right: end.left
-        anchors.rightMargin: Math.max(8, root.gap)
+        // The gap, the least space, and the gap before what ends the row
+        // when something does.
+        anchors.rightMargin: root.gap + root.leastSpace + (end.width > 0 ? root.gap : 0)
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Text {

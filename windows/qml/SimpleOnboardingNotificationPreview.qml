@@ -14,22 +14,18 @@ Item {
 
     implicitHeight: Math.max(icon.height, body.implicitHeight) + 2 * padding
 
-    Rectangle {
-        id: shadow
-        anchors.fill: card
-        anchors.topMargin: 6
-        anchors.bottomMargin: -6
-        radius: 16
-        color: Qt.rgba(0, 0, 0, 0.18)
-        opacity: 0.5
-    }
-    Rectangle {
+    // The card with its hairline edge and a soft shadow 6 below it.
+    CardSurface {
         id: card
         anchors.fill: parent
-        radius: 16
-        color: Paper.panelOpaqueSurface
-        border.width: 1
-        border.color: Theme.hairline
+        anchors.margins: -margin
+        fill: Paper.panelOpaqueSurface
+        radii: [16]
+        border: Theme.hairline
+        borderWidth: 1
+        shadow: Qt.rgba(0, 0, 0, 0.18)
+        shadowRadius: 14
+        shadowY: 6
     }
     Rectangle {
         id: icon
