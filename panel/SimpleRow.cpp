@@ -79,6 +79,7 @@ SimpleRowContent simpleRowContent(const AppModel& model, const Loop& loop, const
     return row;
 }
 
+// A row without work carries the empty look, so every row has the same keys.
 QVariantMap simpleRowMap(const SimpleRowContent& row) {
     return {{QStringLiteral("id"), row.id},
             {QStringLiteral("name"), row.line.name},
@@ -86,7 +87,7 @@ QVariantMap simpleRowMap(const SimpleRowContent& row) {
             {QStringLiteral("when"), row.when},
             {QStringLiteral("label"), row.label},
             {QStringLiteral("hasWork"), bool(row.work)},
-            {QStringLiteral("work"), row.work ? rowWorkMap(*row.work) : QVariantMap()},
+            {QStringLiteral("work"), rowWorkMap(row.work ? *row.work : RowWorkLook{})},
             {QStringLiteral("watching"), row.watching},
             {QStringLiteral("watchingHelp"), row.watchingHelp},
             {QStringLiteral("faceName"), row.faceName},

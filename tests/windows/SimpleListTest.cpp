@@ -314,6 +314,9 @@ Window {
         QCoreApplication::processEvents();
         ASSERT_EQ(list.focusedRow(), at);
         scrollsTo(at, top);
+        // Rows kept for reuse are given only rows of their own kind: the
+        // scrolling and the fold warn of nothing.
+        EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(QLatin1Char('\n')).toStdString();
     }
     Appearance::shared().setSource(std::make_unique<FixedAppearance>());
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as C
+import Qt.labs.qmlmodels
 import Brenvix
 
 // The simple window's list column: "Today" and "Leave for tomorrow", the
@@ -212,28 +213,93 @@ Item {
         bottomMargin: 8
         boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
         model: root.list.rows
-        // A row scrolled out is kept for the next one scrolled in.
+        // A row scrolled out is kept for the next one scrolled in of its
+        // kind: each kind has its own delegate, so a kept row is only ever
+        // given a row of the kind it draws.
         reuseItems: true
         cacheBuffer: 0
         highlightFollowsCurrentItem: false
-        // A row that leaves washes out.
-        delegate: WashRow {
-            id: slot
-            required property string rowId
-            required property string kind
-            required property var row
-            required property bool selected
-            required property bool chosen
-            width: rows.width - 16
-            height: rowLoader.height
-            Loader {
-                id: rowLoader
-                width: slot.width
-                sourceComponent: slot.kind === "item" ? itemRow : slot.kind === "fold" ? foldRow
-                                 : slot.kind === "divider" ? divider : reading
-                property var rowData: slot.row
-                property bool selected: slot.selected
-                property bool chosen: slot.chosen
+        // A row that leaves washes out (each delegate's root is a WashRow).
+        delegate: DelegateChooser {
+            role: "kind"
+            DelegateChoice {
+                roleValue: "item"
+                WashRow {
+                    id: itemSlot
+                    required property var row
+                    required property bool selected
+                    required property bool chosen
+                    width: rows.width - 16
+                    height: itemLine.implicitHeight
+                    SimpleRow {
+                        id: itemLine
+                        width: itemSlot.width
+                        row: itemSlot.row
+                        selected: itemSlot.selected
+                        chosen: itemSlot.chosen
+                        onClicked: root.list.focus(row.id)
+                    }
+                }
+            }
+            DelegateChoice {
+                roleValue: "fold"
+                WashRow {
+                    id: fold
+                    required property var row
+                    width: rows.width - 16
+                    height: foldLabel.implicitHeight + 24
+                    Row {
+                        id: foldLabel
+                        x: 52
+                        y: 12
+                        spacing: 5
+                        Text {
+                            text: fold.row.title
+                            textFormat: Text.PlainText
+                            color: foldHover.hovered ? Theme.primary : Theme.inkSecondary
+                            font.pointSize: 13 * Theme.pointScale
+                            font.weight: Font.Medium
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: Kit.glyph("chevron.right")
+                            textFormat: Text.PlainText
+                            color: foldHover.hovered ? Theme.primary : Theme.inkSecondary
+                            font.pointSize: 9 * Theme.pointScale
+                            font.weight: Font.DemiBold
+                            rotation: fold.row.open ? 90 : 0
+                        }
+                    }
+                    HoverHandler { id: foldHover }
+                    TapHandler { onTapped: root.list.toggleFold() }
+                    Accessible.role: Accessible.Button
+                    Accessible.name: fold.row.label
+                    Accessible.onPressAction: root.list.toggleFold()
+                }
+            }
+            DelegateChoice {
+                roleValue: "divider"
+                WashRow {
+                    width: rows.width - 16
+                    height: 21
+                    Rectangle { x: 12; y: 10; width: parent.width - 24; height: 1; color: Theme.hairline }
+                }
+            }
+            DelegateChoice {
+                roleValue: "reading"
+                WashRow {
+                    id: readingSlot
+                    required property var row
+                    width: rows.width - 16
+                    height: 52
+                    C.BusyIndicator {
+                        anchors.centerIn: parent
+                        width: 20
+                        height: 20
+                        running: visible
+                        Accessible.name: readingSlot.row.label
+                    }
+                }
             }
         }
         add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
@@ -295,72 +361,6 @@ Item {
         scrollToFocused.duration = motion.duration
         scrollToFocused.easing.type = motion.easing
         scrollToFocused.start()
-    }
-
-    Component {
-        id: itemRow
-        SimpleRow {
-            row: parent ? parent.rowData : ({})
-            selected: parent ? parent.selected : false
-            chosen: parent ? parent.chosen : false
-            onClicked: root.list.focus(row.id)
-        }
-    }
-    Component {
-        id: foldRow
-        Item {
-            id: fold
-            readonly property var rowData: parent ? parent.rowData : ({})
-            implicitHeight: foldLabel.implicitHeight + 24
-            Row {
-                id: foldLabel
-                x: 52
-                y: 12
-                spacing: 5
-                Text {
-                    text: fold.rowData.title || ""
-                    textFormat: Text.PlainText
-                    color: foldHover.hovered ? Theme.primary : Theme.inkSecondary
-                    font.pointSize: 13 * Theme.pointScale
-                    font.weight: Font.Medium
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: Kit.glyph("chevron.right")
-                    textFormat: Text.PlainText
-                    color: foldHover.hovered ? Theme.primary : Theme.inkSecondary
-                    font.pointSize: 9 * Theme.pointScale
-                    font.weight: Font.DemiBold
-                    rotation: fold.rowData.open ? 90 : 0
-                }
-            }
-            HoverHandler { id: foldHover }
-            TapHandler { onTapped: root.list.toggleFold() }
-            Accessible.role: Accessible.Button
-            Accessible.name: fold.rowData.label || ""
-            Accessible.onPressAction: root.list.toggleFold()
-        }
-    }
-    Component {
-        id: divider
-        Item {
-            implicitHeight: 21
-            Rectangle { x: 12; y: 10; width: parent.width - 24; height: 1; color: Theme.hairline }
-        }
-    }
-    Component {
-        id: reading
-        Item {
-            readonly property var rowData: parent ? parent.rowData : ({})
-            implicitHeight: 52
-            C.BusyIndicator {
-                anchors.centerIn: parent
-                width: 20
-                height: 20
-                running: visible
-                Accessible.name: parent.rowData.label || ""
-            }
-        }
     }
 
     Column {
