@@ -140,8 +140,10 @@ QCoro::Task<Filed> fileOnGitHub(ModelPointer model, QString id, FixTracker track
         auto found = co_await trackers::findFiledIssue(client, tracker.id, key, *since);
         if (!model)
             co_return Filed{};
+        // A search whose answer was lost leaves the earlier attempt unsure:
+        // its time stays, so the next ask looks again before filing.
         if (!found)
-            co_return Filed{std::nullopt, found.error(), false};
+            co_return Filed{std::nullopt, found.error(), writeOutcomeUnknown(found.error())};
         if (*found)
             co_return Filed{**found, std::nullopt, false};
     }
@@ -173,7 +175,7 @@ QCoro::Task<Filed> fileOnLinear(ModelPointer model, QString id, FixTracker track
         if (!model)
             co_return Filed{};
         if (!found)
-            co_return Filed{std::nullopt, found.error(), false};
+            co_return Filed{std::nullopt, found.error(), writeOutcomeUnknown(found.error())};
         if (*found)
             co_return Filed{**found, std::nullopt, false};
     }

@@ -128,6 +128,27 @@ TEST(FixFiling, AnUnsureAttemptIsLookedForBeforeTheNextOne) {
     EXPECT_EQ(f.promise().issue->identifier, QStringLiteral("#42"));
 }
 
+// The look for an earlier unsure attempt itself loses its answer: the
+// attempt stays unsure, and the next ask still looks before filing.
+TEST(FixFiling, ALostSearchForAnEarlierAttemptKeepsItUnsure) {
+    Filing f;
+    f.server.on("POST", kIssues, Reply::close());
+    f.listing(false);
+    f.file();
+    ASSERT_TRUE(f.promise().filingSince);
+    f.server.on("GET", kIssues, Reply::close());
+    f.file();
+    EXPECT_EQ(f.posts(), 1);
+    EXPECT_TRUE(f.promise().filingSince);
+    EXPECT_EQ(f.toast(), QStringLiteral("GitHub didn't answer in time, so it may have filed it. File issue looks for "
+                                        "it there before filing again."));
+    f.listing(true);
+    f.file();
+    EXPECT_EQ(f.posts(), 1);
+    ASSERT_TRUE(f.promise().issue);
+    EXPECT_EQ(f.promise().issue->identifier, QStringLiteral("#42"));
+}
+
 // The program killed while the issue's request is out: its next start knows
 // of the attempt and finds the issue instead of filing it again.
 TEST(FixFiling, TheAttemptIsSavedBeforeItsRequestLeaves) {
