@@ -88,6 +88,15 @@ struct Filing : SealedSecrets, test::ServedModel {
         return makeModel(env);
     }
     QString toast() const { return coreState(*model).toast() ? coreState(*model).toast()->text : QString(); }
+    // The lost issue now shows in the list: asking again takes it and files
+    // nothing new.
+    void asksAgainAndTakesTheLostIssue() {
+        listing(true);
+        file();
+        EXPECT_EQ(posts(), 1);
+        ASSERT_TRUE(findLoop(*model, kCard)->promise->issue);
+        EXPECT_EQ(promise().issue->identifier, QStringLiteral("#42"));
+    }
 };
 
 TEST(FixFiling, ALostAnswerIsFoundByItsMarkAndAskingAgainFilesNothing) {
@@ -120,12 +129,8 @@ TEST(FixFiling, AnUnsureAttemptIsLookedForBeforeTheNextOne) {
     EXPECT_TRUE(f.promise().filingSince);
     EXPECT_EQ(f.toast(), QStringLiteral("GitHub didn't answer in time, so it may have filed it. File issue looks for "
                                         "it there before filing again."));
-    // By "Try again" the lost issue shows in the list: it is taken, not filed.
-    f.listing(true);
-    f.file();
-    EXPECT_EQ(f.posts(), 1);
-    ASSERT_TRUE(f.promise().issue);
-    EXPECT_EQ(f.promise().issue->identifier, QStringLiteral("#42"));
+    // By "Try again" the lost issue shows in the list.
+    f.asksAgainAndTakesTheLostIssue();
 }
 
 // The look for an earlier unsure attempt itself loses its answer: the
@@ -142,11 +147,7 @@ TEST(FixFiling, ALostSearchForAnEarlierAttemptKeepsItUnsure) {
     EXPECT_TRUE(f.promise().filingSince);
     EXPECT_EQ(f.toast(), QStringLiteral("GitHub didn't answer in time, so it may have filed it. File issue looks for "
                                         "it there before filing again."));
-    f.listing(true);
-    f.file();
-    EXPECT_EQ(f.posts(), 1);
-    ASSERT_TRUE(f.promise().issue);
-    EXPECT_EQ(f.promise().issue->identifier, QStringLiteral("#42"));
+    f.asksAgainAndTakesTheLostIssue();
 }
 
 // The program killed while the issue's request is out: its next start knows
@@ -165,11 +166,7 @@ TEST(FixFiling, TheAttemptIsSavedBeforeItsRequestLeaves) {
     EXPECT_TRUE(savedAtPost);
     f.model = f.started();
     f.connect();
-    f.listing(true);
-    f.file();
-    EXPECT_EQ(f.posts(), 1);
-    ASSERT_TRUE(f.promise().issue);
-    EXPECT_EQ(f.promise().issue->identifier, QStringLiteral("#42"));
+    f.asksAgainAndTakesTheLostIssue();
 }
 
 TEST(FixFiling, ARefusalClearsTheAttempt) {
