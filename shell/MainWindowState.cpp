@@ -298,6 +298,8 @@ void MainWindowState::markBottleOpened(const QString& id) {
         brx::markBottleOpened(model_, id);
 }
 
+QRectF MainWindowState::bottleNotePlace(double width) { return BottleNote::place(width); }
+
 QVariantMap MainWindowState::beachHintLook() {
     return {{QStringLiteral("padX"), 14},
             {QStringLiteral("padY"), 7},

@@ -23,6 +23,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QRectF>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
@@ -301,6 +302,8 @@ class MainWindowState : public QObject {
     bool bottleNight() const { return bottleNight_; }
     // The user put the note of bottle `id` away: it never washes up again.
     Q_INVOKABLE void markBottleOpened(const QString& id);
+    // Where the open note lies in a beach `width` wide.
+    Q_INVOKABLE static QRectF bottleNotePlace(double width);
 
     SignInHandoffPrompt* signInPrompt() const { return signInPrompt_; }
     ItemPanelModel* itemBody() const { return itemBody_; }

@@ -94,6 +94,11 @@ QRectF BottleNote::cardRect() const {
     return bottleNoteFrame(bottleOf(bottle_), QPointF(kShadowSide, kShadowTop), inner);
 }
 
+QRectF BottleNote::place(double areaWidth) {
+    const double card = std::clamp(areaWidth, 1.0, cardMaxWidth());
+    return {(areaWidth - card) / 2 - kShadowSide, cardTop() - kShadowTop, card + 2 * kShadowSide, 0};
+}
+
 void BottleNote::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     ShownPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())

@@ -63,6 +63,12 @@ class BottleNote : public ShownPaintedItem {
     QString spoken() const;
     // The card's rectangle in the item: inset by the room of its shadow.
     QRectF cardRect() const;
+    static double cardTop() { return 132; }
+    static double cardMaxWidth() { return 300; }
+    // Where a host `areaWidth` wide lays the item (its height left to the
+    // text): the card as wide as offered up to cardMaxWidth, centred, its
+    // top cardTop below the host's, the shadow's room around it.
+    static QRectF place(double areaWidth);
     void paint(QPainter* painter) override;
 
   signals:

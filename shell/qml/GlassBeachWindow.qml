@@ -74,12 +74,13 @@ Item {
     FirstNeedLoader {
         id: notePlace
         // As wide and high as the note.
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 132
+        readonly property rect place: root.view.bottleNotePlace(root.width)
+        x: place.x
+        y: place.y
         needed: root.readingBottle
         sourceComponent: BottleNote {
             id: note
-            width: Math.min(316, root.width - 24)
+            width: notePlace.place.width
             height: implicitHeight
             bottle: root.readingBottle ? root.reading : ({})
             dark: Appearance.dark

@@ -9,6 +9,7 @@
 #include "model/SourcesState.h"
 #include "model/records/BrenvixAccount.h"
 #include "state/Preferences.h"
+#include "ui/BeachBottle.h"
 #include "tests/support/ServedModel.h"
 
 #include <QQmlEngine>
@@ -16,6 +17,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <vector>
@@ -150,6 +152,29 @@ TEST_F(WindowControls, TheChatAboutTodayIsNotShownOverTheBeach) {
         }
     }
     EXPECT_TRUE(beach) << "the window shows its beach";
+}
+
+TEST_F(WindowControls, TheBeachsOpenNoteLiesCentredAtMostThreeHundredWideBelowTheSky) {
+    QQuickWindow* window = open(shell::kMainWindow);
+    ASSERT_TRUE(window);
+    QQuickItem* beach = nullptr;
+    for (QQuickItem* item : itemsOf(window))
+        if (QString::fromLatin1(item->metaObject()->className()).startsWith(u"GlassBeachWindow") && item->isVisible())
+            beach = item;
+    ASSERT_TRUE(beach);
+    beach->setProperty("reading", QVariantMap{{QStringLiteral("id"), QStringLiteral("b")},
+                                              {QStringLiteral("title"), QStringLiteral("A note")},
+                                              {QStringLiteral("note"), QStringLiteral("Well done.")}});
+    settle();
+    BottleNote* note = nullptr;
+    for (QQuickItem* item : itemsOf(window))
+        if (auto* found = qobject_cast<BottleNote*>(item))
+            note = found;
+    ASSERT_TRUE(note);
+    const QRectF inBeach = note->mapRectToItem(beach, note->cardRect());
+    EXPECT_DOUBLE_EQ(inBeach.top(), 132);
+    EXPECT_DOUBLE_EQ(inBeach.width(), std::min(300.0, beach->width()));
+    EXPECT_NEAR(inBeach.center().x(), beach->width() / 2, 0.5);
 }
 
 TEST_F(WindowControls, AccountButtonsAreOnOrSayWhyNot) {

@@ -8,12 +8,14 @@
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
+#include "model/records/Bottle.h"
 #include "model/records/Interaction.h"
 #include "model/records/PromiseLens.h"
 #include "platform/UserDefaults.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "ui/BeachBottle.h"
 #include "ui/BeachMoments.h"
 #include "ui/BeachScene.h"
 #include "ui/SayingFade.h"
@@ -512,6 +514,26 @@ TEST(BeachBottleModel, ComposedOncePerChangeRememberedWhenOpenedNoneInDemo) {
     dayState(model).setBottlesOpened({});
     coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     EXPECT_EQ(beachBottle(model), std::nullopt);
+}
+
+TEST(BeachBottleNote, ItsCardLiesAtMostThreeHundredWideCentredAndOneHundredThirtyTwoBelowTheTop) {
+    struct Case {
+        double beach;
+        double cardX;
+        double cardWidth;
+    };
+    for (const Case c : {Case{800, 250, 300}, Case{300, 0, 300}, Case{240, 0, 240}}) {
+        BottleNote note;
+        note.setBottle(bottleToVariant({QStringLiteral("b"), QStringLiteral("A note"), QStringLiteral("Well done.")}));
+        const QRectF place = BottleNote::place(c.beach);
+        note.setX(place.x());
+        note.setY(place.y());
+        note.setWidth(place.width());
+        const QRectF card = note.cardRect().translated(note.position());
+        EXPECT_DOUBLE_EQ(card.left(), c.cardX) << c.beach;
+        EXPECT_DOUBLE_EQ(card.width(), c.cardWidth) << c.beach;
+        EXPECT_DOUBLE_EQ(card.top(), 132) << c.beach;
+    }
 }
 
 } // namespace
