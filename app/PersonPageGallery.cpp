@@ -135,8 +135,12 @@ brx::people::PersonPageModel* danaPage(QObject& owner) {
     meetings.insert(meetings.begin(), soon);
     coreState(*model).setMeetings(meetings);
     // The history runs oldest first.
+    // A done entry under "Lately" whose title is longer than its row.
+    brx::Activity done = repliedToDana(2, "Send the signed offer letter and the relocation package details to Dana "
+                                          "before the end of the week", "");
+    done.kind = brx::Activity::Kind::markedDone;
     listState(*model).setActivity(
-        {repliedToDana(3, "Re: <b>Budget</b>", "Here are the numbers for Q3."),
+        {repliedToDana(3, "Re: <b>Budget</b>", "Here are the numbers for Q3."), done,
          repliedToDana(1, "Re: Offer letter", "Looks good, sending the signed copy today.")});
     std::vector<brx::DriveFile> files;
     for (const char* name : {"Hiring plan", "Offer letter draft", "Q3 budget", "Old notes"})

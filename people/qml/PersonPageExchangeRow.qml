@@ -47,6 +47,7 @@ Item {
         spacing: root.lately ? 10 : 1
         flow: root.lately ? Flow.LeftToRight : Flow.TopToBottom
         Text {
+            id: line
             width: Math.min(implicitWidth, texts.width)
             text: root.lately ? root.row.headline : root.row.title
             textFormat: Text.PlainText
@@ -56,9 +57,12 @@ Item {
             font.pointSize: 13.5 * Theme.pointScale
             font.weight: Font.DemiBold
         }
+        // Beside the headline an entry's title takes what room is left, cut
+        // at the end, so the row stays one line.
         Text {
-            visible: text !== ""
-            width: Math.min(implicitWidth, texts.width)
+            readonly property real room: root.lately ? texts.width - line.width - texts.spacing : texts.width
+            visible: text !== "" && room > 0
+            width: Math.max(0, Math.min(implicitWidth, room))
             text: root.lately ? root.row.title : root.row.snippet
             textFormat: Text.PlainText
             elide: Text.ElideRight
