@@ -5,7 +5,6 @@
 #include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
-#include "model/ModelLists.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/PersonStanding.h"
@@ -34,13 +33,6 @@ Person personFor(const std::optional<Toast>& toast, const QString& key, const QS
     if (key.startsWith(u"name:"))
         return Person{key.mid(5), std::nullopt, std::nullopt};
     return Person{name, key, std::nullopt};
-}
-
-// The first name the toast greets a card's person by: of the name shown for
-// the card, else of its counterpart.
-QString shownFirstName(const AppModel& model, const Loop& card) {
-    const std::optional<QString> shown = Person::displayName(card, *namesByAddressTable(model));
-    return firstName(shown.value_or(card.counterpart), QString());
 }
 
 } // namespace
@@ -78,9 +70,7 @@ void sending::acceptFewerFrom(AppModel& model, const QString& key, const QString
         if (!t)
             return;
         const QString verb = t->undo ? list::dismissWord(*t->undo) : QStringLiteral("Dismissed");
-        const QString shown = t->undo ? shownFirstName(model, *t->undo) : QString();
-        t->text = verb + QStringLiteral(". Fewer from ") + (shown.isEmpty() ? name : shown) +
-                  QStringLiteral(" from now on.");
+        t->text = verb + QStringLiteral(". Fewer from ") + name + QStringLiteral(" from now on.");
         t->offer.reset();
         t->undoFewer = key;
         if (wasBroughtIn)

@@ -65,6 +65,14 @@ TEST(FewerFrom, TheToastSaysSoInTheWordsOfTheDismissedCard) {
         {"recap", arloCard(LoopKind::recap), "Skipped. Fewer from Arlo from now on."},
         {"reminder", arloCard(LoopKind::reminder), "Dismissed. Fewer from Arlo from now on."},
         {"no card", std::nullopt, "Dismissed. Fewer from Arlo from now on."},
+        // The offer's name, not the one the card shows.
+        {"card showing another name",
+         [] {
+             Loop l = arloCard(LoopKind::reply);
+             l.counterpart = q("Ari Diaz");
+             return l;
+         }(),
+         "Not for me. Fewer from Arlo from now on."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
