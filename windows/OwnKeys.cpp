@@ -112,7 +112,11 @@ void OwnKeys::commit(KeyField field) {
         return;
     edited_.erase(field);
     const QString trimmed = values_[std::size_t(field)].trimmed();
-    if (trimmed == secret(*model_, itemOf(field)).value_or(QString())) return;
+    // A committed field shows the stand-in of what is stored, changed or not.
+    if (trimmed == secret(*model_, itemOf(field)).value_or(QString())) {
+        loadValues();
+        return;
+    }
     // The keyring may refuse (locked, or no Secret Service): the model keeps
     // the value for this run, and the field says it was not saved once the
     // keyring answered. Until then it says nothing of the earlier write.

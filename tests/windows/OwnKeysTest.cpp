@@ -78,11 +78,9 @@ TEST_F(OwnKeysTest, ACommitWritesTheTrimmedTextOnlyWhenItChanged) {
         keys.commit(KeyField::openAI);
         EXPECT_EQ(store.writeCount() > writes, c.written && c.after);
         EXPECT_EQ(secret(model, item), c.after ? std::optional(QString::fromUtf8(c.after)) : std::nullopt);
-        // After a save the field shows what is stored now.
-        if (c.written) {
-            EXPECT_EQ(keys.text(at(KeyField::openAI)), c.after ? QString::fromUtf8(c.after) : QString());
-            EXPECT_EQ(keys.fields()[at(KeyField::openAI)].toMap().value(QStringLiteral("empty")).toBool(), !c.after);
-        }
+        // After a commit, written or not, the field shows what is stored now.
+        EXPECT_EQ(keys.text(at(KeyField::openAI)), c.after ? QString::fromUtf8(c.after) : QString());
+        EXPECT_EQ(keys.fields()[at(KeyField::openAI)].toMap().value(QStringLiteral("empty")).toBool(), !c.after);
     }
 }
 
