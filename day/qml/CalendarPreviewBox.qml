@@ -108,7 +108,6 @@ Rectangle {
                     tint: modelData.sea ? Paper.sea : undefined
                     text: modelData.title
                     help: modelData.tooltip
-                    HoverHandler { cursorShape: Qt.PointingHandCursor }
                     onClicked: root.view.press(modelData.action)
                 }
             }

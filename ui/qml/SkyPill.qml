@@ -53,9 +53,8 @@ Item {
         color: root.ink
         font: Theme.glassFont(GlassKit.pillType, Font.Medium, -1, Theme.typeSize)
     }
-    HoverHandler {
+    PointingHand {
         id: hover
-        cursorShape: Qt.PointingHandCursor
     }
     TapHandler {
         id: tap
