@@ -22,17 +22,19 @@ Item {
             // about today over it.
             TodayChatOverItem {
                 anchors.fill: parent
-                anchors.topMargin: 20
+                anchors.topMargin: 10
                 anchors.leftMargin: 4
                 anchors.bottomMargin: 10
                 anchors.rightMargin: 8
                 places: root.view.chatPlaces
                 // The glass pane: the card clipped to its rounded shape,
-                // with its shadow behind it.
+                // with its shadow behind it; the card starts 10 below the
+                // pane's top.
                 GlassPane {
                     anchors.fill: parent
                     SimpleItemBody {
                         anchors.fill: parent
+                        anchors.topMargin: 10
                         body: root.view.itemBody
                         panel: true
                         bare: true
