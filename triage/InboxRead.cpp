@@ -22,6 +22,7 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/MailScan.h"
+#include "model/ModelCollections.h"
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
 #include "model/ModelToasts.h"
@@ -282,12 +283,13 @@ struct InboxReader {
 
 } // namespace
 
-QString google::aliasMailQuery(TextList aliases) {
+std::optional<QString> google::aliasMailQuery(TextList aliases) {
     std::ranges::sort(aliases);
-    QStringList terms;
-    for (const QString& alias : aliases)
-        terms << QStringLiteral("to:") + alias + QStringLiteral(" cc:") + alias;
-    return QStringLiteral("in:inbox -from:me newer_than:14d {") + terms.join(u' ') + u'}';
+    const TextList terms = aliasSearchTerms(aliases);
+    if (terms.empty())
+        return std::nullopt;
+    return QStringLiteral("in:inbox -from:me newer_than:14d {") + QStringList(terms.begin(), terms.end()).join(u' ') +
+           u'}';
 }
 
 google::SetAside google::filteredBy(const QString& reason) {
@@ -356,8 +358,8 @@ QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth>
                 newAliases.push_back(alias);
     }
     bool aliasListingFailed = false;
-    if (!newAliases.empty()) {
-        auto aliasRefs = co_await gmail.listMessages(aliasMailQuery(newAliases), kAliasMailLimit);
+    if (const std::optional<QString> aliasQuery = aliasMailQuery(newAliases)) {
+        auto aliasRefs = co_await gmail.listMessages(*aliasQuery, kAliasMailLimit);
         if (!self)
             co_return false;
         if (!aliasRefs) {
