@@ -549,9 +549,15 @@ TEST(WorkstreamsPage, FoldingFadesTheItemsInAndOut) {
     window.layOut();
     item = drawn("item:p1");
     ASSERT_NE(item, nullptr) << "still drawn as it begins to fade";
-    EXPECT_TRUE(test::spinUntil([&] { return drawn("item:p1") && drawn("item:p1")->opacity() < 1.0; }))
-        << "fades out";
+    // Every step of the fade is heard, so a loaded machine that looks only
+    // after the fade has ended still sees that it faded.
+    bool faded = item->opacity() < 1.0;
+    QObject::connect(item, &QQuickItem::opacityChanged, item, [&faded, item] {
+        if (item->opacity() < 1.0)
+            faded = true;
+    });
     EXPECT_TRUE(test::spinUntil([&] { return drawn("item:p1") == nullptr; }));
+    EXPECT_TRUE(faded) << "fades out";
     EXPECT_TRUE(window.warnings.isEmpty()) << window.warnings.join(u'\n').toStdString();
 }
 
