@@ -549,13 +549,9 @@ TEST(WorkstreamsPage, FoldingFadesTheItemsInAndOut) {
     window.layOut();
     item = drawn("item:p1");
     ASSERT_NE(item, nullptr) << "still drawn as it begins to fade";
-    // Every step of the fade is heard, so a loaded machine that looks only
-    // after the fade has ended still sees that it faded.
+    // Heard as it happens: a loaded machine may poll only after the fade.
     bool faded = item->opacity() < 1.0;
-    QObject::connect(item, &QQuickItem::opacityChanged, item, [&faded, item] {
-        if (item->opacity() < 1.0)
-            faded = true;
-    });
+    QObject::connect(item, &QQuickItem::opacityChanged, item, [&faded, item] { faded = faded || item->opacity() < 1.0; });
     EXPECT_TRUE(test::spinUntil([&] { return drawn("item:p1") == nullptr; }));
     EXPECT_TRUE(faded) << "fades out";
     EXPECT_TRUE(window.warnings.isEmpty()) << window.warnings.join(u'\n').toStdString();
