@@ -90,6 +90,13 @@ Loop fixCard() {
     return card;
 }
 
+// The same card once its fix merged.
+Loop mergedFixCard() {
+    Loop card = fixCard();
+    card.promise->mergedAt = Timestamp{1};
+    return card;
+}
+
 // Gmail and Slack that carry out what they are asked and then drop the
 // connection; Sent and the Slack thread show what was carried out.
 struct DroppingServices {
@@ -233,8 +240,7 @@ TEST(TellReporters, AfterTheMergeTheCardClosesSayingWhoWasTold) {
         SCOPED_TRACE(c.what);
         test::SendingWorld s;
         DroppingServices fake(s);
-        Loop card = fixCard();
-        card.promise->mergedAt = Timestamp{1};
+        Loop card = mergedFixCard();
         c.change(card);
         s.addSending(card);
         test::finish(sending::tellReporters(s.model, s.card(kCard)));
@@ -251,8 +257,7 @@ TEST(TellReporters, AfterTheMergeTheCardClosesSayingWhoWasTold) {
 TEST(TellReporters, TheSecondOfThreeFailingStopsItAndASecondSendSendsOnlyWhatIsLeft) {
     test::SendingWorld s;
     DroppingServices fake(s);
-    Loop card = fixCard();
-    card.promise->mergedAt = Timestamp{1};
+    Loop card = mergedFixCard();
     card.promise->reporters->insert(card.promise->reporters->begin(),
                                     mailReporter("Dee Fox", "dee@z.com", q("t-dee"), "Thanks Dee."));
     s.addSending(card);
@@ -297,9 +302,7 @@ TEST(TellReporters, AMailNoteWhoseAnswerSaysNothingSureGoesOnce) {
         SCOPED_TRACE(unsure.status);
         test::SendingWorld s;
         DroppingServices fake(s);
-        Loop card = fixCard();
-        card.promise->mergedAt = Timestamp{1};
-        s.addSending(card);
+        s.addSending(mergedFixCard());
         int toBob = 0;
         std::vector<QByteArray> notInSentYet;
         s.w.server.on("POST", test::kGmailSendPath, [&](const Request& r) {
