@@ -69,9 +69,8 @@ Item {
             font: Theme.glassFont(GlassKit.pillType, Font.Medium, -1, Theme.typeSize)
         }
     }
-    HoverHandler {
+    PointingHand {
         id: hover
-        cursorShape: Qt.PointingHandCursor
     }
     TapHandler {
         id: tap
