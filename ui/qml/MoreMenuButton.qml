@@ -25,6 +25,7 @@ T.AbstractButton {
         text: root.help
         shown: root.hovered
     }
+    PointingHand {}
     // The menu's entries are made as it opens, not with every card that
     // shows the button.
     property bool filled: false

@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""The source checks of scripts/ on small trees of their own: each case
+writes a few files, runs the check on them and expects it to pass, or to
+fail naming the faulty lines.
+
+usage: source_checks_test.py <SOURCE_ROOT>
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPTS = os.path.join(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../.."),
+                       "scripts")
+
+THEME_H = """
+class Theme : public QObject {
+  public:
+    enum TextStyle { Label = 0, Footnote = 2, Body = 4, Title = 12 };
+    enum GlyphStyle { Dot = 0, Symbol = 3 };
+    enum FixedFont { CaptionFont = 0, BodyFont = 1 };
+    enum Design { Standard = 0, Rounded = 1 };
+    enum Animation { QuickEase = 0 };
+};
+"""
+
+
+def run(script, files):
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in files.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), "w", encoding="utf-8") as out:
+                out.write(text)
+        done = subprocess.run([sys.executable, os.path.join(SCRIPTS, script), root], capture_output=True, text=True)
+        return done.returncode, done.stdout
+
+
+class StyleNames(unittest.TestCase):
+    def check(self, files):
+        return run("check-style-names", {"ui/Theme.h": THEME_H, **files})
+
+    def test_a_style_given_as_a_number_or_a_size_is_named(self):
+        # (what the view holds, the words of the fault)
+        cases = [
+            ("font: Theme.glassFont(13, Font.DemiBold, -1, Theme.typeSize)", "a number where a style is taken"),
+            ("font: Theme.glassFont(card.inset ? 12.5 : 13.5)", "a number where a style is taken"),
+            ("font: Theme.font(root.look.titleFont || 0)", "a number where a style is taken"),
+            ("font: Theme.glassFont(root.looks.barLabelSize, Font.Medium)", "a size where a style is taken"),
+            ("font.pointSize: Theme.textSize(root.titlePt, Theme.typeSize)", "a size where a style is taken"),
+            ("font: Theme.glassFont(Theme.Title, -1, 1)", "a number where a design is taken"),
+            ("font: Theme.glassFont(Theme.Symbol)", "Theme.Symbol is no TextStyle"),
+            ("font.pointSize: Theme.glyphSize(Theme.Body)", "Theme.Body is no GlyphStyle"),
+        ]
+        for line, fault in cases:
+            with self.subTest(line):
+                code, out = self.check({"day/qml/Row.qml": "Text {\n    %s\n}\n" % line})
+                if fault:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn("day/qml/Row.qml:2: ", out)
+                    self.assertIn(fault, out)
+                else:
+                    self.assertEqual((code, out), (0, ""))
+
+    def test_a_model_gives_the_styles_qml_passes_by_name(self):
+        qml = {"day/qml/Row.qml": "Text {\n    font: Theme.glassFont(root.size.titleType)\n"
+                                  "    font.bold: Theme.font(root.size.captionFont).bold\n}\n"}
+        # (C++ file, its text, the fault's place or "" for none)
+        cases = [
+            ("day/Row.cpp", '{QStringLiteral("titleType"), 19},', "day/Row.cpp:1: \"titleType\""),
+            ("chat/Look.cpp", '{QStringLiteral("titleType"), 5},', "chat/Look.cpp:1: \"titleType\""),
+            ("day/Row.h", "Q_PROPERTY(int titleType READ titleType CONSTANT)\nstatic int titleType() { return 5; }",
+             "day/Row.h:2: titleType"),
+            ("day/Row.cpp", '{QStringLiteral("captionFont"), 11.5},', "day/Row.cpp:1: \"captionFont\""),
+            ("day/Row.cpp", '{QStringLiteral("titleType"), int(GlassType::subtitle)},', ""),
+            # The widget names its point sizes ...Font; the day's views do not read its look.
+            ("widget/Look.cpp", '{QStringLiteral("captionFont"), 11.5},', ""),
+            # A number under a name no view passes as a style.
+            ("day/Row.cpp", '{QStringLiteral("titleHeight"), 19},', ""),
+        ]
+        for path, text, fault in cases:
+            with self.subTest(path=path, text=text):
+                code, out = self.check({**qml, path: text + "\n"})
+                if fault:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn(fault, out)
+                else:
+                    self.assertEqual((code, out), (0, ""))
+
+    def test_named_styles_pass(self):
+        code, out = self.check({"shell/qml/Bar.qml": """Text {
+    font: Theme.glassFont(card.inset ? Theme.Footnote : Theme.Body, Font.DemiBold, Theme.Rounded, Theme.typeSize)
+    font.pointSize: Theme.glyphSize(root.looks.barSymbolGlyph, Theme.typeSize) * Theme.pointScale
+    font.weight: Theme.font(root.look.detailFont || Theme.CaptionFont).weight
+    property int d: Theme.animationDuration(Theme.QuickEase)
+}
+"""})
+        self.assertEqual((code, out), (0, ""))
+
+
+class UnreadMembers(unittest.TestCase):
+    MODEL = """class RowView : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(int pinnedCount READ pinnedCount NOTIFY changed)
+  public:
+    QString title() const;
+    int pinnedCount() const { return pinned_; }
+    Q_INVOKABLE void closePage();
+};
+"""
+    DEFINED = "QString RowView::title() const { return {}; }\nvoid RowView::closePage() {}\n"
+
+    def check(self, files):
+        return run("check-unread-members", {"day/RowView.h": self.MODEL, "day/RowView.cpp": self.DEFINED, **files})
+
+    def test_a_member_nothing_but_a_test_reads_is_named(self):
+        code, out = self.check({"day/qml/Row.qml": "Text { text: view.title }\n",
+                                "tests/day/RowViewTest.cpp": "view.closePage(); view.pinnedCount();\n",
+                                "day/Other.cpp": "// view.closePage() once closed the page\n"})
+        self.assertEqual(code, 1, out)
+        self.assertIn("day/RowView.h:4: property RowView::pinnedCount", out)
+        self.assertIn("day/RowView.h:8: invokable RowView::closePage", out)
+        self.assertNotIn("::title", out)
+
+    def test_what_a_view_the_gallery_or_the_program_reads_passes(self):
+        # (where the read is, its text)
+        reads = [
+            ("day/qml/Row.qml", "Text { text: view.title; visible: pinnedCount > 0 }\nButton { onClicked: view.closePage() }\n"),
+            ("day/qml/Row.qml", "Text { text: view.title }\nConnections { function onPinnedCountChanged() {} }\n"
+                                "MouseArea { onClicked: view.closePage() }\n"),
+            ("app/RowGallery.cpp", 'galleryQml("Row { Component.onCompleted: closePage() }");\n'
+                                   'galleryQml("Text { text: view.title + view.pinnedCount }");\n'),
+        ]
+        for path, text in reads:
+            with self.subTest(text=text):
+                self.assertEqual(self.check({path: text}), (0, ""))
+        # The program's C++ reads the count and closes the page.
+        code, out = self.check({"day/qml/Row.qml": "Text { text: view.title }\n",
+                                "day/Host.cpp": "if (view.pinnedCount() > 1) view.closePage();\n"})
+        self.assertEqual((code, out), (0, ""))
+
+
+if __name__ == "__main__":
+    unittest.main()
