@@ -18,6 +18,19 @@ Rectangle {
 
     implicitHeight: boxColumn.implicitHeight + 24
     height: implicitHeight
+    // Unfolding grows the box to the whole message in the card's motion;
+    // other changes of its height (a narrower window) follow at once.
+    clip: grow.enabled
+    onWholeChanged: grow.enabled = whole
+    Behavior on height {
+        id: grow
+        enabled: false
+        NumberAnimation {
+            duration: box.card ? box.card.motionMs : 0
+            easing.type: box.card ? box.card.motionEasing : Easing.Linear
+            onRunningChanged: if (!running) grow.enabled = false
+        }
+    }
     radius: 14
     color: Theme.hoverWash
     border.color: Theme.hairline
@@ -59,6 +72,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: box.entry.openIn || ""
                 symbol: "arrow.up.right"
+                titleSize: 12
                 tint: Paper.sea
                 help: box.entry.openInHelp || ""
                 onClicked: box.card.openInSource()

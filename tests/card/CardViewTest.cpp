@@ -31,8 +31,12 @@
 #include "ui/CardReasons.h"
 #include "ui/NamedActions.h"
 #include "ui/RowMenus.h"
+#include "platform/DesktopAppearance.h"
+#include "ui/Appearance.h"
+#include "ui/Theme.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QAccessibleActionInterface>
 #include <QQuickWindow>
 
@@ -287,6 +291,23 @@ TEST_F(CardViewTest, OpeningFocusesARestingCardOnce) {
     EXPECT_FALSE(coreState(model).focusedLoopID());
 }
 
+// The open part comes and goes in the card's motion also when the focus
+// reaches the card from outside it (the list's keys, a meeting strip, a
+// timeline row), as the desktop's motion setting is at that moment.
+TEST_F(CardViewTest, TheOpenPartMovesInTheCardsMotionWhateverMovedTheFocus) {
+    for (const bool reduce : {false, true}) {
+        Appearance::shared().setSource(std::make_unique<FixedAppearance>(AppearanceSettings{.reduceMotion = reduce}));
+        LoopCardView view(model, QStringLiteral("gmail:1"));
+        EXPECT_EQ(view.motionMs(), 0);
+        for (const bool focused : {true, false}) {
+            view.setShown(focused, false, false, false, LoopCardView::Card, false);
+            const Motion motion{view.motionMs(), QEasingCurve::Type(view.motionEasing())};
+            EXPECT_EQ(motion, changeAnimation(reduce)) << reduce << focused;
+        }
+    }
+    Appearance::shared().setSource(std::make_unique<FixedAppearance>());
+}
+
 // A resting list card makes its head only: what a focused card shows comes
 // ahead once the list asks it of a card (out of sight), or at once with the
 // focus, even when the focus comes while it is being made ahead.
@@ -335,7 +356,11 @@ TEST_F(CardViewTest, ARestingCardMakesWhatFocusShowsOnlyWhenAskedOrFocused) {
         ASSERT_EQ(made.size(), c.made ? 1u : 0u);
         if (c.made) {
             EXPECT_EQ(made.front()->property("card").value<QObject*>(), view);
-            EXPECT_EQ(made.front()->isVisible(), c.shown);
+            // Made for the focus, it comes in over the card's motion.
+            if (c.shown)
+                EXPECT_TRUE(QTest::qWaitFor([&] { return made.front()->isVisible(); }, 2000));
+            else
+                EXPECT_FALSE(made.front()->isVisible());
             // Made ahead or for the focus, it follows the card's focus: it
             // comes in, or goes out to the end of its fade before it hides.
             view->chooseMotion();
@@ -925,6 +950,50 @@ std::unique_ptr<QObject> focusedCard(QQmlEngine& engine, AppModel& model, const 
         component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(view)}}));
     error = component.errorString();
     return card;
+}
+
+// A slot that stays keeps its view while another slot comes: a quote the
+// user unfolded stays unfolded when the still-waiting box arrives above it.
+TEST_F(CardViewTest, ASlotKeepsItsViewWhileAnotherComes) {
+    coreState(model).mutatePrefs([](Preferences& p) { p.classicLook = true; });
+    const Timestamp now = world.clock.now();
+    Loop waiting = test::loop(QStringLiteral("gmail:w"), Loop::Kind::followUp);
+    waiting.counterpart = QStringLiteral("Ana Souza");
+    waiting.message = QStringLiteral("Did the contract reach you?");
+    waiting.receivedAt = now - 13 * 86400;
+    coreState(model).setLoops({waiting});
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    QString error;
+    const std::unique_ptr<QObject> card = focusedCard(engine, model, waiting.id, "card", 900, error);
+    ASSERT_TRUE(card) << test::str(error);
+    const auto shown = [&](const char* type) {
+        QQuickItem* found = nullptr;
+        const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+            if (found || !item)
+                return;
+            if (QByteArray(item->metaObject()->className()).startsWith(QByteArray(type) + "_QMLTYPE_"))
+                found = item;
+            for (QQuickItem* child : item->childItems())
+                look(child);
+        };
+        look(qobject_cast<QQuickItem*>(card.get()));
+        return found;
+    };
+    QPointer<QQuickItem> quote;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (quote = shown("MessageQuote")); }));
+    quote->setProperty("expanded", true);
+    EXPECT_FALSE(shown("LoopCardStillWaiting"));
+
+    test::setNow(model, now + 2 * 86400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("LoopCardStillWaiting") != nullptr; }));
+    ASSERT_EQ(shown("MessageQuote"), quote.data()) << "the quote's view was made again";
+    EXPECT_TRUE(quote->property("expanded").toBool());
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << test::str(w.toString());
 }
 
 // The card's box shows its folded quote through the question highlight:
