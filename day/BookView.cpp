@@ -13,6 +13,7 @@
 #include "day/DayBookPages.h"
 #include "day/HistoryModel.h"
 #include "day/WeekReview.h"
+#include "foundation/Observation.h"
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
@@ -282,22 +283,27 @@ void day::BookViewState::close() {
 }
 
 void day::BookViewState::refresh() {
-    pages_ = bookPages(model_);
-    const Book::Page shown = bookShownPage(model_, turnedTo_, pages_);
-    const bool turned = !page_ || !(shown == shown_);
-    shown_ = shown;
-    if (turned)
-        placePage();
-    else if (auto* today = qobject_cast<BookTodayModel*>(page_))
-        today->refresh();
-    else if (auto* day = qobject_cast<BookDayModel*>(page_))
-        day->refresh();
-    else if (auto* morning = qobject_cast<BookMorningModel*>(page_))
-        morning->refresh();
-    else if (auto* week = qobject_cast<BookWeekModel*>(page_))
-        week->refresh();
-    if (searching())
-        search();
+    bool turned = false;
+    tracking_ = withTracking(
+        [&] {
+            pages_ = bookPages(model_);
+            const Book::Page shown = bookShownPage(model_, turnedTo_, pages_);
+            turned = !page_ || !(shown == shown_);
+            shown_ = shown;
+            if (turned)
+                placePage();
+            else if (auto* today = qobject_cast<BookTodayModel*>(page_))
+                today->refresh();
+            else if (auto* day = qobject_cast<BookDayModel*>(page_))
+                day->refresh();
+            else if (auto* morning = qobject_cast<BookMorningModel*>(page_))
+                morning->refresh();
+            else if (auto* week = qobject_cast<BookWeekModel*>(page_))
+                week->refresh();
+            if (searching())
+                search();
+        },
+        [this] { refreshSoon_.ask(); });
     refreshClock();
     if (turned)
         emit pageChanged();
