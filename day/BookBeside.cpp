@@ -16,6 +16,7 @@
 #include "foundation/JsonReader.h"
 #include "foundation/Timestamp.h"
 #include "model/Activity.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
@@ -162,6 +163,7 @@ day::BookTodayBesideModel::BookTodayBesideModel(AppModel& model, std::shared_ptr
                                                 QObject* parent)
     : QObject(parent), model_(model), expanded_(std::move(expanded)),
       leftOut_(new triage::LeftOutLineModel(model, this)), checkedRows_(new CheckedRowsModel(model, this)),
+      sourceHealth_(appWiring().sourceHealthLine ? appWiring().sourceHealthLine(model, this) : nullptr),
       entries_(new BookEntriesModel(model, this)),
       firstThing_(new TomorrowFirstThingModel(model, this)), seeing_(new BookSeeingListModel(this)) {
     if (!expanded_)

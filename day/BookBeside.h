@@ -96,6 +96,9 @@ class BookTodayBesideModel : public QObject {
     // What was learned and this week's line, under the checked words.
     Q_PROPERTY(brx::day::CheckedRowsModel* checkedRows READ checkedRows CONSTANT)
     Q_PROPERTY(brx::triage::LeftOutLineModel* leftOut READ leftOut CONSTANT)
+    // The failing sources' line that leads the clear list's line
+    // (list::SourceHealthLineModel); null where the program has none.
+    Q_PROPERTY(QObject* sourceHealth READ sourceHealth CONSTANT)
     Q_PROPERTY(QString leftHeading READ leftHeading NOTIFY changed)
     Q_PROPERTY(bool showsEntries READ showsEntries NOTIFY changed)
     Q_PROPERTY(brx::day::BookEntriesModel* entries READ entries CONSTANT)
@@ -138,6 +141,7 @@ class BookTodayBesideModel : public QObject {
     QString checkedLine() const { return shown_.checkedLine; }
     CheckedRowsModel* checkedRows() const { return checkedRows_; }
     triage::LeftOutLineModel* leftOut() const { return leftOut_; }
+    QObject* sourceHealth() const { return sourceHealth_; }
     QString leftHeading() const { return shown_.leftHeading; }
     bool showsEntries() const { return shown_.showsEntries; }
     BookEntriesModel* entries() const { return entries_; }
@@ -209,6 +213,7 @@ class BookTodayBesideModel : public QObject {
     std::shared_ptr<ChangeHandler> tracking_;
     triage::LeftOutLineModel* leftOut_;
     CheckedRowsModel* checkedRows_;
+    QObject* sourceHealth_;
     BookEntriesModel* entries_;
     TomorrowFirstThingModel* firstThing_;
     BookSeeingListModel* seeing_;

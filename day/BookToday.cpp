@@ -19,6 +19,7 @@
 #include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
 #include "model/Activity.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
@@ -101,7 +102,8 @@ day::BookTodayModel::BookTodayModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), leftOut_(std::make_unique<triage::LeftOutLineModel>(model)),
       picker_(std::make_unique<TomorrowFirstThingModel>(model)), seeing_(std::make_unique<BookSeeingListModel>()),
       entries_(std::make_unique<BookEntriesModel>(model, nullptr)),
-      checkedRows_(std::make_unique<CheckedRowsModel>(model)), share_(std::make_unique<ShareClearModel>(model)) {
+      checkedRows_(std::make_unique<CheckedRowsModel>(model)), share_(std::make_unique<ShareClearModel>(model)),
+      sourceHealth_(appWiring().sourceHealthLine ? appWiring().sourceHealthLine(model, this) : nullptr) {
     refresh();
 }
 
@@ -260,6 +262,7 @@ QVariantMap day::BookTodayModel::layout() {
         {QStringLiteral("closingPadTop"), 8},   {QStringLiteral("showMoreShift"), -9},
         {QStringLiteral("bodySize"), 13},       {QStringLiteral("captionSize"), 11.5},
         {QStringLiteral("displaySize"), 27},    {QStringLiteral("outset"), 8},
+        {QStringLiteral("checkedSpacing"), 6},
     };
 }
 

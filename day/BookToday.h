@@ -82,6 +82,9 @@ class BookTodayModel : public QObject {
     Q_PROPERTY(QObject* leftOut READ leftOut CONSTANT)
     // What was learned and what this week got done, under the checked words.
     Q_PROPERTY(QObject* checkedRows READ checkedRows CONSTANT)
+    // The failing sources' line that leads the clear list's line
+    // (list::SourceHealthLineModel); null where the program has none.
+    Q_PROPERTY(QObject* sourceHealth READ sourceHealth CONSTANT)
     Q_PROPERTY(QString wentOutCount READ wentOutCount NOTIFY changed)
     // Each {count, label, help}.
     Q_PROPERTY(QVariantList figures READ figures NOTIFY changed)
@@ -124,6 +127,7 @@ class BookTodayModel : public QObject {
     QString checkedLine() const { return checked_; }
     QObject* leftOut() const;
     QObject* checkedRows() const;
+    QObject* sourceHealth() const { return sourceHealth_; }
     CheckedRowsModel& checkedRowsModel() const { return *checkedRows_; }
     QString wentOutCount() const { return wentOutCount_; }
     QVariantList figures() const { return figures_; }
@@ -200,6 +204,7 @@ class BookTodayModel : public QObject {
     std::unique_ptr<BookEntriesModel> entries_;
     std::unique_ptr<CheckedRowsModel> checkedRows_;
     std::unique_ptr<ShareClearModel> share_;
+    QObject* sourceHealth_ = nullptr;
 };
 
 } // namespace brx::day

@@ -33,14 +33,37 @@ Column {
                 font: Theme.font(Theme.BodyFont)
             }
         }
-        // On a clear list the checked line leads it.
+        // The clear list's line: the failing sources, the left-out line
+        // led by the checked words, and what was learned this week. It
+        // reaches into the margin by its own inset, so its words stand in
+        // line with the page's.
+        Column {
+            visible: root.page.allClear
+            x: -root.size.outset
+            width: parent.width + 2 * root.size.outset
+            leftPadding: root.size.outset
+            rightPadding: root.size.outset
+            spacing: root.size.checkedSpacing
+            FirstNeedFile {
+                width: parent.width - 2 * root.size.outset
+                needed: root.page.sourceHealth !== null && root.page.sourceHealth.shown
+                visible: needed
+                file: Qt.resolvedUrl("../../panel/qml/SourceHealthLine.qml")
+                values: ({ line: root.page.sourceHealth })
+            }
+            LeftOutLine {
+                width: parent.width - 2 * root.size.outset
+                line: root.page.leftOut
+            }
+            CheckedRows {
+                width: parent.width - 2 * root.size.outset
+                rows: root.page.checkedRows
+            }
+        }
         LeftOutLine {
+            visible: !root.page.allClear && root.page.leftOut.shown
             width: parent.width
             line: root.page.leftOut
-        }
-        CheckedRows {
-            width: parent.width
-            rows: root.page.checkedRows
         }
     }
 

@@ -18,19 +18,31 @@ Column {
         width: root.width
         spacing: root.size.numbersSpacing
         BookNumbers { width: parent.width; size: root.size; text: root.pane.numbersText }
+        // The clear list's line: the failing sources, the left-out line
+        // led by the checked words, and what was learned this week. It
+        // reaches into the margin by its own inset, so its words stand in
+        // line with the pane's.
         Column {
             visible: root.pane.allClear
             x: -root.size.checkedOutset
             width: parent.width + 2 * root.size.checkedOutset
+            leftPadding: root.size.checkedOutset
+            rightPadding: root.size.checkedOutset
             spacing: root.size.checkedSpacing
-            // The left-out line, led by the checked line.
+            FirstNeedFile {
+                width: parent.width - 2 * root.size.checkedOutset
+                needed: root.pane.sourceHealth !== null && root.pane.sourceHealth.shown
+                visible: needed
+                file: Qt.resolvedUrl("../../panel/qml/SourceHealthLine.qml")
+                values: ({ line: root.pane.sourceHealth })
+            }
             LeftOutLine {
                 objectName: "bookBesideChecked"
-                width: parent.width
+                width: parent.width - 2 * root.size.checkedOutset
                 line: root.pane.leftOut
             }
             CheckedRows {
-                width: parent.width
+                width: parent.width - 2 * root.size.checkedOutset
                 rows: root.pane.checkedRows
             }
         }
