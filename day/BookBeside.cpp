@@ -176,9 +176,8 @@ day::BookTodayBesideModel::~BookTodayBesideModel() = default;
 
 QVariantList day::BookTodayBesideModel::openRows() const {
     QVariantList rows;
-    const qsizetype shown = bookOpenShown(qsizetype(rows_.size()), showsAllOpen_);
-    for (qsizetype i = 0; i < shown; ++i)
-        rows.push_back(QVariant::fromValue(rows_[size_t(i)].get()));
+    for (const auto& row : rows_)
+        rows.push_back(QVariant::fromValue(row.get()));
     return rows;
 }
 
@@ -233,9 +232,13 @@ void day::BookTodayBesideModel::setOpen(std::vector<Loop> open, std::vector<std:
     }
     open_ = std::move(open);
     plans_ = std::move(plans);
+    // The rows drawn now go once the view has let go of them.
+    for (auto& row : rows_)
+        row.release()->deleteLater();
     rows_.clear();
     for (size_t i = 0; i < open_.size(); ++i)
         rows_.push_back(std::make_unique<BookOpenRowModel>(model_, open_[i], plans_[i], /*showsLogo=*/true));
+    emit openRowsChanged();
 }
 
 void day::BookTodayBesideModel::refresh() {

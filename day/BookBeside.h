@@ -106,7 +106,9 @@ class BookTodayBesideModel : public QObject {
     Q_PROPERTY(QVariantList closedRows READ closedRows NOTIFY changed)
     Q_PROPERTY(QString quietText READ quietText NOTIFY changed)
     Q_PROPERTY(bool showsOpen READ showsOpen NOTIFY changed)
-    Q_PROPERTY(QVariantList openRows READ openRows NOTIFY changed)
+    Q_PROPERTY(QVariantList openRows READ openRows NOTIFY openRowsChanged)
+    // How many of openRows show: the first six, or all of them.
+    Q_PROPERTY(int openShown READ openShown NOTIFY changed)
     Q_PROPERTY(bool showsExpand READ showsExpand NOTIFY changed)
     Q_PROPERTY(QString expandTitle READ expandTitle NOTIFY changed)
     Q_PROPERTY(QString expandHelp READ expandHelp NOTIFY changed)
@@ -149,6 +151,7 @@ class BookTodayBesideModel : public QObject {
     QString quietText() const { return shown_.quietText; }
     bool showsOpen() const { return !open_.empty(); }
     QVariantList openRows() const;
+    int openShown() const { return int(bookOpenShown(qsizetype(rows_.size()), showsAllOpen_)); }
     bool showsExpand() const { return shown_.expand.has_value(); }
     QString expandTitle() const { return shown_.expand ? shown_.expand->title : QString(); }
     QString expandHelp() const { return shown_.expand ? shown_.expand->help : QString(); }
@@ -181,6 +184,8 @@ class BookTodayBesideModel : public QObject {
 
   signals:
     void changed();
+    // The open rows were made again (the list or a plan line changed).
+    void openRowsChanged();
 
   private:
     struct Shown {

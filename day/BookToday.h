@@ -10,6 +10,7 @@
 #include "day/DayReview.h"
 #include "model/records/Book.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -94,7 +95,9 @@ class BookTodayModel : public QObject {
     Q_PROPERTY(QString onItsOwnLine READ onItsOwnLine NOTIFY changed)
     Q_PROPERTY(QString openCount READ openCount NOTIFY changed)
     // The shown BookOpenRowModels.
-    Q_PROPERTY(QVariantList openRows READ openRows NOTIFY changed)
+    Q_PROPERTY(QVariantList openRows READ openRows NOTIFY openRowsChanged)
+    // How many of openRows show: the first six, or all of them.
+    Q_PROPERTY(int openShown READ openShown NOTIFY changed)
     Q_PROPERTY(QString showMoreTitle READ showMoreTitle NOTIFY changed)
     Q_PROPERTY(QString showMoreHelp READ showMoreHelp NOTIFY changed)
     Q_PROPERTY(bool showsTomorrow READ showsTomorrow NOTIFY changed)
@@ -136,6 +139,7 @@ class BookTodayModel : public QObject {
     QString onItsOwnLine() const { return onItsOwn_; }
     QString openCount() const { return openCount_; }
     QVariantList openRows() const;
+    int openShown() const;
     QString showMoreTitle() const { return more_ ? more_->title : QString(); }
     QString showMoreHelp() const { return more_ ? more_->help : QString(); }
     bool showsTomorrow() const { return showsTomorrow_; }
@@ -169,6 +173,8 @@ class BookTodayModel : public QObject {
 
   signals:
     void changed();
+    // The open rows were made again (the list or a plan line changed).
+    void openRowsChanged();
 
   private:
     void placeOpenRows();
@@ -185,6 +191,7 @@ class BookTodayModel : public QObject {
     QString onItsOwn_;
     QString openCount_;
     std::vector<Loop> open_;
+    QHash<QString, QString> plans_;
     std::vector<std::unique_ptr<BookOpenRowModel>> openRows_;
     std::optional<ShowMore> more_;
     bool showsTomorrow_ = false;

@@ -190,14 +190,11 @@ Column {
             implicitHeight: openHeading.implicitHeight + root.size.openSpacing
             BookHeading { id: openHeading; size: root.pieces; title: root.t.stillOpen; trailing: root.page.openCount }
         }
-        Repeater {
-            model: root.page.openRows
-            delegate: BookOpenRow {
-                required property var modelData
-                objectName: "bookOpenRow"
-                width: parent.width
-                row: modelData
-            }
+        BookOpenRows {
+            width: parent.width
+            rows: root.page.openRows
+            shown: root.page.openShown
+            rowSpacing: root.size.openSpacing
         }
         QuietButton {
             visible: root.page.showMoreTitle !== ""
@@ -276,12 +273,27 @@ Column {
         }
     }
 
-    // The closing block.
+    // The closing block. What it holds fades in as it changes (leaving the
+    // rest for tomorrow turns the button into the clear day).
     Column {
+        id: closingBlock
         visible: root.page.showsClosing
         width: parent.width
         topPadding: root.size.closingPadTop
         spacing: root.size.spacing
+        property string mode: root.page.closing
+        property bool made: false
+        Component.onCompleted: made = true
+        onModeChanged: if (made) closingFade.restart()
+        NumberAnimation {
+            id: closingFade
+            target: closingBlock
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: Theme.changeDuration
+            easing.type: Theme.changeEasing
+        }
         FilledPill {
             visible: root.page.closing === "leave"
             anchors.horizontalCenter: parent.horizontalCenter

@@ -136,13 +136,11 @@ Column {
                     implicitHeight: openHeading.implicitHeight + root.size.openHeadingBelow
                     BookHeading { id: openHeading; size: root.size.pieces; title: root.texts.openHeading }
                 }
-                Repeater {
-                    model: root.pane.openRows
-                    delegate: BookOpenRow {
-                        required property var modelData
-                        width: parent.width
-                        row: modelData
-                    }
+                BookOpenRows {
+                    width: parent.width
+                    rows: root.pane.openRows
+                    shown: root.pane.openShown
+                    rowSpacing: root.size.openSpacing
                 }
                 QuietButton {
                     visible: root.pane.showsExpand
@@ -208,10 +206,26 @@ Column {
         ]
     }
 
+    // The closing block. What it holds fades in as it changes (leaving the
+    // rest for tomorrow turns the almost row into the clear day).
     Column {
+        id: closingBlock
         visible: root.pane.showsClosing
         width: root.width
         spacing: root.size.closingSpacing
+        property string mode: root.pane.closing
+        property bool made: false
+        Component.onCompleted: made = true
+        onModeChanged: if (made) closingFade.restart()
+        NumberAnimation {
+            id: closingFade
+            target: closingBlock
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: Theme.changeDuration
+            easing.type: Theme.changeEasing
+        }
         Rectangle { width: parent.width; height: 1; color: Paper.rule }
         Item {
             visible: root.pane.closing === "almost"

@@ -28,6 +28,7 @@
 #include "tests/support/ScopedLocale.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -338,10 +339,15 @@ TEST(BookToday, SevenOpenShowSixThenAll) {
     coreState(m).setLoops(loops);
     day::BookTodayModel page(m);
     EXPECT_EQ(page.openCount(), "7");
-    EXPECT_EQ(page.openRows().size(), 6);
-    EXPECT_EQ(page.showMoreTitle(), "Show 1 more");
-    page.toggleShowsAll();
+    EXPECT_EQ(page.openShown(), 6);
     EXPECT_EQ(page.openRows().size(), 7);
+    EXPECT_EQ(page.showMoreTitle(), "Show 1 more");
+    // The rows stay as they are, so the view folds the seventh open.
+    QSignalSpy remade(&page, &day::BookTodayModel::openRowsChanged);
+    page.toggleShowsAll();
+    page.refresh();
+    EXPECT_EQ(remade.count(), 0);
+    EXPECT_EQ(page.openShown(), 7);
     EXPECT_EQ(page.showMoreTitle(), "Show fewer");
     EXPECT_EQ(page.entriesCount(), QString());
     EXPECT_FALSE(page.showsClosing()) << "before wind-down";
