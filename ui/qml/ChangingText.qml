@@ -3,10 +3,10 @@ import Brenvix
 
 // A line of plain text whose changes move: the old words fade out as the new
 // fade in, or, counting up, the words that changed (a number, say) rise into
-// place from below while the old ones rise away (counting down, they drop in
-// from above while the old ones drop away), the rest of the line standing
-// still (a cross-fade only under reduced motion). The first words show at
-// once.
+// place from below while the old ones rise away (counting down, they come
+// down from above while the old ones sink away), the rest of the line
+// standing still (a cross-fade only under reduced motion). The first words
+// show at once.
 Item {
     id: root
 
@@ -24,8 +24,8 @@ Item {
     property bool still: false
 
     readonly property bool rises: (countsUp || countsDown) && !Appearance.reduceMotion
-    // How far the changed words travel; upwards when counting up.
-    readonly property real rise: rises ? shown.implicitHeight * 0.6 * (countsDown ? -1 : 1) : 0
+    // Upward counting up, downward counting down.
+    readonly property real rise: rises ? shown.implicitHeight * (countsDown ? -0.6 : 0.6) : 0
 
     property string words
     property string before
@@ -37,6 +37,7 @@ Item {
 
     implicitWidth: shown.implicitWidth
     implicitHeight: shown.implicitHeight
+    baselineOffset: shown.baselineOffset
 
     Component.onCompleted: {
         words = text
