@@ -16,6 +16,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         id: bccButton
         visible: root.choices.offersBcc
+        titleSize: Theme.captionSize
         text: root.choices.bccTitle
         onClicked: root.choices.pressBcc()
         PlainToolTip {
@@ -26,6 +27,7 @@ Row {
     LinkButton {
         anchors.verticalCenter: parent.verticalCenter
         id: replyAllButton
+        titleSize: Theme.captionSize
         text: root.choices.replyAllTitle
         onClicked: root.choices.pressReplyAll()
         PlainToolTip {

@@ -14,7 +14,11 @@
 #include "model/OwnedModel.h"
 #include "model/records/AgentDraft.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 
+#include <QColor>
+#include <QPointer>
+#include <QQuickItem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -214,6 +218,51 @@ TEST_F(RecipientChoices, PressesChangeTheReplyAndTheViewsFollow) {
     EXPECT_EQ(chips.labelWidth(), 26);
     switches.pressBcc();
     EXPECT_EQ(stored().bccSender, false);
+}
+
+// The drawn text `text` under `item`; none when nothing shows it.
+QQuickItem* chipText(QQuickItem* item, const QString& text) {
+    if (item->property("text").toString() == text && item->property("font").isValid())
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = chipText(child, text))
+            return found;
+    return nullptr;
+}
+
+TEST_F(RecipientChoices, TakingSomeoneOffKeepsTheirChipAndFadesItsCapsule) {
+    put(choiceCard());
+    ReplyRecipientsView chips(model, QString::fromLatin1(kChoiceCard));
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 400; height: 160; visible: true
+    required property ReplyRecipientsView recipients
+    ReplyRecipients { width: 380; recipients: win.recipients }
+})",
+                      {{QStringLiteral("recipients"), QVariant::fromValue(&chips)}});
+    ASSERT_TRUE(w.window) << w.error;
+    w.layOut();
+    const QPointer<QQuickItem> text = chipText(w.window->contentItem(), QStringLiteral("Ana Souza"));
+    ASSERT_TRUE(text && text->parentItem());
+    // The capsule behind the chip's text and button.
+    const QPointer<QQuickItem> capsule = text->parentItem()->parentItem();
+    ASSERT_TRUE(capsule);
+    const auto fill = [&] { return capsule->property("color").value<QColor>(); };
+    const QColor on = fill();
+
+    chips.press(0, 1);
+    // The same chip, struck at once, its capsule fading from where it was.
+    ASSERT_TRUE(capsule && text);
+    EXPECT_TRUE(text->property("font").value<QFont>().strikeOut());
+    EXPECT_GT(fill().alphaF(), on.alphaF() * 0.75);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capsule && fill().alphaF() < on.alphaF() * 0.55; }));
+    chips.press(0, 1);
+    ASSERT_TRUE(capsule && text);
+    EXPECT_FALSE(text->property("font").value<QFont>().strikeOut());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return capsule && fill() == on; }));
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
 } // namespace
