@@ -13,15 +13,34 @@ Row {
     spacing: choices.spacing
 
     LinkButton {
-        anchors.verticalCenter: parent.verticalCenter
         id: bccButton
-        visible: root.choices.offersBcc
+        // The last choice offered: the button fades out with its words.
+        property string heldTitle
+        property string heldHelp
+        function hold() {
+            if (root.choices.offersBcc) {
+                heldTitle = root.choices.bccTitle
+                heldHelp = root.choices.bccHelp
+            }
+        }
+        Component.onCompleted: hold()
+        anchors.verticalCenter: parent.verticalCenter
+        enabled: root.choices.offersBcc
+        opacity: root.choices.offersBcc ? 1 : 0
+        visible: opacity > 0
         titleSize: Theme.captionSize
-        text: root.choices.bccTitle
+        text: heldTitle
         onClicked: root.choices.pressBcc()
+        Behavior on opacity {
+            NumberAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
+        }
         PlainToolTip {
-            visible: bccButton.hovered
-            text: root.choices.bccHelp
+            visible: bccButton.hovered && root.choices.offersBcc
+            text: bccButton.heldHelp
+        }
+        Connections {
+            target: root.choices
+            function onChanged() { bccButton.hold() }
         }
     }
     LinkButton {

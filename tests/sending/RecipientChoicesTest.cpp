@@ -2,6 +2,7 @@
 // their buttons say and do, and the whole-reply switches.
 
 #include "sending/RecipientChoices.h"
+#include "sending/RecipientLines.h"
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "model/CoreState.h"
@@ -13,6 +14,8 @@
 #include "model/ModelRuns.h"
 #include "model/OwnedModel.h"
 #include "model/records/AgentDraft.h"
+#include "model/records/GoogleAccount.h"
+#include "model/SourcesState.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
 
@@ -178,10 +181,11 @@ TEST_F(RecipientChoices, PressesChangeTheReplyAndTheViewsFollow) {
     put(l);
     ReplyRecipientsView chips(model, QString::fromLatin1(kChoiceCard));
     ReplyAllSwitchView switches(model, QString::fromLatin1(kChoiceCard));
-    RecipientLineView line(model, QString::fromLatin1(kChoiceCard));
+    // The line under the reply, as the card's draft shows it.
+    const auto line = [&] { return sending::replyRecipientsLine(stored(), model); };
     int redrawn = 0;
     QObject::connect(&chips, &ReplyRecipientsView::changed, [&] { ++redrawn; });
-    const QString lineBefore = line.line();
+    const std::optional<QString> lineBefore = line();
 
     // Take Ana off, then put her back: the address goes in lowercased and
     // comes out whatever its case.
@@ -193,10 +197,10 @@ TEST_F(RecipientChoices, PressesChangeTheReplyAndTheViewsFollow) {
     const QVariantMap ana = chips.rows()[0].toMap()[QStringLiteral("chips")].toList()[1].toMap();
     EXPECT_TRUE(ana[QStringLiteral("takenOff")].toBool());
     EXPECT_EQ(ana[QStringLiteral("buttonName")].toString(), "Put Ana back");
-    EXPECT_NE(line.line(), lineBefore);
+    EXPECT_NE(line(), lineBefore);
     chips.press(0, 1);
     EXPECT_EQ(stored().droppedRecipients, TextList{});
-    EXPECT_EQ(line.line(), lineBefore);
+    EXPECT_EQ(line(), lineBefore);
     chips.press(0, 0); // the sender can't be taken off
     chips.press(5, 0);
     EXPECT_EQ(stored().droppedRecipients, TextList{});
@@ -218,9 +222,17 @@ TEST_F(RecipientChoices, PressesChangeTheReplyAndTheViewsFollow) {
     EXPECT_EQ(chips.labelWidth(), 26);
     switches.pressBcc();
     EXPECT_EQ(stored().bccSender, false);
+
+    // An address that becomes the user's own leaves the chips at once.
+    GoogleAccount mine;
+    mine.email = QStringLiteral("me@acme.com");
+    mine.aliases = TextList{QStringLiteral("ana@acme.com")};
+    sourcesState(model).setGoogleAccounts({mine});
+    EXPECT_EQ(chips.rows()[0].toMap()[QStringLiteral("chips")].toList().size(), 1);
 }
 
-// The drawn text `text` under `item`; none when nothing shows it.
+// The item under `item` that shows the text `text` (a text, or a button
+// with that title); none when nothing shows it.
 QQuickItem* chipText(QQuickItem* item, const QString& text) {
     if (item->property("text").toString() == text && item->property("font").isValid())
         return item;
@@ -262,6 +274,37 @@ Window {
     ASSERT_TRUE(capsule && text);
     EXPECT_FALSE(text->property("font").value<QFont>().strikeOut());
     EXPECT_TRUE(QTest::qWaitFor([&] { return capsule && fill() == on; }));
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
+}
+
+TEST_F(RecipientChoices, TheBccChoiceFadesOutWithItsWords) {
+    Loop l = choiceCard();
+    l.bccSender = false;
+    put(l);
+    ReplyAllSwitchView choices(model, QString::fromLatin1(kChoiceCard));
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 400; height: 80; visible: true
+    required property ReplyAllSwitchView choices
+    ReplyAllSwitch { choices: win.choices }
+})",
+                      {{QStringLiteral("choices"), QVariant::fromValue(&choices)}});
+    ASSERT_TRUE(w.window) << w.error;
+    w.layOut();
+    // The button itself carries its title as its text.
+    const QPointer<QQuickItem> button = chipText(w.window->contentItem(), QStringLiteral("Move Dana to Bcc"));
+    ASSERT_TRUE(button);
+
+    // The reply goes to the sender alone: no Bcc choice, but the button
+    // leaves with its words rather than vanishing.
+    choices.pressReplyAll();
+    ASSERT_FALSE(choices.offersBcc());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->property("text").toString(), "Move Dana to Bcc");
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button && !button->isVisible(); }));
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
