@@ -24,6 +24,8 @@ Row {
             }
         }
         Component.onCompleted: hold()
+        // New words come in with the press motion; the first words show at once.
+        onHeldTitleChanged: if (visible) bccWords.restart()
         anchors.verticalCenter: parent.verticalCenter
         enabled: root.choices.offersBcc
         opacity: root.choices.offersBcc ? 1 : 0
@@ -42,13 +44,32 @@ Row {
             target: root.choices
             function onChanged() { bccButton.hold() }
         }
+        NumberAnimation {
+            id: bccWords
+            target: bccButton.contentItem
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: Theme.pressDuration
+            easing.type: Theme.pressEasing
+        }
     }
     LinkButton {
         anchors.verticalCenter: parent.verticalCenter
         id: replyAllButton
         titleSize: Theme.captionSize
         text: root.choices.replyAllTitle
+        onTextChanged: if (visible) replyAllWords.restart()
         onClicked: root.choices.pressReplyAll()
+        NumberAnimation {
+            id: replyAllWords
+            target: replyAllButton.contentItem
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: Theme.pressDuration
+            easing.type: Theme.pressEasing
+        }
         PlainToolTip {
             visible: replyAllButton.hovered
             text: root.choices.replyAllHelp

@@ -305,6 +305,16 @@ Window {
     EXPECT_EQ(button->property("text").toString(), "Move Dana to Bcc");
     EXPECT_TRUE(button->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return button && !button->isVisible(); }));
+    // The other choice's new words come in rather than replace the old.
+    const QPointer<QQuickItem> replyAll = chipText(w.window->contentItem(), QStringLiteral("Reply all"));
+    ASSERT_TRUE(replyAll);
+    choices.pressReplyAll();
+    ASSERT_TRUE(replyAll);
+    const auto words = [&] { return qvariant_cast<QQuickItem*>(replyAll->property("contentItem")); };
+    ASSERT_TRUE(words());
+    EXPECT_EQ(replyAll->property("text").toString(), "Reply to Dana only");
+    EXPECT_LT(words()->opacity(), 0.5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return replyAll && words()->opacity() == 1; }));
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
