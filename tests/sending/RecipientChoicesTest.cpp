@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -231,6 +232,20 @@ TEST_F(RecipientChoices, PressesChangeTheReplyAndTheViewsFollow) {
     EXPECT_EQ(chips.rows()[0].toMap()[QStringLiteral("chips")].toList().size(), 1);
 }
 
+// The view `type` in a window of its own, its property `property` bound to
+// `object`, laid out.
+std::unique_ptr<test::QmlWindow> shownView(const char* type, const char* property, QObject* object) {
+    const QByteArray qml = QByteArray("import QtQuick\nimport Brenvix\nWindow {\n    id: win\n"
+                                      "    width: 400; height: 160; visible: true\n"
+                                      "    required property QtObject view\n    ") +
+                           type + " { width: 380; " + property + ": win.view }\n}\n";
+    auto w = std::make_unique<test::QmlWindow>(qml.constData(),
+                                               QVariantMap{{QStringLiteral("view"), QVariant::fromValue(object)}});
+    if (w->window)
+        w->layOut();
+    return w;
+}
+
 // The item under `item` that shows the text `text` (a text, or a button
 // with that title); none when nothing shows it.
 QQuickItem* chipText(QQuickItem* item, const QString& text) {
@@ -245,17 +260,9 @@ QQuickItem* chipText(QQuickItem* item, const QString& text) {
 TEST_F(RecipientChoices, TakingSomeoneOffKeepsTheirChipAndFadesItsCapsule) {
     put(choiceCard());
     ReplyRecipientsView chips(model, QString::fromLatin1(kChoiceCard));
-    test::QmlWindow w(R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    width: 400; height: 160; visible: true
-    required property ReplyRecipientsView recipients
-    ReplyRecipients { width: 380; recipients: win.recipients }
-})",
-                      {{QStringLiteral("recipients"), QVariant::fromValue(&chips)}});
+    const std::unique_ptr<test::QmlWindow> shown = shownView("ReplyRecipients", "recipients", &chips);
+    test::QmlWindow& w = *shown;
     ASSERT_TRUE(w.window) << w.error;
-    w.layOut();
     const QPointer<QQuickItem> text = chipText(w.window->contentItem(), QStringLiteral("Ana Souza"));
     ASSERT_TRUE(text && text->parentItem());
     // The capsule behind the chip's text and button.
@@ -282,17 +289,9 @@ TEST_F(RecipientChoices, TheBccChoiceFadesOutWithItsWords) {
     l.bccSender = false;
     put(l);
     ReplyAllSwitchView choices(model, QString::fromLatin1(kChoiceCard));
-    test::QmlWindow w(R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    width: 400; height: 80; visible: true
-    required property ReplyAllSwitchView choices
-    ReplyAllSwitch { choices: win.choices }
-})",
-                      {{QStringLiteral("choices"), QVariant::fromValue(&choices)}});
+    const std::unique_ptr<test::QmlWindow> shown = shownView("ReplyAllSwitch", "choices", &choices);
+    test::QmlWindow& w = *shown;
     ASSERT_TRUE(w.window) << w.error;
-    w.layOut();
     // The button itself carries its title as its text.
     const QPointer<QQuickItem> button = chipText(w.window->contentItem(), QStringLiteral("Move Dana to Bcc"));
     ASSERT_TRUE(button);
