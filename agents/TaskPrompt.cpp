@@ -35,13 +35,6 @@ QString cardLine(const QString& tag) {
     return QStringLiteral("With Brenvix's tools, pass card \"") + tag + QStringLiteral("\".");
 }
 
-bool startsWithAny(const QString& id, std::initializer_list<const char*> prefixes) {
-    for (const char* p : prefixes)
-        if (id.startsWith(QLatin1String(p)))
-            return true;
-    return false;
-}
-
 // The Linear issue's identifier: the last part of `why` at " · ".
 QString linearIdentifier(const QString& why) {
     if (why.isEmpty())
@@ -186,7 +179,7 @@ QString joinedWithTagLine(const QStringList& lines, const QString& tag) {
 bool canHandToAgent(const Loop& card) {
     if (card.isFromCodingAgent())
         return false;
-    if (startsWithAny(card.id, {"nonotes:", "update:", "circleback:", "quiet:", "candidate:", "health:"}) ||
+    if (standsForNoRequest(card.id) ||
         trackers::isCustomerReport(card))
         return false;
     if (card.kind == LoopKind::review)

@@ -404,7 +404,7 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
                 failure = created.error();
         } else if (!created) {
             failure = created.error();
-            unsettled = isTransientError(*failure);
+            unsettled = !errorMeansNotSent(*failure);
         } else if (!created->id.isEmpty()) {
             booked = created->id;
         }

@@ -1,5 +1,6 @@
 #include "foundation/Text.h"
 #include "model/Loop.h"
+#include "model/SortOrders.h"
 
 namespace brx {
 
@@ -13,8 +14,9 @@ bool Loop::waitingLastOrder(const Loop& a, const Loop& b) {
     const bool aWaits = a.kind == LoopKind::waiting;
     const bool bWaits = b.kind == LoopKind::waiting;
     if (aWaits != bWaits) return !aWaits;
-    // Newest first.
-    return a.receivedAt > b.receivedAt;
+    // Newest first; a time that is no number stands last, so a sort by this
+    // order stays well defined.
+    return numberAfter(a.receivedAt.seconds, b.receivedAt.seconds);
 }
 
 } // namespace brx

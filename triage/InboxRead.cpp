@@ -12,7 +12,6 @@
 #include "google/InboxRefs.h"
 #include "google/MailReading.h"
 #include "google/StarredMail.h"
-#include "model/Activity.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
@@ -22,6 +21,7 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/MailScan.h"
+#include "model/ModelCollections.h"
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
 #include "model/ModelToasts.h"
@@ -70,36 +70,23 @@ bool listHolds(const TextList& list, const QString& value) {
 // The ids of mail that already has a card or an entry in the history.
 TextSet messagesOnCardsOrHistory(const AppModel& model) {
     TextSet ids;
-    for (const Loop& loop : coreState(model).loops())
-        if (loop.gmail)
-            ids.insert(loop.gmail->messageId);
-    for (const Activity& entry : listState(model).activity()) {
-        if (entry.gmail)
-            ids.insert(entry.gmail->messageId);
-        else if (entry.card && entry.card->gmail)
-            ids.insert(entry.card->gmail->messageId);
-    }
+    for (TextList found : {listedMessageIDs(model), loggedMessageIDs(model)})
+        ids.insert(std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     return ids;
 }
 
 // The user's addresses as the thread tests take them: every own address and
 // the account, lowercased.
 TextSet ownWithAccount(const AppModel& model, const QString& account) {
-    TextSet own;
-    for (const QString& address : google::ownAddresses(model))
-        own.insert(lowercased(address));
+    TextList lowered = lowercasedAddresses(google::ownAddresses(model));
+    TextSet own(std::make_move_iterator(lowered.begin()), std::make_move_iterator(lowered.end()));
     own.insert(lowercased(account));
     return own;
 }
 
 // The same mail is on a card that belongs to another account (or to none).
 bool onCardElsewhere(const AppModel& model, const EmailMessage& message, const QString& account) {
-    if (!message.rfcMessageId)
-        return false;
-    return std::ranges::any_of(coreState(model).loops(), [&](const Loop& loop) {
-        return loop.gmail && loop.gmail->rfcMessageId == message.rfcMessageId &&
-               !google::isLoopOfGoogleAccount(model, loop, account);
-    });
+    return message.rfcMessageId && isHeldByOtherAccount(model, *message.rfcMessageId, account);
 }
 
 // One message's road, from its fetch to the card step or a set-aside.
@@ -282,12 +269,13 @@ struct InboxReader {
 
 } // namespace
 
-QString google::aliasMailQuery(TextList aliases) {
+std::optional<QString> google::aliasMailQuery(TextList aliases) {
     std::ranges::sort(aliases);
-    QStringList terms;
-    for (const QString& alias : aliases)
-        terms << QStringLiteral("to:") + alias + QStringLiteral(" cc:") + alias;
-    return QStringLiteral("in:inbox -from:me newer_than:14d {") + terms.join(u' ') + u'}';
+    const TextList terms = aliasSearchTerms(aliases);
+    if (terms.empty())
+        return std::nullopt;
+    return QStringLiteral("in:inbox -from:me newer_than:14d {") + QStringList(terms.begin(), terms.end()).join(u' ') +
+           u'}';
 }
 
 google::SetAside google::filteredBy(const QString& reason) {
@@ -356,8 +344,8 @@ QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth>
                 newAliases.push_back(alias);
     }
     bool aliasListingFailed = false;
-    if (!newAliases.empty()) {
-        auto aliasRefs = co_await gmail.listMessages(aliasMailQuery(newAliases), kAliasMailLimit);
+    if (const std::optional<QString> aliasQuery = aliasMailQuery(newAliases)) {
+        auto aliasRefs = co_await gmail.listMessages(*aliasQuery, kAliasMailLimit);
         if (!self)
             co_return false;
         if (!aliasRefs) {

@@ -166,7 +166,6 @@ TEST_F(HandOffRowsTest, WithoutANoteNeitherRowShows) {
     view.send();
     view.undo();
     EXPECT_FALSE(view.sendKeyPressed());
-    EXPECT_FALSE(view.undoKeyPressed());
     EXPECT_EQ(sends.size(), 0);
 }
 
@@ -238,7 +237,6 @@ TEST_F(HandOffRowsTest, TheCountdownTicksEachSecondOnlyWhileSending) {
 TEST_F(HandOffRowsTest, UndoIsOfferedWhileTheSendCanBeTakenBack) {
     status(Loop::Status::sending); // no moment to go: nothing to take back
     EXPECT_FALSE(view.offersUndo());
-    EXPECT_FALSE(view.undoKeyPressed());
     view.undo();
     EXPECT_EQ(sends.size(), 0);
 
@@ -278,16 +276,7 @@ TEST_F(HandOffRowsTest, TheKeysWorkOnlyOutsideTheGlassLook) {
     body.setGlassSea(false);
     body.setChosen(std::nullopt);
     EXPECT_FALSE(view.sendKeyPressed());
-
-    status(Loop::Status::sending, 6);
-    for (const bool sea : {false, true}) {
-        SCOPED_TRACE(sea);
-        body.setGlassSea(sea);
-        sends.clear();
-        EXPECT_EQ(view.undoKeyOn(), !sea);
-        EXPECT_EQ(view.undoKeyPressed(), !sea);
-        EXPECT_EQ(sends.size(), sea ? 0 : 1);
-    }
+    // Ctrl+Z is the window's Undo in either look (MenuCommandsTest).
 }
 
 TEST_F(HandOffRowsTest, TheMenusSendActsInTheActiveWindowInEitherLook) {
