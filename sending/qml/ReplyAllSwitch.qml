@@ -25,7 +25,12 @@ Row {
         }
         Component.onCompleted: hold()
         // New words come in with the press motion; the first words show at once.
-        onHeldTitleChanged: if (visible) bccWords.restart()
+        property string lastTitle
+        onHeldTitleChanged: {
+            if (lastTitle !== "" && visible)
+                bccWords.restart()
+            lastTitle = heldTitle
+        }
         anchors.verticalCenter: parent.verticalCenter
         enabled: root.choices.offersBcc
         opacity: root.choices.offersBcc ? 1 : 0
@@ -59,7 +64,12 @@ Row {
         id: replyAllButton
         titleSize: Theme.captionSize
         text: root.choices.replyAllTitle
-        onTextChanged: if (visible) replyAllWords.restart()
+        property string lastTitle
+        onTextChanged: {
+            if (lastTitle !== "" && visible)
+                replyAllWords.restart()
+            lastTitle = text
+        }
         onClicked: root.choices.pressReplyAll()
         NumberAnimation {
             id: replyAllWords
