@@ -151,7 +151,8 @@ QString shownDraftText(AppModel& model, const Loop& loop) {
 namespace brx {
 
 CardDraftView::CardDraftView(AppModel& model, QString loopId, const CardContext& context, QObject* parent)
-    : QObject(parent), model_(model), loopId_(std::move(loopId)), context_(context) {
+    : QObject(parent), model_(model), loopId_(std::move(loopId)), context_(context),
+      entries_(new CardSlotRows(this)) {
     refresh();
 }
 
@@ -262,12 +263,7 @@ QVariantMap CardDraftView::look() {
     };
 }
 
-void CardDraftView::setEntries(QVariantList entries) {
-    if (entries == entries_)
-        return;
-    entries_ = std::move(entries);
-    emit entriesChanged();
-}
+void CardDraftView::setEntries(const QVariantList& entries) { entries_->followEntries(entries); }
 
 void CardDraftView::startEditing() { list::startEditing(model_, loopId_); }
 

@@ -4,7 +4,8 @@ import Brenvix
 // The item panel's foot: the before/after tray, or its folded line while
 // the tray does not fit under the content and the user has not unfolded
 // it; an unfolded tray that does not fit has a button that folds it back.
-// The line fades in and out; the tray fades and moves from the bottom edge.
+// The folded line comes and goes with a fade; the tray rises from the foot
+// of the panel as it fades in, and sinks back as it fades out.
 // The tray stays laid out at its natural height while it is folded away
 // (clear, untouchable and unspoken), so it tells the panel how tall it
 // would be without a second copy of it.
@@ -18,8 +19,6 @@ Item {
     implicitHeight: view.form === "line" ? line.implicitHeight : showsTray ? tray.implicitHeight : 0
     height: implicitHeight
     visible: view.form !== ""
-    // What moves down out of it is not drawn below the panel.
-    clip: true
 
     ThenLine {
         id: line
@@ -38,7 +37,6 @@ Item {
         Accessible.ignored: !root.showsTray
         opacity: root.showsTray ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
-        // It comes up from the bottom edge and goes back down as it fades.
         transform: Translate {
             y: root.showsTray ? 0 : tray.height
             Behavior on y { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }

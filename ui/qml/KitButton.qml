@@ -21,6 +21,8 @@ T.AbstractButton {
     // The title's weight: the style's own unless the caller's font says
     // another (a link in a semibold line).
     property int titleWeight: look.weight
+    // The look in force, for a label of its own (contentItem).
+    readonly property alias look: look
 
     hoverEnabled: true
     implicitWidth: contentItem.implicitWidth + 2 * look.paddingX
