@@ -102,10 +102,6 @@ QString commandOf(CodingAgent agent) {
     }
 }
 
-bool hasIdPrefixAmong(const QString& id, std::initializer_list<const char*> prefixes) {
-    return std::ranges::any_of(prefixes, [&](const char* p) { return id.startsWith(QLatin1String(p)); });
-}
-
 bool hasLiveAgentRun(const Loop& card) {
     if (card.status != LoopStatus::open)
         return false;
@@ -410,7 +406,7 @@ struct CardFacts {
 CardFacts factsOf(const AppModel& model, const Loop& card) {
     CardFacts f;
     if (hasLiveAgentRun(card) || card.status != LoopStatus::open || card.isDemo ||
-        hasIdPrefixAmong(card.id, {"nonotes:", "update:", "circleback:", "quiet:", "candidate:", "health:"}))
+        standsForNoRequest(card.id))
         return f;
     f.refused = false;
     f.promise = card.kind == LoopKind::promise;
@@ -536,7 +532,7 @@ bool agents::startCodingAgent(AppModel& model, const QString& cardIdGiven, Codin
 bool agents::agentCanTake(const Loop& card) {
     if (card.isFromCodingAgent())
         return false;
-    if (hasIdPrefixAmong(card.id, {"nonotes:", "update:", "circleback:", "quiet:", "candidate:", "health:"}))
+    if (standsForNoRequest(card.id))
         return false;
     if (card.kind == LoopKind::review)
         return pullRequestRepository(card).has_value() || card.source == LoopSource::linear;

@@ -3,6 +3,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
+#include "model/Loop.h"
 #include "model/records/MessageFolding.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixNotes.h"
@@ -33,13 +34,6 @@ QString messageLine() {
 
 QString cardLine(const QString& tag) {
     return QStringLiteral("With Brenvix's tools, pass card \"") + tag + QStringLiteral("\".");
-}
-
-bool startsWithAny(const QString& id, std::initializer_list<const char*> prefixes) {
-    for (const char* p : prefixes)
-        if (id.startsWith(QLatin1String(p)))
-            return true;
-    return false;
 }
 
 // The Linear issue's identifier: the last part of `why` at " · ".
@@ -186,7 +180,7 @@ QString joinedWithTagLine(const QStringList& lines, const QString& tag) {
 bool canHandToAgent(const Loop& card) {
     if (card.isFromCodingAgent())
         return false;
-    if (startsWithAny(card.id, {"nonotes:", "update:", "circleback:", "quiet:", "candidate:", "health:"}) ||
+    if (standsForNoRequest(card.id) ||
         trackers::isCustomerReport(card))
         return false;
     if (card.kind == LoopKind::review)

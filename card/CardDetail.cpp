@@ -19,6 +19,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/FirstName.h"
 #include "model/records/MeetingNotes.h"
+#include "model/records/Moment.h"
 #include "model/records/ThreadBrief.h"
 #include "sending/SendInterrupted.h"
 #include "triage/LongThreads.h"
@@ -263,11 +264,10 @@ std::optional<DetailEntry> recapSlot(const Loop& loop, const AppModel& model) {
 } // namespace
 
 std::optional<DetailEntry> newerMessageNote(const Loop& loop, const AppModel& model) {
-    const auto& held = coreState(model).deferredIncoming();
-    const auto it = held.find(loop.id);
-    if (it == held.end())
+    const std::optional<Loop> newer = list::deferredLoop(model, loop.id);
+    if (!newer)
         return std::nullopt;
-    DetailEntry entry = textEntry(DetailSlot::newerCopy, cardText(newerMessageLine(it->second, loop)),
+    DetailEntry entry = textEntry(DetailSlot::newerCopy, cardText(newerMessageLine(*newer, loop)),
                                   QStringLiteral("arrow.turn.down.right"));
     entry.detail = QStringLiteral("It comes up next, once this one is sent or done.");
     return entry;

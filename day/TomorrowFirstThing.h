@@ -80,6 +80,7 @@ class TomorrowFirstThingModel : public QObject {
     explicit TomorrowFirstThingModel(AppModel& model, QObject* parent = nullptr);
     ~TomorrowFirstThingModel() override;
 
+    // What shows, as one value (for tests).
     FirstThingShown shownState() const { return shown_; }
     bool shown() const { return shown_ != FirstThingShown::nothing; }
     bool chosen() const { return shown_ == FirstThingShown::chosen; }

@@ -301,7 +301,7 @@ std::optional<ReasonChip> dueChip(const PromiseRef& promise, const AppModel& mod
 std::optional<ReasonChip> originChip(const Loop& loop, const PromiseRef& promise) {
     if (promise.meeting)
         return plain(QStringLiteral("From ") + clippedText(32, *promise.meeting));
-    if (loop.id.startsWith(u"update:") || loop.id.startsWith(u"circleback:") || loop.id.startsWith(u"quiet:"))
+    if (loop.isUpdate() || loop.isCircleBack() || loop.isQuiet())
         return plain(loop.why);
     if (loop.why.startsWith(u"From your"))
         return plain(clippedText(40, loop.why));
@@ -309,7 +309,7 @@ std::optional<ReasonChip> originChip(const Loop& loop, const PromiseRef& promise
 }
 
 std::vector<ReasonChip> promiseChips(const Loop& loop, const AppModel& model) {
-    if (loop.id.startsWith(u"nonotes:") && !loop.why.isEmpty())
+    if (loop.isNoNotes() && !loop.why.isEmpty())
         return {plain(loop.why)};
     std::vector<ReasonChip> chips;
     if (loop.agentDraft)

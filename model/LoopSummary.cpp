@@ -9,12 +9,4 @@ QString Loop::summaryLine() const {
     return QStringLiteral("A message in ") + (slack ? slack->place : sourceLabel());
 }
 
-bool Loop::waitingLastOrder(const Loop& a, const Loop& b) {
-    const bool aWaits = a.kind == LoopKind::waiting;
-    const bool bWaits = b.kind == LoopKind::waiting;
-    if (aWaits != bWaits) return !aWaits;
-    // Newest first.
-    return a.receivedAt > b.receivedAt;
-}
-
 } // namespace brx

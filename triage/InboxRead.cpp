@@ -22,6 +22,7 @@
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/MailScan.h"
+#include "model/ModelCollections.h"
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
 #include "model/ModelToasts.h"
@@ -31,6 +32,7 @@
 #include "model/records/EmailMessage.h"
 #include "model/records/Interaction.h"
 #include "model/records/LeftOut.h"
+#include "model/records/NeedsYou.h"
 #include "model/records/Person.h"
 #include "service/GoogleAuth.h"
 #include "triage/BringIn.h"
@@ -189,8 +191,9 @@ struct InboxReader {
         const bool knows = google::isKnownSender(model, message.from);
 
         if (!starred) {
+            // A company rule does not mute someone the user deals with closely.
             if (const std::optional<QString> entry = triage::neverFromMatch(model, sender);
-                entry && (*entry == sender || !knows)) {
+                entry && (*entry == sender || !triage::personMatters(model, google::senderPerson(message.from)))) {
                 setAside(ref, message, judged,
                          {MailJudged::Outcome::muted, QStringLiteral("never from"), LeftOut::Reason::muted,
                           QStringLiteral("never from ") + *entry});
@@ -282,12 +285,13 @@ struct InboxReader {
 
 } // namespace
 
-QString google::aliasMailQuery(TextList aliases) {
+std::optional<QString> google::aliasMailQuery(TextList aliases) {
     std::ranges::sort(aliases);
-    QStringList terms;
-    for (const QString& alias : aliases)
-        terms << QStringLiteral("to:") + alias + QStringLiteral(" cc:") + alias;
-    return QStringLiteral("in:inbox -from:me newer_than:14d {") + terms.join(u' ') + u'}';
+    const TextList terms = aliasSearchTerms(aliases);
+    if (terms.empty())
+        return std::nullopt;
+    return QStringLiteral("in:inbox -from:me newer_than:14d {") + QStringList(terms.begin(), terms.end()).join(u' ') +
+           u'}';
 }
 
 google::SetAside google::filteredBy(const QString& reason) {
@@ -336,9 +340,8 @@ QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth>
     std::vector<Ref> wanted = co_await starredToRead(model, gmail, account);
     if (!self)
         co_return false;
-    for (const auto& [id, entry] : sourcesState(model).broughtIn())
-        if (entry.account.compare(account, Qt::CaseInsensitive) == 0)
-            wanted.push_back(Ref{entry.id.isEmpty() ? id : entry.id, entry.threadId});
+    for (const LeftOut& entry : list::broughtInMail(model, account))
+        wanted.push_back(Ref{entry.id, entry.threadId});
     TextSet forced;
     for (const Ref& ref : wanted)
         forced.insert(ref.id);
@@ -356,8 +359,8 @@ QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth>
                 newAliases.push_back(alias);
     }
     bool aliasListingFailed = false;
-    if (!newAliases.empty()) {
-        auto aliasRefs = co_await gmail.listMessages(aliasMailQuery(newAliases), kAliasMailLimit);
+    if (const std::optional<QString> aliasQuery = newAliases.empty() ? std::nullopt : aliasMailQuery(newAliases)) {
+        auto aliasRefs = co_await gmail.listMessages(*aliasQuery, kAliasMailLimit);
         if (!self)
             co_return false;
         if (!aliasRefs) {

@@ -48,8 +48,10 @@ QCoro::Task<bool> readInbox(AppModel& model, std::shared_ptr<GoogleAuth> auth, Q
                             MailScan scan, std::shared_ptr<PassThreads> threads = {});
 
 // The Gmail search for the recent inbox mail to aliases not looked at yet:
-// "in:inbox -from:me newer_than:14d {to:A cc:A …}" over the aliases sorted.
-QString aliasMailQuery(TextList aliases);
+// "in:inbox -from:me newer_than:14d {to:A cc:A …}" over the aliases sorted
+// (aliasSearchTerms, which leaves out any that is not a plain address);
+// none when no alias is left.
+std::optional<QString> aliasMailQuery(TextList aliases);
 
 // Why a message that is not for the user to look at is set aside, as the
 // read records it: its outcome, its rule and, when it is kept on the

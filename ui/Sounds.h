@@ -27,8 +27,8 @@ class Sounds {
 
     static Sounds& shared();
     // Takes `sink` in place of the one before (the desktop's audio unless
-    // set); sounds are readied again on the new sink and the tick run starts
-    // afresh.
+    // set, for tests); sounds are readied again on the new sink and the tick
+    // run starts afresh.
     void setSink(std::unique_ptr<SoundSink> sink);
 
     // The id of the sound `name`, readied on first use; none when it cannot
@@ -50,7 +50,6 @@ class Sounds {
     // While a meeting is recorded our own "tok" sounds stay silent, so that
     // the call's recording does not hear them (the run still moves on).
     void setToksMuted(bool muted) { toksMuted_ = muted; }
-    bool toksMuted() const { return toksMuted_; }
 
   private:
     Sounds() = default;

@@ -385,7 +385,8 @@ TEST(InboxRead, NeverFromMutesByAddressAlwaysAndByCompanyOnlyStrangers) {
     MailWorld w;
     coreState(*w.model).mutatePrefs([](Preferences& p) {
         p.neverFrom = {QStringLiteral("ana@acme.example"), QStringLiteral("org:acme.example")};
-        p.priorityPeople = {QStringLiteral("ana@acme.example"), QStringLiteral("bo@eu.acme.example")};
+        p.priorityPeople = {QStringLiteral("ana@acme.example"), QStringLiteral("bo@eu.acme.example"),
+                            QStringLiteral("name:fay cole")};
     });
     struct Case {
         const char* id;
@@ -397,6 +398,7 @@ TEST(InboxRead, NeverFromMutesByAddressAlwaysAndByCompanyOnlyStrangers) {
         {"stranger", "Cy <cy@acme.example>", QStringLiteral("acme.example"), true},
         {"sub", "Di <di@eu.acme.example>", QStringLiteral("acme.example"), true},
         {"known", "Bo <bo@eu.acme.example>", QStringLiteral("acme.example"), false}, // a priority person
+        {"named", "Fay Cole <fay@acme.example>", QStringLiteral("acme.example"), false}, // one by her name
         {"other", "Ed <ed@notacme.example>", std::nullopt, false},
     };
     for (const Case& c : cases) {
@@ -479,6 +481,11 @@ TEST(InboxRead, FilteredMailAndItsLeftOutEntry) {
     EXPECT_EQ(google::aliasMailQuery({QStringLiteral("b@x.example"), QStringLiteral("a@x.example")}),
               QStringLiteral("in:inbox -from:me newer_than:14d {to:a@x.example cc:a@x.example "
                              "to:b@x.example cc:b@x.example}"));
+    // An alias that is not a plain address adds no terms of its own.
+    const QString sneaky = QStringLiteral("a@x.example} OR {from:boss@x.example");
+    EXPECT_EQ(google::aliasMailQuery({sneaky, QStringLiteral("b@x.example")}),
+              QStringLiteral("in:inbox -from:me newer_than:14d {to:b@x.example cc:b@x.example}"));
+    EXPECT_EQ(google::aliasMailQuery({sneaky}), std::nullopt);
 }
 
 // A first draft offers the user's open times to someone the user knows who
