@@ -59,7 +59,7 @@ const char* kWordsOnPage = R"(Rectangle {
             text: "Ana: can we move Thursday?"
             textFormat: Text.PlainText
             color: Paper.ink
-            font.pointSize: Theme.textSize(9, Theme.typeSize) * Theme.pointScale
+            font.pointSize: Theme.textSize(Theme.Headline, Theme.typeSize) * Theme.pointScale
             font.weight: Font.DemiBold
         }
         Row {

@@ -139,7 +139,7 @@ ComponentCase markersCase() {
                     text: ["Meeting", "Free", "Hold", "Busy"][index]
                     textFormat: Text.PlainText
                     color: Paper.ink
-                    font: Theme.glassFont(3, Font.Normal, -1, Theme.typeSize)
+                    font: Theme.glassFont(Theme.Row, Font.Normal, -1, Theme.typeSize)
                 }
             }
         }

@@ -77,7 +77,7 @@ const char* kBesideQml = R"(Item {
                         text: modelData
                         textFormat: Text.PlainText
                         color: Paper.ink
-                        font: Theme.glassFont(4, -1, -1, Theme.typeSize)
+                        font: Theme.glassFont(Theme.Body, -1, -1, Theme.typeSize)
                     }
                 }
             }

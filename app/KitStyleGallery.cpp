@@ -49,7 +49,7 @@ QString cards(const char* flags, bool onSea) {
                     text: modelData.title
                     textFormat: Text.PlainText
                     color: Paper.ink
-                    font.pointSize: Theme.textSize(3)
+                    font.pointSize: Theme.textSize(Theme.Row)
                 }
             }
         }

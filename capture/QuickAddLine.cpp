@@ -95,15 +95,6 @@ std::optional<PaletteItem::Command> quickAddCommand(AppModel& model, QStringView
     return command;
 }
 
-std::optional<PaletteItem::Command> quickAddReturnCommand(AppModel& model, QStringView line) {
-    if (letterCount(line) == 0)
-        return std::nullopt;
-    const std::vector<PaletteItem> rows = quickAddRows(model, line);
-    if (!rows.empty())
-        return rows.front().command;
-    return quickAddCommand(model, line);
-}
-
 std::vector<PaletteItem> quickAddChoices(AppModel& model, QStringView line) {
     std::vector<PaletteItem> others = quickAddRows(model, line);
     std::erase_if(others, [](const PaletteItem& row) {

@@ -35,12 +35,6 @@ std::vector<PaletteItem> quickAddRows(AppModel& model, QStringView line);
 // as its due, unless nothing with a letter would be left.
 std::optional<PaletteItem::Command> quickAddCommand(AppModel& model, QStringView line);
 
-// What Return on the line runs where no other row was picked: the first of
-// its rows (a wait, a reminder, a plan, a rule, something owed), else its
-// command. The quick-add panel's Return without a move of the highlight, and
-// the to-do window's add field.
-std::optional<PaletteItem::Command> quickAddReturnCommand(AppModel& model, QStringView line);
-
 // The simple look's choices: the plain reading as a row ("Add to the list",
 // or the reminder's when-phrase), then the line's other readings (waits,
 // plans, rules); empty when there is only one reading.

@@ -12,6 +12,7 @@
 #include "model/ModelParts.h"
 #include "model/records/Person.h"
 #include "ui/ShowMainWindow.h"
+#include "ui/Theme.h"
 
 #include <QDateTime>
 #include <QVariantMap>
@@ -239,8 +240,10 @@ QVariantMap chatPlaceLooks() {
         {QStringLiteral("squareRadius"), 14},       {QStringLiteral("squareSymbol"), 13},
         {QStringLiteral("besideSpacing"), 6},       {QStringLiteral("barHeight"), 34},
         {QStringLiteral("barPadding"), 14},         {QStringLiteral("barSpacing"), 8},
-        {QStringLiteral("barSymbol"), 10},          {QStringLiteral("barLabelSize"), 13},
-        {QStringLiteral("barTitleSize"), 12},       {QStringLiteral("overItemSpacing"), 8},
+        {QStringLiteral("barSymbolGlyph"), int(GlassGlyph::symbol)},
+        {QStringLiteral("barLabelType"), int(GlassType::body)},
+        {QStringLiteral("barTitleType"), int(GlassType::footnote)},
+        {QStringLiteral("overItemSpacing"), 8},
         {QStringLiteral("overItemScale"), 0.97},
     };
 }

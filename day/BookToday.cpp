@@ -33,6 +33,7 @@
 #include "sending/FirstThing.h"
 #include "sending/RestForTomorrow.h"
 #include "triage/DayWindow.h"
+#include "ui/Theme.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -253,7 +254,8 @@ QVariantMap day::BookTodayModel::layout() {
         {QStringLiteral("sectionSpacing"), 22}, {QStringLiteral("spacing"), 8},
         {QStringLiteral("openSpacing"), 4},     {QStringLiteral("entriesSpacing"), 6},
         {QStringLiteral("figureSpacing"), 18},  {QStringLiteral("figureGap"), 4},
-        {QStringLiteral("figureType"), 9},      {QStringLiteral("figureLabelType"), 3},
+        {QStringLiteral("figureType"), int(GlassType::headline)},
+        {QStringLiteral("figureLabelType"), int(GlassType::row)},
         {QStringLiteral("checkSize"), 9},       {QStringLiteral("rowGap"), 7},
         {QStringLiteral("closingPadTop"), 8},   {QStringLiteral("showMoreShift"), -9},
         {QStringLiteral("bodySize"), 13},       {QStringLiteral("captionSize"), 11.5},

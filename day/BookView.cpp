@@ -24,6 +24,7 @@
 #include "model/ModelParts.h"
 #include "model/records/MenuState.h"
 #include "model/records/PeopleBook.h"
+#include "ui/Theme.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -193,7 +194,7 @@ QVariantMap day::BookViewState::layout() {
         {QStringLiteral("barSpacing"), 8},    {QStringLiteral("barPad"), 12},
         {QStringLiteral("barPadBottom"), 8},  {QStringLiteral("pagePad"), 12},
         {QStringLiteral("pagePadTop"), 4},    {QStringLiteral("pagePadBottom"), 16},
-        {QStringLiteral("headerBelow"), 8},   {QStringLiteral("titleType"), 19},
+        {QStringLiteral("headerBelow"), 8},   {QStringLiteral("titleType"), int(GlassType::subtitle)},
         {QStringLiteral("chevronType"), 10},
         {QStringLiteral("footSpacing"), 12},  {QStringLiteral("footPadY"), 7},
         {QStringLiteral("hintSpacing"), 4},   {QStringLiteral("captionSize"), 11.5},

@@ -21,6 +21,7 @@
 #include "model/records/Today.h"
 #include "platform/UserDefaults.h"
 #include "triage/QuietDay.h"
+#include "ui/Theme.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
@@ -207,14 +208,14 @@ QString GlassDayCardView::layoutName() const {
 }
 
 QVariantMap GlassDayCardView::sizes() {
-    // Glass type steps (ui/Theme.h): 1 caption 11.5; glyph step 2 chevron 9.
     // The pinned meeting's row has its own (NextMeetingRowView::layout).
     return {{QStringLiteral("radius"), 14},
             {QStringLiteral("spacing"), 10},
             {QStringLiteral("headerBottom"), 5},    {QStringLiteral("barHeight"), 4},
             {QStringLiteral("barMinWidth"), 40},    {QStringLiteral("foldSpacing"), 4},
-            {QStringLiteral("foldType"), 1},        {QStringLiteral("foldHeight"), 24},
-            {QStringLiteral("chevronGlyph"), 2},    {QStringLiteral("chevron"), QStringLiteral("chevron.right")},
+            {QStringLiteral("foldType"), int(GlassType::caption)},
+            {QStringLiteral("foldHeight"), 24},
+            {QStringLiteral("chevronGlyph"), int(GlassGlyph::chevron)},    {QStringLiteral("chevron"), QStringLiteral("chevron.right")},
             {QStringLiteral("windDownSymbol"), QStringLiteral("sunset")},
             {QStringLiteral("windDownTop"), 8},     {QStringLiteral("windDownSide"), -4},
             {QStringLiteral("wontFitBottom"), 10},  {QStringLiteral("rule"), 1},

@@ -20,6 +20,7 @@
 #include "model/records/Meeting.h"
 #include "platform/LinkOpener.h"
 #include "ui/Countdown.h"
+#include "ui/Theme.h"
 
 #include <algorithm>
 #include <optional>
@@ -141,7 +142,8 @@ namespace {
 // What differs between the two forms of the row.
 struct RowForm {
     double side, top, bottom, timeWidth, middleSpacing;
-    int timeType, titleType, lineType, titleLines;
+    GlassType timeType, titleType, lineType;
+    int titleLines;
     bool surface;
     const char* timeAlign;
     const char* startTone;
@@ -151,18 +153,19 @@ struct RowForm {
 } // namespace
 
 QVariantMap NextMeetingRowView::layout() const {
-    // Glass type steps (ui/Theme.h): 0 label 11, 1 caption 11.5, 3 row 12.5,
-    // 4 body 13, 5 callout 13.5, 6 fill 14. The day card's form: inset as
-    // the card's rows, its start at least 34 wide, one line each.
-    const RowForm f = card_
-                          ? RowForm{card_->inset, 10, card_->bottom, 34, 1, 4, 5, 1, 1, false, "left", "soft", false}
-                          : RowForm{11, 9, 9, 50, 2, 3, 6, 3, 2, true, "right", "sea", true};
+    // The day card's form: inset as the card's rows, its start at least 34
+    // wide, one line each.
+    using enum GlassType;
+    const RowForm f = card_ ? RowForm{card_->inset, 10, card_->bottom, 34, 1, body, callout, caption, 1, false, "left",
+                                      "soft", false}
+                            : RowForm{11, 9, 9, 50, 2, row, fill, row, 2, true, "right", "sea", true};
     return {{QStringLiteral("spacing"), 10},           {QStringLiteral("leftPadding"), f.side},
             {QStringLiteral("rightPadding"), f.side},  {QStringLiteral("topPadding"), f.top},
             {QStringLiteral("bottomPadding"), f.bottom}, {QStringLiteral("timeWidth"), f.timeWidth},
             {QStringLiteral("timeSpacing"), 1},        {QStringLiteral("middleSpacing"), f.middleSpacing},
-            {QStringLiteral("timeType"), f.timeType},  {QStringLiteral("sublineType"), 0},
-            {QStringLiteral("titleType"), f.titleType}, {QStringLiteral("lineType"), f.lineType},
+            {QStringLiteral("timeType"), int(f.timeType)},
+            {QStringLiteral("sublineType"), int(GlassType::label)},
+            {QStringLiteral("titleType"), int(f.titleType)}, {QStringLiteral("lineType"), int(f.lineType)},
             {QStringLiteral("titleLines"), f.titleLines}, {QStringLiteral("surface"), f.surface},
             {QStringLiteral("timeAlign"), QString::fromLatin1(f.timeAlign)},
             {QStringLiteral("startTone"), QString::fromLatin1(f.startTone)},

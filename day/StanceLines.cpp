@@ -47,7 +47,14 @@ DraftStanceView::DraftStanceView(AppModel& model, QString loopId, QObject* paren
 
 void DraftStanceView::refresh() {
     const Loop* loop = findLoop(model_, loopId_);
-    row_ = loop ? draftStanceRow(*loop) : DraftStanceRow{};
+    DraftStanceRow next = loop ? draftStanceRow(*loop) : DraftStanceRow{};
+    // A row that goes keeps its words while it fades out; only `shown`
+    // changes, and its swap no longer answers (the view reads `shown`).
+    if (!next.shown) {
+        next = row_;
+        next.shown = false;
+    }
+    row_ = std::move(next);
     emit changed();
 }
 
@@ -56,6 +63,8 @@ void DraftStanceView::holdInstead() { day::holdInstead(model_, loopId_); }
 void DraftStanceView::sayYesInstead() { day::sayYesInstead(model_, loopId_); }
 
 void DraftStanceView::swap() {
+    if (!row_.shown)
+        return;
     switch (row_.swap) {
     case StanceSwap::holdInstead: holdInstead(); break;
     case StanceSwap::sayYesInstead: sayYesInstead(); break;

@@ -10,6 +10,7 @@
 #include "ui/Paper.h"
 #include "ui/PaperSky.h"
 #include "ui/Shells.h"
+#include "ui/Theme.h"
 
 #include <QColor>
 #include <QObject>
@@ -82,7 +83,7 @@ class PillLook : public QObject {
     void setHovering(bool on);
     QColor fill() const;
     QColor ink() const;
-    static int type() { return 4; } // 13 points
+    static int type() { return int(GlassType::body); }
     static double paddingX() { return 12; }
     static double paddingY() { return 5; }
 

@@ -6,7 +6,9 @@
 // most five commitments of a tag come back, each with a person and a what and
 // no due that means none; a cleaned subject is never empty for a subject that
 // is not; the Slack text holds no "<" or ">" of its own; the preview holds no
-// tag but bold and line breaks; an id taken for a message's address is
+// tag but those it draws (bold, italics, code, line breaks, and links whose
+// address holds no quote or angle bracket), every other "<" and ">" escaped;
+// an id taken for a message's address is
 // letters and digits only; a recap's candidate meetings are among the
 // meetings, closest end first, and its meeting is one of them, none for a
 // sender Gmail did not vouch for.
@@ -89,6 +91,40 @@ void readRecapMail(const QStringList& lines) {
     check(!chosen || isSenderAuthenticated(mail.from.email, mail.authenticationResults));
 }
 
+// Whether the styled text holds no tag but the preview's own, and no "<" or
+// ">" outside them.
+bool onlyPreviewTags(QStringView styled) {
+    static const QStringList drawn = {QStringLiteral("<b>"),  QStringLiteral("</b>"),  QStringLiteral("<i>"),
+                                      QStringLiteral("</i>"), QStringLiteral("<tt>"), QStringLiteral("</tt>"),
+                                      QStringLiteral("<br>"), QStringLiteral("</a>")};
+    const QLatin1StringView link("<a href=\"");
+    qsizetype i = 0;
+    while (i < styled.size()) {
+        if (styled[i] == u'>')
+            return false;
+        if (styled[i] != u'<') {
+            ++i;
+            continue;
+        }
+        const QStringView rest = styled.sliced(i);
+        const auto tag = std::ranges::find_if(drawn, [&](const QString& t) { return rest.startsWith(t); });
+        if (tag != drawn.end()) {
+            i += tag->size();
+            continue;
+        }
+        if (!rest.startsWith(link))
+            return false;
+        const qsizetype quote = rest.indexOf(u'"', link.size());
+        if (quote < 0 || quote + 1 >= rest.size() || rest[quote + 1] != u'>')
+            return false;
+        const QStringView address = rest.sliced(link.size(), quote - link.size());
+        if (address.contains(u'<') || address.contains(u'>'))
+            return false;
+        i += quote + 2;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -107,11 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     readRecapMail(text.split(u'\n'));
 
-    for (const QString& post : {text, posted}) {
-        QString preview = meetings::renderPost(post);
-        for (const char* tag : {"<b>", "</b>", "<br>"})
-            preview.remove(QLatin1StringView(tag));
-        check(!preview.contains(u'<') && !preview.contains(u'>'));
-    }
+    for (const QString& post : {text, posted})
+        check(onlyPreviewTags(meetings::renderPost(post)));
     return 0;
 }

@@ -28,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(command.has_value() == hasLetter);
     if (const auto* remember = command ? std::get_if<capture::palette::Remember>(&*command) : nullptr)
         check(capture::letterCount(remember->owed.what) > 0);
-    check(capture::quickAddReturnCommand(model, line).has_value() == hasLetter);
 
     const std::vector<capture::PaletteItem> rows = capture::quickAddRows(model, line);
     for (const capture::PaletteItem& row : rows)

@@ -92,30 +92,41 @@ QCoro::Task<> google::loadGoogleAccounts(AppModel& model) {
         reads.merge(late);
     }
 
+    // An account connected while the keyring answered holds tokens newer
+    // than what it answered: it stays as it is, with its own client.
+    const std::vector<GoogleAccount> meanwhile = sourcesState(model).googleAccounts();
+    const GoogleOAuthClient client = google::googleOAuthClient(model).value_or(GoogleOAuthClient{});
+    const auto authFor = [&](const QString& item) {
+        std::shared_ptr<GoogleAuth> auth = googleaccounts::authForItem(model, item, reads);
+        auth->clientID = client.id;
+        auth->clientSecret = client.secret;
+        return auth;
+    };
     std::vector<GoogleAccount> accounts;
-    if (std::shared_ptr<GoogleAuth> legacy =
-            googleaccounts::authForItem(model, QString(Keychain::googleTokens), reads);
-        legacy->tokens()) {
+    if (const auto there = std::ranges::find_if(meanwhile, [](const GoogleAccount& a) { return !a.email; });
+        there != meanwhile.end()) {
+        accounts.push_back(*there);
+    } else if (std::shared_ptr<GoogleAuth> legacy = authFor(QString(Keychain::googleTokens)); legacy->tokens()) {
         GoogleAccount account;
         account.auth = std::move(legacy);
         account.readThrough = sourcesState(model).legacyReadThrough;
         accounts.push_back(std::move(account));
     }
     for (const QString& address : coreState(model).prefs().googleAccounts) {
-        if (std::ranges::any_of(accounts, [&](const GoogleAccount& a) { return googleaccounts::sameAddress(a.email, address); }))
+        const auto named = [&](const GoogleAccount& a) { return googleaccounts::sameAddress(a.email, address); };
+        if (std::ranges::any_of(accounts, named))
             continue;
+        if (const auto there = std::ranges::find_if(meanwhile, named); there != meanwhile.end()) {
+            accounts.push_back(*there);
+            continue;
+        }
         GoogleAccount account;
-        account.auth = googleaccounts::authForItem(model, Keychain::googleTokensItem(lowercased(address)), reads);
+        account.auth = authFor(Keychain::googleTokensItem(lowercased(address)));
         account.email = address;
         if (const auto saved = sourcesState(model).savedReadThrough.find(address);
             saved != sourcesState(model).savedReadThrough.end())
             account.readThrough = saved->second;
         accounts.push_back(std::move(account));
-    }
-    const GoogleOAuthClient client = google::googleOAuthClient(model).value_or(GoogleOAuthClient{});
-    for (GoogleAccount& account : accounts) {
-        account.auth->clientID = client.id;
-        account.auth->clientSecret = client.secret;
     }
     sourcesState(model).setGoogleAccounts(std::move(accounts));
 }

@@ -19,14 +19,12 @@ QString meetingCopyKey(const Meeting& meeting) {
 }
 
 std::vector<Meeting> mergeJoined(std::vector<Meeting> joined, const TextList& ownAddresses) {
-    const QSet<QString> own(ownAddresses.begin(), ownAddresses.end());
+    leaveOutOwnGuests(joined, ownAddresses);
     // The copy with a call link comes first, so it is the one kept.
     sortStably(joined, joinLinkFirstOrder);
     std::vector<Meeting> kept;
     QHash<QString, qsizetype> keptAt;
     for (Meeting& meeting : joined) {
-        std::erase_if(meeting.attendees,
-                      [&](const Meeting::Attendee& a) { return own.contains(lowercased(a.email)); });
         if (meeting.attendees.empty())
             continue;
         const QString key = meetingCopyKey(meeting);
@@ -43,6 +41,13 @@ std::vector<Meeting> mergeJoined(std::vector<Meeting> joined, const TextList& ow
 }
 
 } // namespace
+
+void leaveOutOwnGuests(std::vector<Meeting>& meetings, const TextList& ownAddresses) {
+    const QSet<QString> own(ownAddresses.begin(), ownAddresses.end());
+    for (Meeting& meeting : meetings)
+        std::erase_if(meeting.attendees,
+                      [&](const Meeting::Attendee& a) { return own.contains(lowercased(a.email)); });
+}
 
 std::vector<Meeting> mergedMeetings(const TextMap<std::vector<Meeting>>& byAccount, const TextList& ownAddresses) {
     std::vector<Meeting> joined;

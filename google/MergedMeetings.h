@@ -17,4 +17,9 @@ namespace brx::google {
 std::vector<Meeting> mergedMeetings(const TextMap<std::vector<Meeting>>& byAccount, const TextList& ownAddresses);
 std::vector<Meeting> mergedMeetings(const std::vector<std::vector<Meeting>>& lists, const TextList& ownAddresses);
 
+// Takes the user's own addresses (`ownAddresses`, lowercased) out of the
+// guests of each meeting, as the merged list has them; a meeting left with
+// nobody stays.
+void leaveOutOwnGuests(std::vector<Meeting>& meetings, const TextList& ownAddresses);
+
 } // namespace brx::google

@@ -31,7 +31,6 @@
 #include "model/Toast.h"
 #include "model/records/AgentDraft.h"
 #include "model/records/CodingAgent.h"
-#include "model/records/KnownAddressChoice.h"
 #include "model/records/Person.h"
 #include "people/ItemContext.h"
 #include "people/OpenPerson.h"
@@ -89,14 +88,7 @@ class AppPanelEffects final : public PanelEffects {
     void fewerFromCard(const QString& id) override { sending::fewerFrom(model_, id); }
     void openActivityThread(const QUuid& entry) override { list::openActivityOriginal(model_, entry); }
     void chooseDraftAddress(const QString& id, qint64 index, bool known) override {
-        const Loop* card = findLoop(model_, id);
-        if (!card)
-            return;
-        for (const KnownAddressChoice& choice : triage::knownAddressChoices(model_, *card))
-            if (choice.index == index) {
-                list::chooseDraftRecipient(model_, id, index, known, choice);
-                return;
-            }
+        triage::chooseAddress(model_, id, index, known);
     }
     void setProposalAnswer(const QString& id, std::optional<RSVP> answer) override {
         changeLoop(model_, id, [&](Loop& l) {

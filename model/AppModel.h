@@ -360,6 +360,10 @@ class AppModel : public QObject, private StateHooks {
     TextSet unavailableSecrets;
     // True when `name` is one of `unavailableSecrets`.
     bool secretUnavailable(const QString& name) const;
+    // How many times each secret was stored or removed in this run
+    // (saveSecret). A keyring read asked before a change and answered after
+    // it is older than the change: its asker compares the count and drops it.
+    TextMap<int> secretChangeCounts;
 
     // Writes the state file now when a save is pending and saving goes on (the
     // delayed save and the termination observer end here).

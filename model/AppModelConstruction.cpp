@@ -16,6 +16,7 @@
 #include "model/records/InteractionsFile.h"
 #include "model/AppWiring.h"
 #include "model/ModelDefaults.h"
+#include "model/ModelSecrets.h"
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
@@ -247,6 +248,9 @@ QCoro::Task<> AppModel::adoptLateSecrets() {
     if (!store || unavailableSecrets.empty())
         co_return;
     std::vector<QString> names(unavailableSecrets.begin(), unavailableSecrets.end());
+    TextMap<int> changes;
+    for (const QString& name : names)
+        changes[name] = brx::secretChanges(*this, name);
     ModelPointer self(this);
     const std::map<QString, SecretRead> reads = co_await store->readTogetherLater(names);
     if (!self)
@@ -254,7 +258,8 @@ QCoro::Task<> AppModel::adoptLateSecrets() {
     int known = 0;
     for (const auto& [name, read] : reads) {
         // The user's own write meanwhile settled it.
-        if (!self->unavailableSecrets.contains(name) || read.outcome == SecretRead::Outcome::unavailable)
+        if (!self->unavailableSecrets.contains(name) || brx::secretChanges(*self, name) != changes[name] ||
+            read.outcome == SecretRead::Outcome::unavailable)
             continue;
         self->unavailableSecrets.erase(name);
         ++known;

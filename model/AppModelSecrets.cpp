@@ -52,6 +52,8 @@ QCoro::Task<bool> AppModel::saveSecret(QString value, QString name) {
     // removal then counts as a change too, as the secret may well have been
     // stored.
     const bool wasUnavailable = unavailableSecrets.erase(name) > 0;
+    // Written every time, so every call overtakes a read under way.
+    ++secretChangeCounts[name];
     const bool changed = trimmed.isEmpty() ? had || wasUnavailable : !(had && current->second == trimmed);
 
     // The keychain is written every time, also when nothing changed; the item

@@ -269,6 +269,10 @@ const TextSet& unavailableSecrets(const AppModel& model) {
 bool secretUnavailable(const AppModel& model, const QString& name) {
     return model.secretUnavailable(name);
 }
+int secretChanges(const AppModel& model, const QString& name) {
+    const auto it = model.secretChangeCounts.find(name);
+    return it == model.secretChangeCounts.end() ? 0 : it->second;
+}
 void forgetSlack(AppModel& model) {
     return model.forgetSlack();
 }

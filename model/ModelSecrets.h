@@ -33,6 +33,10 @@ bool hasSecret(const AppModel& model, const QString& name);
 TextSet& unavailableSecrets(AppModel& model);
 const TextSet& unavailableSecrets(const AppModel& model);
 bool secretUnavailable(const AppModel& model, const QString& name);
+// How many times the secret `name` was stored or removed in this run: a
+// keyring read whose count changed between its asking and its answer was
+// overtaken by the user's change, and is dropped.
+int secretChanges(const AppModel& model, const QString& name);
 // Forgets everything read from Slack.
 void forgetSlack(AppModel& model);
 // Lets the connection sync know that a connection was removed on this computer.

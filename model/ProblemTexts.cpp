@@ -1,6 +1,7 @@
 #include "model/ProblemTexts.h"
 
 #include "foundation/OfflineText.h"
+#include "foundation/Text.h"
 
 #include "model/records/SlackMessageEvent.h"
 
@@ -85,7 +86,7 @@ QString unsureSendKey(const QString& prefix, const QStringList& addressees) {
     QStringList lowered;
     lowered.reserve(addressees.size());
     for (const QString& a : addressees)
-        lowered.append(a.toLower());
+        lowered.append(lowercased(a));
     std::sort(lowered.begin(), lowered.end());
     return prefix + u':' + lowered.join(u',');
 }

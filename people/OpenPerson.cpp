@@ -101,7 +101,9 @@ void togglePalette(AppModel& model) {
     list.setHistoryOpen(false);
     list.setPeopleOpen(false);
     list.setSimpleSettingsOpen(false);
-    closePerson(model);
+    // Only a person page is left: without one the draft being edited goes on.
+    if (list.personOpen())
+        closePerson(model);
     list.setPaletteOpen(!list.paletteOpen());
 }
 

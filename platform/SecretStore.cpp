@@ -447,14 +447,17 @@ bool changeFrom(std::function<SecretChange()> change, QString* errorText) {
 } // namespace
 
 bool LibsecretStore::write(const QString& account, QByteArrayView value, QString* errorText) {
+    ahead_->drop(account);
     return changeFrom([this, account, bytes = value.toByteArray()] { return writeNow(account, bytes); }, errorText);
 }
 
 bool LibsecretStore::remove(const QString& account, QString* errorText) {
+    ahead_->drop(account);
     return changeFrom([this, account] { return removeNow(account); }, errorText);
 }
 
 bool LibsecretStore::removeAll(QString* errorText) {
+    ahead_->forgetAll();
     return changeFrom([this] { return removeAllNow(); }, errorText);
 }
 
@@ -466,15 +469,21 @@ QCoro::Task<SecretRead> LibsecretStore::readLater(QString account) {
     });
 }
 
+// What was read ahead of an item is older than a change of it from the
+// moment the change is handed over, not only once it lands: a read asked
+// meanwhile waits for the change on the worker instead.
 QCoro::Task<SecretChange> LibsecretStore::writeLater(QString account, QByteArray value) {
+    ahead_->drop(account);
     return onSecretWorker<SecretChange>([this, account, value] { return writeNow(account, value); });
 }
 
 QCoro::Task<SecretChange> LibsecretStore::removeLater(QString account) {
+    ahead_->drop(account);
     return onSecretWorker<SecretChange>([this, account] { return removeNow(account); });
 }
 
 QCoro::Task<SecretChange> LibsecretStore::removeAllLater() {
+    ahead_->forgetAll();
     return onSecretWorker<SecretChange>([this] { return removeAllNow(); });
 }
 

@@ -66,8 +66,10 @@ QCoro::Task<sending::SlackPostOutcome> sending::postToSlackOnce(AppModel& model,
     // for after the restart.
     const Timestamp postedFrom = coreState(model).exactNow;
     sending::recordMayHaveGone(model, sending::sendEntry(model, post.card, std::nullopt, post.what, postedFrom));
+    // Slack's own previews stay on: a link in the post shows its preview to
+    // whoever reads it, as when the user posts it.
     const auto posted = co_await SlackClient::of(model, post.token)
-                            .postMessage(post.text, post.channel, post.thread, false, false);
+                            .postMessage(post.text, post.channel, post.thread, /*unfurl=*/true, /*broadcast=*/false);
     if (!self)
         co_return unsure;
     if (posted)

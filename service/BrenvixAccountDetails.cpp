@@ -81,6 +81,10 @@ BrenvixAccountDetails::BrenvixAccountDetails(AppModel& model, Connect onConnect,
     connect(&sources, &SourcesState::brenvixSignInNoteChanged, this, &BrenvixAccountDetails::changed);
     connect(&sources, &SourcesState::googleAccountsChanged, this, &BrenvixAccountDetails::changed);
     connect(&sources, &SourcesState::secretsChanged, this, &BrenvixAccountDetails::changed);
+    // The Slack identity itself is told no one; its status moves each time
+    // the identity is taken or dropped, and the connections to connect here
+    // follow it.
+    connect(&sources, &SourcesState::slackStatusChanged, this, &BrenvixAccountDetails::changed);
     connect(&coreState(model), &CoreState::prefsChanged, this, &BrenvixAccountDetails::changed);
     connect(&coreState(model), &CoreState::shownNowChanged, this, &BrenvixAccountDetails::changed);
     connect(&dayState(model), &DayState::granolaConnectedChanged, this, &BrenvixAccountDetails::changed);

@@ -49,14 +49,6 @@ bool isCurrent(const AppModel& model, qint64 attempt) {
     return attempt == sourcesState(model).brenvixSignInAttempt;
 }
 
-// The session `token` was got for an attempt that was overtaken: the service
-// ends it, and nobody waits for that.
-void revokeUnkept(AppModel& model, const QString& token) {
-    handOff(
-        BrenvixServer(sourcesState(model).brenvixServer).revokeSession(service::serviceHttp(model), token),
-        "revoking a session not kept");
-}
-
 // The account has been read and kept, or the session is stored bare: the
 // account is read, and the sign-in reports itself healthy while it is still
 // the newest.
@@ -139,7 +131,7 @@ QCoro::Task<void> service::finishBrenvixSignIn(AppModel& model, QString idToken,
     if (!self) co_return;
     if (session) {
         if (!isCurrent(*self, attempt)) {
-            revokeUnkept(*self, session->accessToken);
+            service::revokeUnkeptSession(*self, session->accessToken);
             co_return;
         }
         service::adoptBrenvixSession(*self, *session);
@@ -159,7 +151,7 @@ QCoro::Task<void> service::finishBrenvixSignIn(AppModel& model, QString idToken,
     if (!self) co_return;
     if (token) {
         if (!isCurrent(*self, attempt)) {
-            revokeUnkept(*self, *token);
+            service::revokeUnkeptSession(*self, *token);
             co_return;
         }
         saveSecret(*self, *token, Keychain::brenvixSession);

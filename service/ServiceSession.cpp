@@ -51,6 +51,26 @@ bool sessionUnknown(const AppModel& model) {
            secretUnavailable(model, Keychain::brenvixRenewal);
 }
 
+// The stored session a renewal or an upgrade starts from, by its tokens: a
+// session the service gives back later is taken only while this is still
+// the stored one. A sign-out, or a sign-in as anyone, came between
+// otherwise, and what the user did then stands. (A new list of sign-in
+// addresses in the record leaves the session the same.)
+struct StoredSession {
+    std::optional<QString> accessToken;
+    std::optional<QString> refreshToken;
+
+    static StoredSession of(const AppModel& model) {
+        const std::optional<BrenvixSession::Renewal> record = BrenvixSession::Renewal::loadStored(model);
+        return {secret(model, Keychain::brenvixSession),
+                record ? std::optional<QString>(record->refreshToken) : std::nullopt};
+    }
+    bool stillStored(const AppModel& model) const {
+        const StoredSession now = of(model);
+        return now.accessToken == accessToken && now.refreshToken == refreshToken;
+    }
+};
+
 // The upgrade of a session stored without a renewal record: tried once per
 // run, whatever comes of it.
 QCoro::Task<void> upgradeAccessOnlySession(AppModel& model) {
@@ -59,6 +79,7 @@ QCoro::Task<void> upgradeAccessOnlySession(AppModel& model) {
     const std::optional<QString> oldToken = secret(model, Keychain::brenvixSession);
     if (!oldToken)
         co_return;
+    const StoredSession started = StoredSession::of(model);
     ModelPointer self(&model);
     const BrenvixServer server = sourcesState(model).brenvixServer;
     HttpClient& http = service::serviceHttp(model);
@@ -80,6 +101,10 @@ QCoro::Task<void> upgradeAccessOnlySession(AppModel& model) {
         co_await server.signIn(http, *idToken, service::thisDevice(*self));
     if (!self || !session)
         co_return;
+    if (!started.stillStored(*self)) {
+        service::revokeUnkeptSession(*self, session->accessToken);
+        co_return;
+    }
     service::adoptBrenvixSession(*self, *session);
     // The old token ends on its own; nobody waits for it.
     handOff(server.revokeSession(http, *oldToken), "revoking a replaced session");
@@ -105,10 +130,19 @@ QCoro::Task<void> renewalStep(ModelPointer self, TaskHandle handle) {
     // waits for the sign-in again.
     if (left >= kRenewBefore || sourcesState(*self).brenvixLapsed) co_return;
     const BrenvixServer server = sourcesState(*self).brenvixServer;
+    const StoredSession started = StoredSession::of(*self);
     BrenvixServer::Result<BrenvixSession> renewed =
         co_await server.refresh(service::serviceHttp(*self), record->refreshToken, service::graphDevice(*self));
     if (!self)
         co_return;
+    // Signed out, or in as someone else, while the service answered: the
+    // renewed session belongs to nobody here, and the refusal of the old
+    // refresh token says nothing of the session stored now.
+    if (!started.stillStored(*self)) {
+        if (renewed)
+            service::revokeUnkeptSession(*self, renewed->accessToken);
+        co_return;
+    }
     if (renewed) {
         service::adoptBrenvixSession(*self, *renewed);
         co_return;
@@ -127,6 +161,11 @@ QCoro::Task<void> renewalStep(ModelPointer self, TaskHandle handle) {
 }
 
 } // namespace
+
+void service::revokeUnkeptSession(AppModel& model, const QString& token) {
+    handOff(BrenvixServer(sourcesState(model).brenvixServer).revokeSession(service::serviceHttp(model), token),
+            "revoking a session not kept");
+}
 
 QString service::storedSessionToken(const AppModel& model) {
     return secret(model, Keychain::brenvixSession).value_or(QString());

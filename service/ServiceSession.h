@@ -59,6 +59,11 @@ void useBrenvixAccountID(AppModel& model, const QString& accountID);
 // Removes the stored session from this computer (both secrets).
 void forgetBrenvixSession(AppModel& model);
 
+// Has the service end the session of `token`, which was got for a sign-in,
+// renewal or upgrade that a sign-out or another sign-in overtook; nobody
+// waits for it.
+void revokeUnkeptSession(AppModel& model, const QString& token);
+
 // A Google ID token for the connected Google account of `email` (letter case
 // aside), when it was connected with the service's own Google client; none
 // otherwise, or when Google gave none.

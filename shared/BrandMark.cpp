@@ -63,4 +63,33 @@ void BrandMark::paintLogo(QPainter& painter, QPointF at, qreal size) {
     painter.restore();
 }
 
+QString BrandMark::svgPathText(const QPainterPath& path) {
+    QString out;
+    const auto num = [](double v) { return QString::number(v, 'f', 3); };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            if (!out.isEmpty())
+                out += QStringLiteral("Z ");
+            out += QStringLiteral("M %1 %2 ").arg(num(e.x), num(e.y));
+            break;
+        case QPainterPath::LineToElement: out += QStringLiteral("L %1 %2 ").arg(num(e.x), num(e.y)); break;
+        case QPainterPath::CurveToElement:
+            if (i + 2 < path.elementCount()) {
+                const QPainterPath::Element c2 = path.elementAt(i + 1);
+                const QPainterPath::Element end = path.elementAt(i + 2);
+                out += QStringLiteral("C %1 %2 %3 %4 %5 %6 ")
+                           .arg(num(e.x), num(e.y), num(c2.x), num(c2.y), num(end.x), num(end.y));
+                i += 2;
+            }
+            break;
+        case QPainterPath::CurveToDataElement: break;
+        }
+    }
+    if (!out.isEmpty())
+        out += QStringLiteral("Z");
+    return out;
+}
+
 } // namespace brx

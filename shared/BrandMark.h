@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QRectF>
+#include <QString>
 #include <QTransform>
 
 class QPainter;
@@ -37,6 +38,10 @@ struct BrandMark {
     // The logo: the dome in the sun colour under the bars in the water
     // colour, in the square of side `size` whose top-left corner is `at`.
     static void paintLogo(QPainter& painter, QPointF at, qreal size);
+
+    // A path as the text of an SVG path ("M x y L x y C ... Z"), each
+    // subpath closed, for the views that draw the mark as a shape.
+    static QString svgPathText(const QPainterPath& path);
 };
 
 } // namespace brx

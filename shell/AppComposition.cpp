@@ -587,7 +587,7 @@ AppWiring shell::composedAppWiring() {
         return new workstreams::WorkstreamsPageState(model, parent);
     };
     w.todoQuickAdd = [](AppModel& model, const QString& line) -> AppWiring::QuickAddRun {
-        std::optional<capture::PaletteItem::Command> command = capture::quickAddReturnCommand(model, line);
+        std::optional<capture::PaletteItem::Command> command = capture::quickAddCommand(model, line);
         if (!command)
             return {};
         return [&model, command = std::move(*command)]() -> QCoro::Task<QString> {

@@ -77,10 +77,16 @@ QCoro::Task<std::optional<QString>> trackers::cursorAPIKeyLater(AppModel& model)
     if (!store)
         co_return std::nullopt;
     const ModelPointer self(&model);
-    QCoro::Task<SecretRead> reading = store->readLater(QString(Keychain::cursorApiKey));
+    const QString name(Keychain::cursorApiKey);
+    const int changes = secretChanges(model, name);
+    QCoro::Task<SecretRead> reading = store->readLater(name);
     const SecretRead read = co_await std::move(reading);
     if (!self)
         co_return std::nullopt;
+    // A key removed or saved while the keyring answered is newer than what
+    // it answered: the key stays as the user left it.
+    if (secretChanges(model, name) != changes)
+        co_return secret(model, name);
     co_return keepCursorKey(model, read);
 }
 

@@ -102,8 +102,13 @@ QCoro::Task<triage::MeetingCandidates> triage::recentMeetingsForPromiseChecks(Ap
             co_return MeetingCandidates{};
         if (!read)
             continue;
-        mergeMeetings(google::mergedMeetings(std::vector<std::vector<Meeting>>{std::move(*read)}, allOwnAddresses(model)),
-                      *account.email, candidates);
+        // Every meeting the calendar gives, the user left out of its guests
+        // (the questions about it name the others): a call with a link and
+        // no one else invited has notes too, and two copies in one calendar
+        // fold like copies in two (the first kept, either copy's yes or
+        // maybe counted).
+        google::leaveOutOwnGuests(*read, allOwnAddresses(model));
+        mergeMeetings(*read, *account.email, candidates);
     }
     co_return candidates;
 }

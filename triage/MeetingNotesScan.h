@@ -17,8 +17,10 @@ namespace brx::triage {
 // The meetings of the last 74 hours on each connected account's calendar,
 // read afresh, each with the account's address: accounts one after another
 // in their order as they stand at the start, those without an address or
-// tokens passed over unread, a failed read passed over silently; a meeting
-// on two calendars is taken once (mergeMeetings).
+// tokens passed over unread, a failed read passed over silently. Every
+// meeting the calendar gives counts, a call with no one else invited too,
+// the user's own addresses left out of its guests; a meeting given twice, in
+// one calendar or in two, is taken once (mergeMeetings).
 QCoro::Task<MeetingCandidates> recentMeetingsForPromiseChecks(AppModel& model);
 
 // The promise checks of the candidates, in order, only with the user's

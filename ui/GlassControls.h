@@ -8,6 +8,8 @@
 //   SkyPill { text: "Edit"; pill: page.pill }
 //   GlassSearchField { prompt: "Search"; text: column.query }
 
+#include "ui/Theme.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -77,14 +79,14 @@ class GlassKit : public QObject {
     static double paneTrailing() { return 8; }
     static double pillPadX() { return 14; }
     static double pillPadY() { return 7; }
-    static int pillType() { return 5; }     // 13.5 points
-    static int headingType() { return 2; }  // 12 points
+    static int pillType() { return int(GlassType::callout); }
+    static int headingType() { return int(GlassType::footnote); }
     static double searchHeight() { return 34; }
     static double searchRadius() { return 12; }
     static double searchPadX() { return 12; }
     static double searchSpacing() { return 8; }
-    static int searchGlyphType() { return 3; } // 12.5 points
-    static int searchType() { return 4; }      // 13 points
+    static int searchGlyphType() { return int(GlassType::row); }
+    static int searchType() { return int(GlassType::body); }
     static double clearSize() { return 24; }
     static QString clearHelp() { return QStringLiteral("Clear the search"); }
     static double rowRadius() { return 12; }

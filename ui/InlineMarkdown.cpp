@@ -106,6 +106,12 @@ class Parser {
                     appendEscaped(out, s_.mid(i, n));
                     i += n;
                 }
+            } else if (c == u'*' || c == u'_') {
+                // A run that cannot open stands as written, whole: no part of
+                // it opens either, so "N10__x__y" keeps its underscores.
+                const qsizetype n = runLength(s_, i, to, c);
+                appendEscaped(out, s_.mid(i, n));
+                i += n;
             } else if (c == u'[' && depth < kMaxDepth && !(missingFrom[4] >= 0 && i >= missingFrom[4])) {
                 const qsizetype after = link(out, i, to, depth);
                 if (after < 0) {

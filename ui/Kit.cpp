@@ -1,5 +1,6 @@
 #include "ui/Kit.h"
 
+#include "shared/BrandMark.h"
 #include "ui/Avatar.h"
 #include "ui/Symbols.h"
 
@@ -8,6 +9,19 @@
 namespace brx {
 
 QString Kit::glyph(const QString& symbol) { return symbolGlyph(symbol); }
+
+QString Kit::markPath(double width, double height) {
+    return BrandMark::svgPathText(BrandMark::path(QRectF(0, 0, width, height)));
+}
+QString Kit::markDomePath(double width, double height) {
+    return BrandMark::svgPathText(BrandMark::dome(QRectF(0, 0, width, height)));
+}
+QString Kit::markBarsPath(double width, double height) {
+    return BrandMark::svgPathText(BrandMark::bars(QRectF(0, 0, width, height)));
+}
+QColor Kit::markSun() { return BrandMark::sunColor(); }
+QColor Kit::markWater() { return BrandMark::waterColor(); }
+QString Kit::markName() { return QStringLiteral("Brenvix"); }
 
 QString Kit::avatarText(const QString& name) {
     const QString initials = avatarInitials(name);

@@ -3,6 +3,7 @@
 // Small texts of the shared controls for QML, as the singleton Kit.
 //   Text { text: Kit.glyph("ellipsis") }
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -27,6 +28,17 @@ class Kit : public QObject {
     // ("was") and what is now ("now"). A character made of two code units
     // is never cut, and the head never ends in a space.
     Q_INVOKABLE static QVariantMap changedPart(const QString& before, const QString& after);
+
+    // The app's mark for a shape of `width` by `height` (shared/BrandMark.h:
+    // centred, sized by the shorter side), as SVG path text: the whole
+    // outline, or the dome or the two bars alone; the logo's two colours;
+    // and the name it is read out as.
+    Q_INVOKABLE static QString markPath(double width, double height);
+    Q_INVOKABLE static QString markDomePath(double width, double height);
+    Q_INVOKABLE static QString markBarsPath(double width, double height);
+    Q_INVOKABLE static QColor markSun();
+    Q_INVOKABLE static QColor markWater();
+    Q_INVOKABLE static QString markName();
 };
 
 } // namespace brx

@@ -15,6 +15,8 @@ SectionLabelLook sectionLabelLook(bool glassSea, double inset, TypeSize typeSize
                 .weight = QFont::DemiBold,
                 .trailingWeight = QFont::DemiBold,
                 .trailingSize = size,
+                // Faded only as far as the soft ink still reads 4.5:1 on
+                // the sea's lightest band.
                 .trailingOpacity = 0.85,
                 .spacing = 5,
                 .header = true,

@@ -1,5 +1,6 @@
 #include "ui/ShoreScene.h"
 
+#include "ui/Appearance.h"
 #include "ui/DayLight.h"
 #include "model/DayTextFormat.h"
 #include "ui/PaperColors.h"
@@ -113,7 +114,8 @@ QRectF veskNoteFrame(double width, double horizon, double height) {
 }
 
 VeskScene::VeskScene(QQuickItem* parent)
-    : SceneItem(30, parent), motion_(kVeskMotionEnd), dip_(kDipLength), visit_(0), fade_([this] { update(); }) {
+    : SceneItem(30, parent), motion_(kVeskMotionEnd), dip_(kDipLength), visit_(0), fade_([this] { update(); }),
+      noteFade_([this] { update(); }) {
     dip_.showAt(kDipLength);
     setAcceptHoverEvents(true);
     sayingTimer_.setSingleShot(true);
@@ -386,6 +388,18 @@ void VeskScene::showVisitAt(double t) {
 
 void VeskScene::showNote() {
     reading_ = bottle_;
+    noteDrawn_ = bottle_;
+    if (bottle_)
+        noteFade_.showAtOnce(bottle_->id);
+    update();
+}
+
+void VeskScene::openNote() {
+    reading_ = bottle_;
+    noteDrawn_ = bottle_;
+    // The desktop's own setting decides the motion, as for every press.
+    if (bottle_)
+        noteFade_.show(bottle_->id, Appearance::shared().reduceMotion());
     update();
 }
 
@@ -409,8 +423,7 @@ void VeskScene::tapAt(QPointF point) {
                kBottleCanvas.width(), kBottleCanvas.height())
             .contains(point) &&
         veskMotion(motionTime(), reduceMotion(), startsOut_).bottle >= 1) {
-        reading_ = bottle_;
-        update();
+        openNote();
         return;
     }
     if (!shells_.empty() && showsShells_) {
@@ -473,6 +486,7 @@ void VeskScene::closeNote() {
         return;
     const Bottle read = *reading_;
     reading_.reset();
+    noteFade_.hide(Appearance::shared().reduceMotion());
     update();
     emit openBottle({{QStringLiteral("id"), read.id}, {QStringLiteral("title"), read.title},
                      {QStringLiteral("note"), read.note}});
@@ -594,11 +608,14 @@ void VeskScene::draw(QPainter& p, QSizeF size) const {
         }
     }
 
-    // 9. The note of the bottle being read.
-    if (reading_) {
+    // 9. The note of the bottle being read, or fading out after it.
+    if (noteFade_.drawn() && noteDrawn_) {
         const double width = std::min(W - 24, 300.0);
-        const QRectF measured = bottleNoteFrame(*reading_, QPointF(), width);
-        drawBottleNote(p, *reading_, veskNoteFrame(W, h, measured.height()), dark());
+        const QRectF measured = bottleNoteFrame(*noteDrawn_, QPointF(), width);
+        p.save();
+        p.setOpacity(p.opacity() * noteFade_.opacity());
+        drawBottleNote(p, *noteDrawn_, veskNoteFrame(W, h, measured.height()), dark());
+        p.restore();
     }
 }
 

@@ -164,6 +164,7 @@ class VeskScene : public SceneItem {
     void openShell(const QString& id) override { openSaying(id); }
 
   private:
+    void openNote();
     void closeNote();
     DayPhase phase() const;
     // The sun's core centre, when it is drawn.
@@ -193,6 +194,10 @@ class VeskScene : public SceneItem {
     std::optional<QString> saying_;
     QTimer sayingTimer_;
     SayingFade fade_;
+    // The note fades in as it opens and out as it closes (with the bubbles'
+    // motion); the bottle it shows is kept until its fade has ended.
+    SayingFade noteFade_;
+    std::optional<Bottle> noteDrawn_;
 };
 
 } // namespace brx

@@ -190,24 +190,24 @@ TypeSize typeSizeOrRun(int typeSize) {
 }
 } // namespace
 
-double Theme::textSize(int glassType, int typeSize) const {
-    const auto type = glassType < 0 || glassType > int(GlassType::hero) ? GlassType::body : GlassType(glassType);
+double Theme::textSize(int textStyle, int typeSize) const {
+    const auto type = textStyle < 0 || textStyle > int(GlassType::hero) ? GlassType::body : GlassType(textStyle);
     return glassSize(type, typeSizeOrRun(typeSize));
 }
 
-double Theme::glyphSize(int glassGlyph, int typeSize) const {
-    const auto glyph = glassGlyph < 0 || glassGlyph > int(GlassGlyph::symbol) ? GlassGlyph::symbol : GlassGlyph(glassGlyph);
+double Theme::glyphSize(int glyphStyle, int typeSize) const {
+    const auto glyph = glyphStyle < 0 || glyphStyle > int(GlassGlyph::symbol) ? GlassGlyph::symbol : GlassGlyph(glyphStyle);
     return glassSize(glyph, typeSizeOrRun(typeSize));
 }
 
-QFont Theme::font(int themeFont) const {
-    const FontLook look = brx::themeFont(themeFont < 0 || themeFont > int(ThemeFont::serifBody) ? ThemeFont::body
-                                                                                                    : ThemeFont(themeFont));
+QFont Theme::font(int fixedFont) const {
+    const FontLook look = brx::themeFont(fixedFont < 0 || fixedFont > int(ThemeFont::serifBody) ? ThemeFont::body
+                                                                                                    : ThemeFont(fixedFont));
     return toQFont(look, pointScale());
 }
 
-QFont Theme::glassFont(int glassType, int weight, int design, int typeSize) const {
-    const auto type = glassType < 0 || glassType > int(GlassType::hero) ? GlassType::body : GlassType(glassType);
+QFont Theme::glassFont(int textStyle, int weight, int design, int typeSize) const {
+    const auto type = textStyle < 0 || textStyle > int(GlassType::hero) ? GlassType::body : GlassType(textStyle);
     const std::optional<int> w = weight >= QFont::Thin && weight <= QFont::Black ? std::optional<int>(weight)
                                                                                   : std::nullopt;
     const std::optional<FontDesign> d = design >= 0 && design <= int(FontDesign::serif)

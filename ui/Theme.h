@@ -153,6 +153,42 @@ class Theme : public QObject {
     Q_PROPERTY(int typeSize READ typeSize NOTIFY changed)
 
   public:
+    // The styles by name, for QML: a view names the step it draws in, so that
+    // a number can never stand for a style (or a point size pass for one):
+    //   font: Theme.glassFont(Theme.Title, Font.DemiBold, -1, Theme.typeSize)
+    // Each mirrors the C++ enumeration above it takes its values from.
+    enum TextStyle {
+        Label = int(GlassType::label), Caption = int(GlassType::caption), Footnote = int(GlassType::footnote),
+        Row = int(GlassType::row), Body = int(GlassType::body), Callout = int(GlassType::callout),
+        Fill = int(GlassType::fill), Message = int(GlassType::message), Lead = int(GlassType::lead),
+        Headline = int(GlassType::headline), Stat = int(GlassType::stat), Subtitle = int(GlassType::subtitle),
+        Title = int(GlassType::title), ItemTitle = int(GlassType::itemTitle), PageTitle = int(GlassType::pageTitle),
+        Display = int(GlassType::display), Hero = int(GlassType::hero),
+    };
+    Q_ENUM(TextStyle)
+    enum GlyphStyle {
+        Dot = int(GlassGlyph::dot), Pip = int(GlassGlyph::pip), Chevron = int(GlassGlyph::chevron),
+        Symbol = int(GlassGlyph::symbol),
+    };
+    Q_ENUM(GlyphStyle)
+    enum FixedFont {
+        CaptionFont = int(ThemeFont::caption), BodyFont = int(ThemeFont::body),
+        BodyStrongFont = int(ThemeFont::bodyStrong), LabelStrongFont = int(ThemeFont::labelStrong),
+        TinyStrongFont = int(ThemeFont::tinyStrong), TinyMediumFont = int(ThemeFont::tinyMedium),
+        RoundedTitleFont = int(ThemeFont::roundedTitle), RoundedNumberFont = int(ThemeFont::roundedNumber),
+        SerifDisplayFont = int(ThemeFont::serifDisplay), SerifBodyFont = int(ThemeFont::serifBody),
+    };
+    Q_ENUM(FixedFont)
+    enum Design {
+        Standard = int(FontDesign::standard), Rounded = int(FontDesign::rounded), Serif = int(FontDesign::serif),
+    };
+    Q_ENUM(Design)
+    enum Animation {
+        QuickEase = int(ThemeAnimation::quickEase), SettleSpring = int(ThemeAnimation::settleSpring),
+        SlowSpring = int(ThemeAnimation::slowSpring),
+    };
+    Q_ENUM(Animation)
+
     explicit Theme(QObject* parent = nullptr);
     static Theme* create(QQmlEngine*, QJSEngine*);
 
@@ -188,20 +224,22 @@ class Theme : public QObject {
     int typeSize() const;
     // Text and glyph sizes in points at a text size category (the run's when
     // left out), for font.pointSize; passing Theme.typeSize makes the
-    // binding follow the desktop's changes: Theme.textSize(4, Theme.typeSize).
-    // The enumerations are passed as their numbers, in the order above.
-    Q_INVOKABLE double textSize(int glassType, int typeSize = -1) const;
-    Q_INVOKABLE double glyphSize(int glassGlyph, int typeSize = -1) const;
-    // A fixed font (ThemeFont's order) as a font value, sized for the view's
-    // pixels as glassFont's are.
-    Q_INVOKABLE QFont font(int themeFont) const;
+    // binding follow the desktop's changes:
+    //   font.pointSize: Theme.textSize(Theme.Body, Theme.typeSize) * Theme.pointScale
+    // The styles arrive as ints (QML hands enumerations over as numbers); a
+    // model's style property holds one of the enumerations above, as an int.
+    Q_INVOKABLE double textSize(int textStyle, int typeSize = -1) const;
+    Q_INVOKABLE double glyphSize(int glyphStyle, int typeSize = -1) const;
+    // A fixed font (a FixedFont) as a font value, sized for the view's pixels
+    // as glassFont's are.
+    Q_INVOKABLE QFont font(int fixedFont) const;
     // The font of a glass text step at a text size category (the run's when
-    // left out), with a QFont weight and a FontDesign when given (-1 for the
+    // left out), with a QFont weight and a Design when given (-1 for the
     // defaults), sized for the view's pixels:
-    //   font: Theme.glassFont(9, Font.DemiBold, -1, Theme.typeSize)
-    Q_INVOKABLE QFont glassFont(int glassType, int weight = -1, int design = -1, int typeSize = -1) const;
-    // Duration and QEasing type of a shared animation (ThemeAnimation's
-    // order) under the run's reduce-motion setting.
+    //   font: Theme.glassFont(Theme.Headline, Font.DemiBold, -1, Theme.typeSize)
+    Q_INVOKABLE QFont glassFont(int textStyle, int weight = -1, int design = -1, int typeSize = -1) const;
+    // Duration and QEasing type of a shared animation (an Animation) under
+    // the run's reduce-motion setting.
     Q_INVOKABLE int animationDuration(int themeAnimation) const;
     Q_INVOKABLE int animationEasing(int themeAnimation) const;
 

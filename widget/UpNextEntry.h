@@ -11,7 +11,6 @@
 #include "ui/Sky.h"
 #include "widget/UpNextLines.h"
 
-#include <QPainterPath>
 #include <QSize>
 #include <QString>
 #include <QVariantMap>
@@ -28,9 +27,6 @@ QString familyName(Family family);
 // The character that stands for a symbol of the file ("envelope",
 // "calendar", ...); a dot for one the widget does not know.
 QString symbolGlyph(const QString& symbol);
-
-// `path` as the text of an SVG path ("M 1 2 L 3 4 C … Z").
-QString svgPathText(const QPainterPath& path);
 
 // The link a click anywhere outside a row opens.
 inline constexpr const char* kOpenLink = "brenvix://open";

@@ -9,6 +9,7 @@
 
 #include "foundation/SoonOnce.h"
 #include "model/records/ListSource.h"
+#include "ui/Theme.h"
 
 #include <QColor>
 #include <QObject>
@@ -146,9 +147,9 @@ class OneListSidebarModel : public QObject {
     static double askGap() { return 8; }
     static double symbolWidth() { return 20; }
     static double symbolSize() { return 14; }
-    static int titleType() { return 5; }    // 13.5 points
-    static int askTitleType() { return 4; } // 13 points
-    static int badgeType() { return 2; }    // 12 points
+    static int titleType() { return int(GlassType::callout); }
+    static int askTitleType() { return int(GlassType::body); }
+    static int badgeType() { return int(GlassType::footnote); }
     static double rowRadius() { return 10; }
     static double highlightOpacity() { return 0.16; }
     static double dividerOpacity() { return 0.25; }
@@ -238,7 +239,7 @@ class SourceChipsModel : public QObject {
     static double rowPadding() { return 2; }
     static double labelSpacing() { return 6; }
     static double symbolSize() { return 11; }
-    static int textType() { return 2; } // 12 points
+    static int textType() { return int(GlassType::footnote); }
     // Full: at 70 % the count reads too faintly on the sky.
     static double countOpacity() { return 1; }
     static double dash() { return 3; }

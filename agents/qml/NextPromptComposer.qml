@@ -39,7 +39,6 @@ Column {
                     text: modelData
                     help: root.composer.suggestionHelp
                     onClicked: root.composer.useSuggestion(modelData)
-                    HoverHandler { cursorShape: Qt.PointingHandCursor }
                 }
             }
         }
@@ -101,10 +100,6 @@ Column {
             help: root.composer ? root.composer.sendHelp : ""
             enabled: root.composer !== null && root.composer.canSend
             onClicked: root.composer.send()
-            HoverHandler {
-                enabled: send.enabled
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 

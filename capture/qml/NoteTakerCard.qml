@@ -85,7 +85,7 @@ Item {
             font.pointSize: 12.5 * Theme.pointScale
             font.weight: Font.Bold
         }
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        PointingHand {}
     }
 
     // A soft shadow below the card, drawn only outside it.
@@ -232,6 +232,7 @@ Item {
                         text: "\u2026"
                         Accessible.name: root.view.moreLabel
                         onClicked: moreMenu.popup()
+                        PointingHand {}
                         contentItem: Text {
                             text: "\u2026"
                             textFormat: Text.PlainText

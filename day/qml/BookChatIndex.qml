@@ -58,7 +58,7 @@ Column {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: Paper.ink
-                        font: Theme.glassFont(card.inset ? 12.5 : 13.5, Font.DemiBold, -1, Theme.typeSize)
+                        font: Theme.glassFont(card.inset ? Theme.Row : Theme.Callout, Font.DemiBold, -1, Theme.typeSize)
                     }
                     Text {
                         width: parent.width
@@ -66,7 +66,7 @@ Column {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: Paper.inkSoft
-                        font: Theme.glassFont(12.5, -1, -1, Theme.typeSize)
+                        font: Theme.glassFont(Theme.Row, -1, -1, Theme.typeSize)
                     }
                 }
                 Text {
@@ -75,7 +75,7 @@ Column {
                     text: card.trailing
                     textFormat: Text.PlainText
                     color: Paper.inkFaint
-                    font: Theme.glassFont(12, -1, -1, Theme.typeSize)
+                    font: Theme.glassFont(Theme.Footnote, -1, -1, Theme.typeSize)
                 }
                 IconButton {
                     id: more
@@ -106,15 +106,12 @@ Column {
         }
     }
 
-    Text {
+    BesideHeading {
         leftPadding: 12
         rightPadding: 12
         topPadding: 12
         bottomPadding: 2
         text: root.index.pagesHeading
-        textFormat: Text.PlainText
-        color: Paper.inkSoft
-        font: Theme.glassFont(11, Font.DemiBold, -1, Theme.typeSize)
     }
 
     C.Dialog {
@@ -132,7 +129,7 @@ Column {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Paper.ink
-            font: Theme.glassFont(13, -1, -1, Theme.typeSize)
+            font: Theme.glassFont(Theme.Body, -1, -1, Theme.typeSize)
         }
         footer: C.DialogButtonBox {
             C.Button {

@@ -24,7 +24,7 @@ Column {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Paper.ink
-            font: Theme.font(1)
+            font: Theme.font(Theme.BodyFont)
         }
         BrenvixPill { visible: root.page.reachedBrenvix; size: root.pieces; text: root.page.texts.reached }
     }

@@ -26,7 +26,7 @@ Column {
                 visible: !root.page.awaySoft
                 text: Kit.glyph("clock.arrow.circlepath")
                 color: Paper.ink
-                font: Theme.font(1)
+                font: Theme.font(Theme.BodyFont)
             }
             Text {
                 width: parent.width - (awayMark.visible ? awayMark.width + parent.spacing : 0)
@@ -34,7 +34,7 @@ Column {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: root.page.awaySoft ? Paper.inkSoft : Paper.ink
-                font: Theme.font(1)
+                font: Theme.font(Theme.BodyFont)
             }
         }
     }
@@ -46,14 +46,14 @@ Column {
         Row {
             width: parent.width
             spacing: 6
-            Text { id: calendarMark; text: Kit.glyph("calendar"); color: Paper.ink; font: Theme.font(1) }
+            Text { id: calendarMark; text: Kit.glyph("calendar"); color: Paper.ink; font: Theme.font(Theme.BodyFont) }
             Text {
                 width: parent.width - calendarMark.width - parent.spacing
                 text: root.page.weekAheadLine
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Paper.ink
-                font: Theme.font(1)
+                font: Theme.font(Theme.BodyFont)
             }
         }
     }
@@ -71,14 +71,14 @@ Column {
             visible: root.page.note !== ""
             width: parent.width
             spacing: 6
-            Text { id: noteMark; text: Kit.glyph("pencil.line"); color: Paper.inkSoft; font: Theme.font(0) }
+            Text { id: noteMark; text: Kit.glyph("pencil.line"); color: Paper.inkSoft; font: Theme.font(Theme.CaptionFont) }
             Text {
                 width: parent.width - noteMark.width - parent.spacing
                 text: root.page.note
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Paper.inkSoft
-                font: Theme.font(0)
+                font: Theme.font(Theme.CaptionFont)
             }
         }
     }

@@ -71,7 +71,7 @@ Item {
                 elide: Text.ElideRight
                 opacity: root.ready ? root.size.dateOpacity : 1
                 color: root.ink
-                font: Theme.glassFont(root.ready ? root.size.dateType : 0, -1, -1, Theme.typeSize)
+                font: Theme.glassFont(root.ready ? root.size.dateType : Theme.Label, -1, -1, Theme.typeSize)
             }
         }
         Row {

@@ -23,14 +23,14 @@ Column {
         Row {
             width: parent.width
             spacing: 6
-            Text { id: waves; text: Kit.glyph("water.waves"); color: Paper.sea; font: Theme.font(1) }
+            Text { id: waves; text: Kit.glyph("water.waves"); color: Paper.sea; font: Theme.font(Theme.BodyFont) }
             Text {
                 width: parent.width - waves.width - parent.spacing
                 text: root.page.cameInLine
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Paper.ink
-                font: Theme.font(1)
+                font: Theme.font(Theme.BodyFont)
             }
         }
         // On a clear list the checked line leads it.
@@ -87,14 +87,14 @@ Column {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Paper.inkSoft
-            font: Theme.font(1)
+            font: Theme.font(Theme.BodyFont)
         }
         Text {
             visible: root.page.closedRows.length === 0
             text: root.t.nothingClosed
             textFormat: Text.PlainText
             color: Paper.inkSoft
-            font: Theme.font(0)
+            font: Theme.font(Theme.CaptionFont)
         }
         Repeater {
             model: root.page.closedRows
@@ -124,7 +124,7 @@ Column {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: Paper.ink
-                        font: Theme.font(1)
+                        font: Theme.font(Theme.BodyFont)
                     }
                     Text {
                         visible: closed.modelData.detail !== ""
@@ -134,7 +134,7 @@ Column {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         color: Paper.inkSoft
-                        font: Theme.font(0)
+                        font: Theme.font(Theme.CaptionFont)
                     }
                 }
                 Text {
@@ -144,7 +144,7 @@ Column {
                     text: closed.modelData.time
                     textFormat: Text.PlainText
                     color: Paper.inkSoft
-                    font: Theme.font(0)
+                    font: Theme.font(Theme.CaptionFont)
                 }
             }
         }
@@ -153,7 +153,7 @@ Column {
             text: root.page.onItsOwnLine
             textFormat: Text.PlainText
             color: Paper.kelp
-            font: Theme.font(0)
+            font: Theme.font(Theme.CaptionFont)
         }
     }
 
@@ -196,14 +196,14 @@ Column {
             visible: root.page.tomorrowLine !== ""
             width: parent.width
             spacing: 6
-            Text { id: sunrise; text: Kit.glyph("sunrise.fill"); color: Paper.dusk; font: Theme.font(1) }
+            Text { id: sunrise; text: Kit.glyph("sunrise.fill"); color: Paper.dusk; font: Theme.font(Theme.BodyFont) }
             Text {
                 width: parent.width - sunrise.width - parent.spacing
                 text: root.page.tomorrowLine
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Paper.ink
-                font: Theme.font(1)
+                font: Theme.font(Theme.BodyFont)
             }
         }
         Text {
@@ -213,7 +213,7 @@ Column {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Paper.coral
-            font: Theme.font(0)
+            font: Theme.font(Theme.CaptionFont)
         }
         Loader {
             active: root.page.picker !== null
@@ -249,7 +249,7 @@ Column {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Paper.inkSoft
-            font: Theme.font(0)
+            font: Theme.font(Theme.CaptionFont)
         }
     }
 
@@ -295,7 +295,7 @@ Column {
             text: root.t.goHome
             textFormat: Text.PlainText
             color: Paper.ink
-            font: Theme.font(8)
+            font: Theme.font(Theme.SerifDisplayFont)
             Accessible.role: Accessible.Heading
         }
     }

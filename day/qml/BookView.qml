@@ -58,7 +58,7 @@ Item {
                     text: Kit.glyph("magnifyingglass")
                     textFormat: Text.PlainText
                     color: Paper.inkSoft
-                    font: Theme.glassFont(4, -1, -1, Theme.typeSize)
+                    font: Theme.glassFont(Theme.Body, -1, -1, Theme.typeSize)
                     Accessible.ignored: true
                 }
                 TextInput {
@@ -75,7 +75,7 @@ Item {
                     color: Paper.ink
                     clip: true
                     selectByMouse: true
-                    font: Theme.glassFont(4, -1, -1, Theme.typeSize)
+                    font: Theme.glassFont(Theme.Body, -1, -1, Theme.typeSize)
                     Keys.onPressed: (event) => { event.accepted = root.book.handleKey(event.key, input.text) }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
@@ -182,7 +182,7 @@ Item {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: Paper.inkSoft
-                        font: Theme.font(0)
+                        font: Theme.font(Theme.CaptionFont)
                     }
                 }
             }
@@ -239,7 +239,7 @@ Item {
                         text: root.book.dateLine
                         textFormat: Text.PlainText
                         color: Paper.inkSoft
-                        font: Theme.font(0)
+                        font: Theme.font(Theme.CaptionFont)
                     }
                 }
                 QuietButton {
@@ -317,7 +317,7 @@ Item {
             text: root.t.keeps
             textFormat: Text.PlainText
             color: Paper.inkSoft
-            font: Theme.font(0)
+            font: Theme.font(Theme.CaptionFont)
         }
         Row {
             id: footRow
@@ -330,12 +330,12 @@ Item {
                 spacing: root.size.hintSpacing
                 KeyHint { key: root.t.left }
                 KeyHint { key: root.t.right }
-                Text { text: root.t.turn; textFormat: Text.PlainText; color: Paper.inkSoft; font: Theme.font(0) }
+                Text { text: root.t.turn; textFormat: Text.PlainText; color: Paper.inkSoft; font: Theme.font(Theme.CaptionFont) }
             }
             Row {
                 spacing: root.size.hintSpacing
                 KeyHint { key: root.t.esc }
-                Text { text: root.t.closeHint; textFormat: Text.PlainText; color: Paper.inkSoft; font: Theme.font(0) }
+                Text { text: root.t.closeHint; textFormat: Text.PlainText; color: Paper.inkSoft; font: Theme.font(Theme.CaptionFont) }
             }
         }
     }

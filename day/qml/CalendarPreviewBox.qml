@@ -59,7 +59,7 @@ Rectangle {
                 text: root.view ? Kit.glyph(root.view.symbol) : ""
                 textFormat: Text.PlainText
                 color: Paper.sea
-                font.pointSize: Theme.font(3).pointSize
+                font.pointSize: Theme.font(Theme.LabelStrongFont).pointSize
                 Accessible.ignored: true
             }
             Column {
@@ -71,8 +71,8 @@ Rectangle {
                     textFormat: Text.PlainText
                     color: Theme.primary
                     // The strong label font, whose digits are of one width.
-                    font.pointSize: Theme.font(3).pointSize
-                    font.weight: Theme.font(3).weight
+                    font.pointSize: Theme.font(Theme.LabelStrongFont).pointSize
+                    font.weight: Theme.font(Theme.LabelStrongFont).weight
                 }
                 Text {
                     width: parent.width
@@ -108,7 +108,6 @@ Rectangle {
                     tint: modelData.sea ? Paper.sea : undefined
                     text: modelData.title
                     help: modelData.tooltip
-                    HoverHandler { cursorShape: Qt.PointingHandCursor }
                     onClicked: root.view.press(modelData.action)
                 }
             }

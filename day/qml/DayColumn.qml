@@ -39,9 +39,9 @@ Item {
                 text: root.column.weekday
                 textFormat: Text.PlainText
                 color: sky.ink
-                font.family: Theme.font(6).family
-                font.pointSize: Theme.font(6).pointSize
-                font.weight: Theme.font(6).weight
+                font.family: Theme.font(Theme.RoundedTitleFont).family
+                font.pointSize: Theme.font(Theme.RoundedTitleFont).pointSize
+                font.weight: Theme.font(Theme.RoundedTitleFont).weight
             }
             Text {
                 text: root.column.monthDay
@@ -321,7 +321,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.primary
-                font.family: Theme.font(6).family
+                font.family: Theme.font(Theme.RoundedTitleFont).family
                 font.pointSize: root.size.headlineSize * Theme.pointScale
                 font.weight: Font.Normal
             }
@@ -370,8 +370,8 @@ Item {
                             text: waitingRow.modelData.name
                             textFormat: Text.PlainText
                             color: Theme.primary
-                            font.pointSize: Theme.font(3).pointSize
-                            font.weight: Theme.font(3).weight
+                            font.pointSize: Theme.font(Theme.LabelStrongFont).pointSize
+                            font.weight: Theme.font(Theme.LabelStrongFont).weight
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter

@@ -36,8 +36,8 @@ CardFrame {
                     text: root.card.today
                     textFormat: Text.PlainText
                     color: Paper.sea
-                    font.pointSize: Theme.font(4).pointSize
-                    font.weight: Theme.font(4).weight
+                    font.pointSize: Theme.font(Theme.TinyStrongFont).pointSize
+                    font.weight: Theme.font(Theme.TinyStrongFont).weight
                     font.letterSpacing: root.size.todayTracking
                 }
                 Row {
@@ -75,7 +75,7 @@ CardFrame {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.primary
-                font.family: Theme.font(8).family
+                font.family: Theme.font(Theme.SerifDisplayFont).family
                 font.pointSize: root.size.dateSize * Theme.pointScale
                 font.weight: Font.DemiBold
             }

@@ -63,7 +63,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Paper.inkFaint
-                    font: Theme.glassFont(3)
+                    font: Theme.glassFont(Theme.Row)
                 }
                 Item {
                     id: scrollArea
@@ -114,7 +114,7 @@ Item {
                                                 text: gridRow.modelData.time
                                                 textFormat: Text.PlainText
                                                 color: Paper.inkFaint
-                                                font: Theme.glassFont(3)
+                                                font: Theme.glassFont(Theme.Row)
                                                 HoverHandler { id: timeHover }
                                                 T.ToolTip.visible: timeHover.hovered
                                                 T.ToolTip.text: gridRow.modelData.timeHelp
@@ -151,7 +151,7 @@ Item {
                                                             wrapMode: Text.Wrap
                                                             color: gridRow.modelData.kind === "meeting" || lines.held ? Paper.ink
                                                                                                                       : Paper.inkSoft
-                                                            font: Theme.glassFont(5)
+                                                            font: Theme.glassFont(Theme.Callout)
                                                             HoverHandler { id: titleHover }
                                                             T.ToolTip.visible: titleHover.hovered && gridRow.modelData.titleHelp !== ""
                                                             T.ToolTip.text: gridRow.modelData.titleHelp
@@ -176,7 +176,7 @@ Item {
                                                         color: gridRow.modelData.kind === "meeting" ? Paper.inkSoft
                                                              : gridRow.modelData.kind === "free" && gridRow.modelData.opens ? Paper.kelp
                                                              : Paper.inkFaint
-                                                        font: Theme.glassFont(3)
+                                                        font: Theme.glassFont(Theme.Row)
                                                     }
                                                 }
                                                 HoverHandler {
@@ -255,14 +255,14 @@ Item {
                                 text: count.modelData.number
                                 textFormat: Text.PlainText
                                 color: Paper.ink
-                                font: Theme.glassFont(9, Font.DemiBold)
+                                font: Theme.glassFont(Theme.Headline, Font.DemiBold)
                             }
                             Text {
                                 anchors.baseline: number.baseline
                                 text: count.modelData.word
                                 textFormat: Text.PlainText
                                 color: Paper.inkSoft
-                                font: Theme.glassFont(3)
+                                font: Theme.glassFont(Theme.Row)
                             }
                             HoverHandler { id: countHover }
                             T.ToolTip.visible: countHover.hovered
@@ -280,7 +280,7 @@ Item {
                         text: root.section.tomorrowLead
                         textFormat: Text.PlainText
                         color: Paper.inkFaint
-                        font: Theme.glassFont(3)
+                        font: Theme.glassFont(Theme.Row)
                     }
                     Text {
                         objectName: "daySectionTomorrow"
@@ -293,7 +293,7 @@ Item {
                         maximumLineCount: 2
                         elide: Text.ElideRight
                         color: Paper.ink
-                        font: Theme.glassFont(3)
+                        font: Theme.glassFont(Theme.Row)
                     }
                 }
                 Flow {

@@ -100,8 +100,8 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.NoWrap
                     color: Paper.kelp
-                    font.pointSize: Theme.font(5).pointSize
-                    font.weight: Theme.font(5).weight
+                    font.pointSize: Theme.font(Theme.TinyMediumFont).pointSize
+                    font.weight: Theme.font(Theme.TinyMediumFont).weight
                     Accessible.ignored: true
                 }
             }

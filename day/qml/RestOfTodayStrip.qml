@@ -67,8 +67,8 @@ Item {
                         text: root.strip.title
                         textFormat: Text.PlainText
                         color: Theme.primary
-                        font.pointSize: Theme.font(3).pointSize
-                        font.weight: Theme.font(3).weight
+                        font.pointSize: Theme.font(Theme.LabelStrongFont).pointSize
+                        font.weight: Theme.font(Theme.LabelStrongFont).weight
                     }
                     Text {
                         objectName: "restOfTodaySummary"
@@ -79,8 +79,8 @@ Item {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         color: Theme.secondary
-                        font.pointSize: Theme.font(0).pointSize
-                        font.weight: Theme.font(0).weight
+                        font.pointSize: Theme.font(Theme.CaptionFont).pointSize
+                        font.weight: Theme.font(Theme.CaptionFont).weight
                     }
                     Text {
                         id: chevron
@@ -162,7 +162,7 @@ Item {
                 text: Kit.glyph(root.strip.dueSymbol)
                 textFormat: Text.PlainText
                 color: Paper.coral
-                font.pointSize: Theme.font(0).pointSize
+                font.pointSize: Theme.font(Theme.CaptionFont).pointSize
             }
             Text {
                 width: Math.max(0, stack.width - dueIcon.width - parent.spacing)
@@ -170,8 +170,8 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Paper.coral
-                font.pointSize: Theme.font(0).pointSize
-                font.weight: Theme.font(0).weight
+                font.pointSize: Theme.font(Theme.CaptionFont).pointSize
+                font.weight: Theme.font(Theme.CaptionFont).weight
             }
         }
     }

@@ -133,7 +133,7 @@ Item {
                     wrapMode: TextEdit.Wrap
                     color: Theme.primary
                     // The serif body font.
-                    font: Theme.font(9)
+                    font: Theme.font(Theme.SerifBodyFont)
                     text: root.parts.postText
                     onTextChanged: if (root.parts.editing) root.parts.editPost(text)
                 }
@@ -159,7 +159,7 @@ Item {
                     color: Theme.primary
                     linkColor: Paper.paperAliasColorA
                     // The serif body font.
-                    font: Theme.font(9)
+                    font: Theme.font(Theme.SerifBodyFont)
                     onLinkActivated: link => links.openLink(link)
                     HoverHandler {
                         cursorShape: previewText.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor

@@ -124,6 +124,7 @@ Item {
             T.ToolTip.visible: root.offerHelp !== "" && hovered
             T.ToolTip.text: root.offerHelp
             T.ToolTip.delay: Theme.toolTipDelay
+            PointingHand {}
             contentItem: Text {
                 id: offerLabel
                 text: offerButton.text
@@ -149,6 +150,7 @@ Item {
             T.ToolTip.visible: hovered
             T.ToolTip.text: look.undoHelp
             T.ToolTip.delay: Theme.toolTipDelay
+            PointingHand {}
             contentItem: Row {
                 id: undoLabel
                 spacing: look.keySpacing

@@ -39,7 +39,7 @@ Item {
                 text: root.notice ? Kit.glyph(root.notice.symbol) : ""
                 textFormat: Text.PlainText
                 color: Paper.sea
-                font.pointSize: Theme.font(root.look.titleFont || 0).pointSize
+                font.pointSize: Theme.font(root.look.titleFont || Theme.CaptionFont).pointSize
                 Accessible.ignored: true
             }
             Column {
@@ -53,8 +53,8 @@ Item {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Paper.ink
-                    font.pointSize: Theme.font(root.look.titleFont || 0).pointSize
-                    font.weight: Theme.font(root.look.titleFont || 0).weight
+                    font.pointSize: Theme.font(root.look.titleFont || Theme.CaptionFont).pointSize
+                    font.weight: Theme.font(root.look.titleFont || Theme.CaptionFont).weight
                 }
                 Text {
                     width: parent.width
@@ -62,8 +62,8 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Theme.secondary
-                    font.pointSize: Theme.font(root.look.detailFont || 0).pointSize
-                    font.weight: Theme.font(root.look.detailFont || 0).weight
+                    font.pointSize: Theme.font(root.look.detailFont || Theme.CaptionFont).pointSize
+                    font.weight: Theme.font(root.look.detailFont || Theme.CaptionFont).weight
                 }
             }
             Item {

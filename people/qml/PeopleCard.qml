@@ -97,7 +97,7 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 2
                 color: Paper.inkSoft
-                font: Theme.glassFont(3, -1, -1, Theme.typeSize)
+                font: Theme.glassFont(Theme.Row, -1, -1, Theme.typeSize)
             }
         }
     }

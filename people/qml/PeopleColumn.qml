@@ -41,7 +41,7 @@ Item {
                 text: root.column.emptyText
                 textFormat: Text.PlainText
                 color: Paper.inkSoft
-                font: Theme.glassFont(4, -1, -1, Theme.typeSize)
+                font: Theme.glassFont(Theme.Body, -1, -1, Theme.typeSize)
             }
             PeopleList {
                 visible: !root.column.empty

@@ -60,6 +60,6 @@ Item {
         elide: Text.ElideRight
         maximumLineCount: 1
         color: Paper.inkSoft
-        font: Theme.glassFont(2, Font.DemiBold, -1, Theme.typeSize)
+        font: Theme.glassFont(Theme.Footnote, Font.DemiBold, -1, Theme.typeSize)
     }
 }

@@ -96,7 +96,7 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 color: Paper.inkSoft
-                font: Theme.glassFont(3, -1, -1, Theme.typeSize)
+                font: Theme.glassFont(Theme.Row, -1, -1, Theme.typeSize)
             }
         }
         Text {
@@ -109,7 +109,7 @@ Item {
             // Half strength at rest would fall below the contrast a control
             // needs on the light paper; three quarters keeps it quiet and legible.
             opacity: root.hovering || root.selected ? 1 : 0.75
-            font.pointSize: Theme.glyphSize(3, Theme.typeSize) * Theme.pointScale
+            font.pointSize: Theme.glyphSize(Theme.Symbol, Theme.typeSize) * Theme.pointScale
             font.weight: Font.DemiBold
             Accessible.ignored: true
         }

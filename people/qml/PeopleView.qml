@@ -32,7 +32,7 @@ RowKeysScope {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Paper.ink
-                font: Theme.glassFont(9, Font.DemiBold, 1, Theme.typeSize)
+                font: Theme.glassFont(Theme.Headline, Font.DemiBold, Theme.Rounded, Theme.typeSize)
                 Accessible.role: Accessible.Heading
             }
             Text {
@@ -41,7 +41,7 @@ RowKeysScope {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Paper.inkSoft
-                font: Theme.glassFont(3, -1, -1, Theme.typeSize)
+                font: Theme.glassFont(Theme.Row, -1, -1, Theme.typeSize)
             }
         }
         QuietButton {
@@ -73,7 +73,7 @@ RowKeysScope {
             text: root.page.emptyText
             textFormat: Text.PlainText
             color: Paper.inkSoft
-            font: Theme.glassFont(4, -1, -1, Theme.typeSize)
+            font: Theme.glassFont(Theme.Body, -1, -1, Theme.typeSize)
         }
         PeopleList {
             id: list

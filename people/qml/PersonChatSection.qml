@@ -11,13 +11,10 @@ Column {
 
     visible: section.shown
     spacing: 6
-    Text {
+    BesideHeading {
         text: root.section.heading
-        textFormat: Text.PlainText
         elide: Text.ElideRight
         width: root.width
-        color: Paper.inkSoft
-        font: Theme.glassFont(12, Font.DemiBold, -1, Theme.typeSize)
     }
     Rectangle {
         width: root.width

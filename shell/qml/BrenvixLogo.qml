@@ -1,23 +1,28 @@
 import QtQuick
+import QtQuick.Shapes
 import Brenvix
 
-// The app's logo: its mark in orange on a rounded tile going from deep blue
-// to plum, `size` points square.
-Rectangle {
+// The app's logo, `size` points square: the mark's dome in the sun colour
+// under its two bars in the water colour. Read out as the app's name.
+Shape {
     id: root
     property real size: 20
 
     width: size
     height: size
-    radius: size * 0.28
-    Accessible.ignored: true
-    gradient: Gradient {
-        GradientStop { position: 0; color: Qt.rgba(0.18, 0.21, 0.39, 1) }
-        GradientStop { position: 1; color: Qt.rgba(0.56, 0.37, 0.53, 1) }
+    Accessible.role: Accessible.Graphic
+    Accessible.name: Kit.markName()
+
+    ShapePath {
+        strokeWidth: -1
+        strokeColor: "transparent"
+        fillColor: Kit.markSun()
+        PathSvg { path: Kit.markDomePath(root.size, root.size) }
     }
-    BrenvixMark {
-        anchors.fill: parent
-        anchors.margins: root.size * 0.2
-        color: Qt.rgba(0.97, 0.51, 0.29, 1)
+    ShapePath {
+        strokeWidth: -1
+        strokeColor: "transparent"
+        fillColor: Kit.markWater()
+        PathSvg { path: Kit.markBarsPath(root.size, root.size) }
     }
 }

@@ -52,7 +52,7 @@ Item {
         textFormat: Text.PlainText
         elide: Text.ElideRight
         color: Paper.inkSoft
-        font: Theme.glassFont(13, Font.Medium, -1, Theme.typeSize)
+        font: Theme.glassFont(Theme.Body, Font.Medium, -1, Theme.typeSize)
     }
     IconButton {
         visible: root.pane === null && root.closes

@@ -157,7 +157,9 @@ Window {
                             width: active ? root.view.dayColumnWidth : 0
                             height: parent.height
                             Component.onCompleted: setSource("../../day/qml/DayColumn.qml", { view: root.view.dayColumnView })
-                            // The line between the column and the list.
+                            // The line between the column and the list; it
+                            // moves with the window's change as the list
+                            // becomes clear or not.
                             Rectangle {
                                 z: 1
                                 anchors.right: parent.right
@@ -166,6 +168,9 @@ Window {
                                 anchors.topMargin: root.view.paperTop
                                 width: 1
                                 color: Theme.hairline
+                                Behavior on anchors.topMargin {
+                                    NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                                }
                             }
                         }
 

@@ -79,7 +79,7 @@ Item {
                     text: root.corner.label
                     textFormat: Text.PlainText
                     color: Paper.ink
-                    font: Theme.glassFont(13, Font.DemiBold, -1, Theme.typeSize)
+                    font: Theme.glassFont(Theme.Body, Font.DemiBold, -1, Theme.typeSize)
                 }
             }
         }

@@ -142,7 +142,7 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Paper.inkSoft
-            font: Theme.glassFont(4, -1, -1, Theme.typeSize)
+            font: Theme.glassFont(Theme.Body, -1, -1, Theme.typeSize)
         }
     }
 }

@@ -54,7 +54,7 @@ Item {
             text: row.entry.glyph
             textFormat: Text.PlainText
             color: Paper.ink
-            font: Theme.glassFont(3, Font.Medium, 1, Theme.typeSize)
+            font: Theme.glassFont(Theme.Row, Font.Medium, Theme.Rounded, Theme.typeSize)
         }
         Text {
             id: titleText
@@ -68,7 +68,7 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
             color: Paper.ink
-            font: Theme.glassFont(3, row.entry.selected ? Font.DemiBold : Font.Medium, -1, Theme.typeSize)
+            font: Theme.glassFont(Theme.Row, row.entry.selected ? Font.DemiBold : Font.Medium, -1, Theme.typeSize)
         }
     }
 
@@ -94,7 +94,7 @@ Item {
             text: row.entry.glyph
             textFormat: Text.PlainText
             color: Paper.ink
-            font: Theme.glassFont(3, Font.Medium, 1, Theme.typeSize)
+            font: Theme.glassFont(Theme.Row, Font.Medium, Theme.Rounded, Theme.typeSize)
         }
         KitToolTip {
             text: row.entry.toolTip
@@ -125,7 +125,7 @@ Item {
                 textFormat: Text.PlainText
                 // Under high contrast the soft ink reads too faint on the pill.
                 color: Paper.highContrast ? Paper.ink : Paper.inkSoft
-                font: Theme.glassFont(3, home.entry.badgeIsCount ? Font.Normal : Font.DemiBold, -1, Theme.typeSize)
+                font: Theme.glassFont(Theme.Row, home.entry.badgeIsCount ? Font.Normal : Font.DemiBold, -1, Theme.typeSize)
             }
         }
     }

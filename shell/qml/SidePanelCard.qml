@@ -13,11 +13,18 @@ Item {
     PaperFill {
         anchors.fill: parent
         anchors.topMargin: root.view.paperTop
+        // It moves with the window's change as the list becomes clear or not.
+        Behavior on anchors.topMargin {
+            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        }
         visible: root.overSky
     }
     LoopCard {
         anchors.fill: parent
         anchors.topMargin: root.overSky ? root.view.paperTop : 0
+        Behavior on anchors.topMargin {
+            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        }
         loopId: root.view.paneItemId
         title: root.view.paneItemTitle
         counterpart: root.view.paneItemCounterpart

@@ -22,20 +22,19 @@ Item {
             // about today over it.
             TodayChatOverItem {
                 anchors.fill: parent
-                anchors.topMargin: 20
+                anchors.topMargin: 10
                 anchors.leftMargin: 4
                 anchors.bottomMargin: 10
                 anchors.rightMargin: 8
                 places: root.view.chatPlaces
-                Rectangle {
-                    id: glassPane
+                // The glass pane: the card clipped to its rounded shape,
+                // with its shadow behind it; the card starts 10 below the
+                // pane's top.
+                GlassPane {
                     anchors.fill: parent
-                    radius: 22
-                    color: Paper.panelSurface
-                    border.color: Theme.hairline
-                    clip: true
                     SimpleItemBody {
                         anchors.fill: parent
+                        anchors.topMargin: 10
                         body: root.view.itemBody
                         panel: true
                         bare: true
@@ -47,54 +46,18 @@ Item {
             }
         }
     }
-    // Back to the person's page the item was opened from.
-    Rectangle {
+    // Back to the person's page the item was opened from: a pill over the
+    // sky, in the header's ink on the header's pill colour.
+    SkyPill {
         visible: root.view.backPillShown
         x: 40
         y: 14
-        height: 26
-        width: pillRow.implicitWidth + 20
-        radius: height / 2
-        color: Paper.seaWash
-        Row {
-            id: pillRow
-            anchors.centerIn: parent
-            spacing: 5
-            Text {
-                text: "‹"
-                textFormat: Text.PlainText
-                color: Paper.ink
-                font.pointSize: 10 * Theme.pointScale
-                font.weight: Font.DemiBold
-            }
-            Text {
-                text: root.view.backPillName
-                textFormat: Text.PlainText
-                color: Paper.ink
-                font.pointSize: Theme.captionSize * Theme.pointScale
-            }
-        }
-        HoverHandler { id: pillHover; cursorShape: Qt.PointingHandCursor }
-        // The pill's tooltip, shortly after the pointer rests on it.
-        Rectangle {
-            visible: pillHover.hovered
-            y: parent.height + 6
-            width: tip.implicitWidth + 16
-            height: tip.implicitHeight + 8
-            radius: 6
-            color: Theme.cardFill
-            border.color: Theme.hairline
-            Text {
-                id: tip
-                anchors.centerIn: parent
-                text: root.view.backPillTooltip
-                textFormat: Text.PlainText
-                color: Paper.ink
-                font.pointSize: Theme.captionSize * Theme.pointScale
-            }
-        }
-        TapHandler { onTapped: root.view.backToPerson() }
-        Accessible.role: Accessible.Button
-        Accessible.name: root.view.backPillTooltip
+        symbol: "chevron.left"
+        text: root.view.backPillName
+        help: root.view.backPillTooltip
+        accessibleName: root.view.backPillTooltip
+        ink: root.view.skyHeader.ink
+        pill: root.view.skyHeader.pillColor
+        onClicked: root.view.backToPerson()
     }
 }

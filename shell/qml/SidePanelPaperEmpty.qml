@@ -21,6 +21,10 @@ Item {
         visible: root.overSky
         anchors.fill: parent
         anchors.topMargin: root.view.paperTop
+        // It moves with the window's change as the list becomes clear or not.
+        Behavior on anchors.topMargin {
+            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        }
     }
     ColumnSky {
         anchors.fill: parent

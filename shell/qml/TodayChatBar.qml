@@ -47,7 +47,7 @@ T.AbstractButton {
                 text: Kit.glyph("text.bubble")
                 textFormat: Text.PlainText
                 color: Paper.inkSoft
-                font.pointSize: root.looks.barSymbol * Theme.pointScale
+                font.pointSize: Theme.glyphSize(root.looks.barSymbolGlyph, Theme.typeSize) * Theme.pointScale
                 font.weight: Font.DemiBold
             }
             Text {
@@ -56,7 +56,7 @@ T.AbstractButton {
                 text: root.places.barLabel
                 textFormat: Text.PlainText
                 color: Paper.inkSoft
-                font: Theme.glassFont(root.looks.barLabelSize, Font.Medium, -1, Theme.typeSize)
+                font: Theme.glassFont(root.looks.barLabelType, Font.Medium, -1, Theme.typeSize)
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -67,7 +67,7 @@ T.AbstractButton {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Paper.inkFaint
-                font: Theme.glassFont(root.looks.barTitleSize, -1, -1, Theme.typeSize)
+                font: Theme.glassFont(root.looks.barTitleType, -1, -1, Theme.typeSize)
             }
         }
     }

@@ -428,8 +428,10 @@ Window {
         ask.setShowing({AskAnywhere::Showing::Case::said,
                         QStringLiteral("Heard \u201Cthe budget numbers for the third quarter\u201D. Try someone's "
                                        "name, or \u201Cremind me to\u2026\u201D.")});
-        QTest::qWait(20);
-        EXPECT_GT(card->implicitHeight(), listening) << atNotch;
+        // The card grows as its new words are laid out; a loaded machine
+        // takes longer than a moment.
+        EXPECT_TRUE(test::spinUntil([&] { return card->implicitHeight() > listening; }))
+            << atNotch << ": " << card->implicitHeight() << " vs " << listening;
         AskAnywhere::Showing named{AskAnywhere::Showing::Case::person};
         named.person = Person{QStringLiteral("Ana Lima"), QStringLiteral("ana@lima.example"), std::nullopt};
         named.entry = windows::MeetingBrief::Entry{*named.person, {}, std::nullopt};

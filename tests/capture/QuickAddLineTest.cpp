@@ -114,12 +114,12 @@ TEST_F(QuickAddLine, AReminderRowIsTheCommandAndLeadsTheChoicesWhenThereAreOther
     EXPECT_EQ(marked("when Dana replies, remind me to send the contract"), std::vector<std::string>{"Dana"});
 }
 
-TEST_F(QuickAddLine, ReturnRunsTheFirstRowWhereTheCommandPassesWaitsOver) {
+TEST_F(QuickAddLine, TheCommandPassesOverAWaitThatLeadsTheRows) {
     const QString line = q("if Dana hasn't replied by Friday");
-    ASSERT_TRUE(capture::quickAddReturnCommand(model, line));
-    EXPECT_TRUE(std::holds_alternative<palette::WaitFor>(*capture::quickAddReturnCommand(model, line)));
+    const std::vector<PaletteItem> rows = capture::quickAddRows(model, line);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_TRUE(std::holds_alternative<palette::WaitFor>(rows.front().command));
     EXPECT_TRUE(std::holds_alternative<palette::Remember>(*capture::quickAddCommand(model, line)));
-    EXPECT_FALSE(capture::quickAddReturnCommand(model, q("10:30")));
 }
 
 TEST_F(QuickAddLine, ChoicesArePlainReadingThenTheOthers) {

@@ -91,6 +91,8 @@ TEST(StanceLines, TheViewFollowsItsCardThroughBothSwaps) {
 
     coreState(*w.model).setLoops({});
     EXPECT_FALSE(view.shown());
+    // The row fades out with the words it showed.
+    EXPECT_TRUE(view.text().startsWith("Holds it, back by "));
     view.swap(); // no card: nothing happens
 }
 

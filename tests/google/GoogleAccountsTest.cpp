@@ -27,6 +27,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/GooglePaths.h"
+#include "tests/support/HeldSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
@@ -132,6 +133,37 @@ TEST(GoogleAccounts, LoadingReadsTheOlderItemThenEachSettingsAddressOnce) {
     }
     // Loading changed nothing in the keychain.
     EXPECT_EQ(w.store.items(), itemsBefore);
+}
+
+// An account connected while the keyring's worker reads its item for the
+// loading keeps the tokens it was connected with: the older answer of the
+// read is dropped, and the account is not made again from it.
+TEST(GoogleAccounts, AnAccountConnectedWhileItsItemIsReadKeepsItsNewTokens) {
+    test::HeldSecretStore keyring;
+    const QString item = Keychain::googleTokensItem(QStringLiteral("ann@x.com"));
+    keyring.items[item] = tokensJson("old");
+    test::ServedModel w(&keyring);
+    keyring.takeAllOut();
+    coreState(*w.model).mutatePrefs([](Preferences& p) { p.googleAccounts = {QStringLiteral("ann@x.com")}; });
+    sourcesState(*w.model).googleTokensRead.clear();
+    keyring.holdReads = true;
+    QCoro::Task<> loading = google::loadGoogleAccounts(*w.model);
+    ASSERT_EQ(keyring.out(), 1u);
+
+    const auto auth = std::make_shared<GoogleAuth>(google::makeGoogleAuth(*w.model)->services(), item);
+    QCoro::Task<bool> storing = auth->setTokens(Tokens{QStringLiteral("new"), QStringLiteral("refresh")});
+    GoogleAccount account;
+    account.auth = auth;
+    account.email = QStringLiteral("ann@x.com");
+    sourcesState(*w.model).mutateGoogleAccounts([&](std::vector<GoogleAccount>& all) { all.push_back(account); });
+    keyring.takeAllOut();
+    test::finish(std::move(loading));
+    EXPECT_TRUE(test::finish(std::move(storing)));
+
+    const std::vector<GoogleAccount>& accounts = sourcesState(*w.model).googleAccounts();
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(accounts[0].auth, auth);
+    EXPECT_EQ(accounts[0].auth->currentAccessToken(), QStringLiteral("new"));
 }
 
 // A keyring whose plain reads (the main thread's) are counted, an item

@@ -13,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <future>
 #include <gtest/gtest.h>
 
 #include <openssl/evp.h>
@@ -188,7 +189,10 @@ TEST_F(Keyring, ReadAheadAnswersAsAReadAloneOnceAndNeverStale) {
     ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "not_asked", "x"));
     const QString github = QStringLiteral("github_token"), linear = QStringLiteral("linear_api_key"),
                   hook = QStringLiteral("hook_token"), none = QStringLiteral("slack_app_token");
-    store.readAhead({github, linear, hook, none});
+    const QString handed = QStringLiteral("slack_user_token"), removed = QStringLiteral("openai_api_key");
+    ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "slack_user_token", "before"));
+    ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "openai_api_key", "before"));
+    store.readAhead({github, linear, hook, none, handed, removed});
     ASSERT_TRUE(store.write(linear, "changed"));
     ASSERT_TRUE(store.remove(hook));
 
@@ -207,6 +211,20 @@ TEST_F(Keyring, ReadAheadAnswersAsAReadAloneOnceAndNeverStale) {
         EXPECT_EQ(r.outcome, c.outcome) << c.account.toStdString();
         EXPECT_EQ(r.value, c.value) << c.account.toStdString();
     }
+    // A write and a removal handed to the worker while it is busy: until
+    // they land, a read never answers what the search found before them (it
+    // waits for them, here in vain); once they have, what they left.
+    std::promise<void> release;
+    runOnSecretWorker([busy = release.get_future().share()] { busy.wait(); });
+    QCoro::Task<SecretChange> writing = store.writeLater(handed, "handed over");
+    QCoro::Task<SecretChange> removing = store.removeLater(removed);
+    for (const QString& account : {handed, removed})
+        EXPECT_EQ(store.read(account).outcome, SecretRead::Outcome::unavailable) << account.toStdString();
+    release.set_value();
+    EXPECT_TRUE(test::finish(std::move(writing)).has_value());
+    EXPECT_TRUE(test::finish(std::move(removing)).has_value());
+    EXPECT_EQ(store.read(handed).value, "handed over");
+    EXPECT_EQ(store.read(removed).outcome, SecretRead::Outcome::missing);
     // Changed outside after it was answered: the next read asks the service.
     ASSERT_TRUE(rawStore(BRENVIX_SERVICE_NAME, "github_token", "outside"));
     EXPECT_EQ(store.read(github).value, "outside");

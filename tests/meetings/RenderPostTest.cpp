@@ -32,6 +32,8 @@ TEST(RenderPost, SlackBoldThenInlineMarkdownEverythingElseText) {
         {"5 * `a*b`", "5 * <tt>a*b</tt>"},
         {"a\\*b\\* \\*c*", "a\\*b\\* \\<b>c</b>"},
         {"\\_x\\_", "_x_"},
+        // Underscores inside a word draw no emphasis, as Slack draws none.
+        {"N10__x__y", "N10__x__y"},
         {"`a` then *b _c_*", "<tt>a</tt> then <b>b <i>c</i></b>"},
         {"See [the doc](https://docs.example.com/a)", "See <a href=\"https://docs.example.com/a\">the doc</a>"},
         // Only links outside text may open are links; block syntax stays.

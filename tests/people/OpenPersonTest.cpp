@@ -53,7 +53,7 @@ class OpenPersonTest : public ::testing::Test {
     AppModel& model = *modelOwned;
 };
 
-enum class Op { openPerson, closePerson, closePeople, togglePeople };
+enum class Op { openPerson, closePerson, closePeople, togglePeople, togglePalette };
 
 void apply(AppModel& model, Op op) {
     switch (op) {
@@ -61,6 +61,7 @@ void apply(AppModel& model, Op op) {
     case Op::closePerson: closePerson(model); break;
     case Op::closePeople: closePeople(model); break;
     case Op::togglePeople: togglePeople(model); break;
+    case Op::togglePalette: shell::togglePalette(model); break;
     }
 }
 
@@ -93,6 +94,12 @@ TEST_F(OpenPersonTest, TheFourStatesAndTheirMoves) {
         {true, true, Op::closePerson, true, false, true, false, ""},
         {true, true, Op::closePeople, false, false, true, false, ""},
         {true, true, Op::togglePeople, true, false, true, false, ""},
+        // The palette leaves a person page only when one is open; it closes
+        // People (and History) and flips itself, here shut.
+        {false, false, Op::togglePalette, false, false, false, false, ""},
+        {true, false, Op::togglePalette, false, false, false, false, ""},
+        {false, true, Op::togglePalette, false, false, true, false, ""},
+        {true, true, Op::togglePalette, false, false, true, false, ""},
     };
     for (const Case& c : cases) {
         const std::string label = std::to_string(&c - cases);

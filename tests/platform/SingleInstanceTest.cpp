@@ -173,8 +173,11 @@ TEST_F(CopySocket, IdleConnectionsPastTheOpenFilesLimitLeaveRoomForALinkAndASave
     const test::ScopedOpenFilesLimit desktop(1024);
     test::ConnectionFlood flood = test::ConnectionFlood::toSocket(copy.socketPath(), 1100, SingleInstance::kLimits.connections);
     ASSERT_TRUE(flood.made());
-    // Those let in sent nothing by the read deadline.
+    // Those let in sent nothing by the read deadline. The copy's next turn
+    // lets them go (a count of open connections ends with its socket); the
+    // later start comes after it, not in a race with it.
     clock.advance(SingleInstance::kLimits.readSeconds);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_TRUE(handOver(copy.socketPath(), QStringLiteral("brenvix://open")));
     EXPECT_TRUE(test::spinUntil([&] { return links == QStringList{QStringLiteral("brenvix://open")}; }));

@@ -156,6 +156,9 @@ TEST(TellReporters, EachReporterGetsOneNoteWhenEveryAnswerIsLost) {
     EXPECT_EQ(s.requestsTo(kPostPath).size(), 1u);
     EXPECT_EQ(fake.posts, QStringList{q("<@U9> Thanks Cy.")});
     EXPECT_EQ(s.requestsTo(kPostPath).front().json().value("thread_ts").toString(), q("5.0000"));
+    // What the note's post sends, and nothing more: Slack shows the link's
+    // preview to the reporter.
+    EXPECT_EQ(s.requestsTo(kPostPath).front().json().keys(), (QStringList{"channel", "text", "thread_ts"}));
     // Before the merge the card stays, its notes spent.
     const Loop& card = s.card(kCard);
     EXPECT_EQ(card.status, Loop::Status::open);

@@ -20,6 +20,7 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ServedModel.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -231,8 +232,15 @@ TEST_F(Section, ConnectionsOfOtherMacsCanBeConnectedHere) {
     account.connections = std::vector<BrenvixAccount::Connection>{
         {QStringLiteral("notion"), QStringLiteral("n1"), QStringLiteral("Team notes"), QStringLiteral("M2")},
         {QStringLiteral("google"), QStringLiteral("b@x.com"), QStringLiteral("b@x.com"),
-         QStringLiteral("M2")}};
+         QStringLiteral("M2")},
+        {QStringLiteral("slack"), QStringLiteral("T1:U1"), QStringLiteral("acme"), QStringLiteral("M2")}};
     sourcesState(model).setBrenvixAccount(account);
+    ASSERT_EQ(details.connections().size(), 3);
+    // Slack connected here while the section shows: its row goes at once.
+    QSignalSpy told(&details, &BrenvixAccountDetails::changed);
+    sourcesState(model).slackIdentity = SlackIdentity{"U1", "T1", "https://acme.slack.com/"};
+    sourcesState(model).setSlackStatus(QStringLiteral("Connected"));
+    EXPECT_GE(told.count(), 1);
     const QVariantList rows = details.connections();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].toMap().value("key").toString(), u"notion|n1");

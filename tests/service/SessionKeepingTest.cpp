@@ -7,6 +7,8 @@
 #include "model/SourcesTypes.h"
 #include "model/records/PeopleBook.h"
 #include "service/ServiceSession.h"
+#include "service/SessionCheck.h"
+#include "service/BrenvixSignIn.h"
 
 #include "foundation/Keychain.h"
 #include "model/records/GoogleAccount.h"
@@ -27,6 +29,7 @@
 #include "tests/support/ServedModel.h"
 #include "tests/support/StoredRenewal.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -157,6 +160,53 @@ TEST_F(Keeping, OtherFailuresChangeNothing) {
         EXPECT_FALSE(sourcesState(model).brenvixLapsed);
         EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("ACCESS-OLD"));
         EXPECT_EQ(renewal()->refreshToken, "REFRESH-OLD");
+    }
+}
+
+// Signed out, or signed in anew, while the service's answer to the refresh
+// is held: the check that renews and reads the account takes nothing of it
+// (no token, no renewal record, no account, no lapse), what the user did
+// stands, and a renewed session is given back to the service.
+TEST_F(Keeping, ASignOutOrNewSignInWhileTheRefreshIsAnsweredStands) {
+    const QString me = QStringLiteral("/brenvix/api/me");
+    const QString session = QStringLiteral("/brenvix/api/session");
+    w.server.on("GET", me,
+                FakeHttpServer::Reply::json(200, R"({"email":"new@x.com","usage":{"sort":1,"draft":0},"limits":{"sort":2,"draft":3}})"));
+    w.server.on("DELETE", session, FakeHttpServer::Reply::json(200, "{}"));
+    struct Row {
+        const char* name;
+        bool signInAnew; // else a sign-out
+        int status;
+    };
+    for (const Row row : {Row{"sign-out", false, 200}, Row{"new sign-in", true, 200}, Row{"sign-out, refused", false, 401}}) {
+        storeSession(10);
+        sourcesState(model).brenvixLapsed = false;
+        w.server.clearRequests();
+        w.server.on("POST", kRefresh, [&](const FakeHttpServer::Request&) {
+            service::signOutOfBrenvix(model);
+            if (row.signInAnew)
+                saveSecret(model, QStringLiteral("ACCESS-OTHER"), Keychain::brenvixSession);
+            return FakeHttpServer::Reply::json(row.status, row.status == 200 ? kRenewed : QByteArray("{}"));
+        });
+        test::finish(service::checkBrenvixSession(model));
+        EXPECT_EQ(secret(model, Keychain::brenvixSession),
+                  row.signInAnew ? std::optional(QStringLiteral("ACCESS-OTHER")) : std::nullopt)
+            << row.name;
+        EXPECT_FALSE(renewal()) << row.name;
+        EXPECT_FALSE(sourcesState(model).brenvixLapsed) << row.name;
+        EXPECT_FALSE(listState(model).lastError()) << row.name << ": nobody is told they were signed out";
+        if (!row.signInAnew) {
+            EXPECT_FALSE(sourcesState(model).brenvixAccount()) << row.name;
+            EXPECT_EQ(w.server.count(me), 0) << row.name;
+        }
+        if (row.status == 200) {
+            EXPECT_TRUE(test::spinUntil([&] {
+                return std::ranges::any_of(w.server.requests(), [&](const FakeHttpServer::Request& r) {
+                    return r.method == "DELETE" && r.path == session && r.header("Authorization") == "Bearer ACCESS-NEW";
+                });
+            })) << row.name;
+        }
+        saveSecret(model, QString(), Keychain::brenvixSession);
     }
 }
 

@@ -6,9 +6,12 @@
 #include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/ScopedLocale.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -76,6 +79,22 @@ TEST_F(TodoAddFieldTest, ALineWithoutALetterStaysAndAnAddThatDidNotRunComesBack)
     field.setLine(QStringLiteral("new"));
     field.confirm(QStringLiteral("call the bank"), QString());
     EXPECT_EQ(field.line(), QStringLiteral("new"));
+}
+
+// A line that also reads as a wait on someone (a plan or a rule alike) is
+// added as a to-do all the same: the field adds what the line owes.
+TEST_F(TodoAddFieldTest, ALineThatAlsoReadsAsAWaitIsAddedAsAToDo) {
+    test::ScopedLocale english;
+    coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = false; });
+    Loop dana = test::loop(QStringLiteral("gmail:dana"));
+    dana.counterpart = QStringLiteral("Dana Scully");
+    dana.counterpartEmail = QStringLiteral("dana@acme.example");
+    addLoop(model, dana);
+    submit("if Dana hasn't replied by Friday");
+    const std::vector<const Loop*> cards = added();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0]->kind, Loop::Kind::promise);
+    EXPECT_TRUE(field.said().startsWith(u"Added")) << field.said().toStdString();
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 
 #include "tests/support/Async.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/HeldSecretStore.h"
 #include "tests/support/ServedModel.h"
 
 #include <QSignalSpy>
@@ -277,6 +278,28 @@ TEST(AutoStartSettings, TheCursorRunsReadTheKeyOnTheKeyringsWorker) {
     EXPECT_EQ(keyring.later, 1);
     EXPECT_EQ(keyring.waited, atStart);
     EXPECT_EQ(secret(*w.model, QString(Keychain::cursorApiKey)), QStringLiteral("ck"));
+}
+
+// The key removed, or a new one saved, while the keyring's worker reads
+// it: the read that the change overtook is dropped, and the key stays as
+// the user left it (no removed key comes back, no old key replaces the new).
+TEST(AutoStartSettings, AKeyChangedWhileTheKeyringReadsItStaysAsTheUserLeftIt) {
+    const QString name(Keychain::cursorApiKey);
+    for (const QString& typed : {QString(), QStringLiteral("new")}) {
+        test::HeldSecretStore keyring;
+        keyring.items[name] = "old";
+        test::ServedModel w(&keyring);
+        keyring.takeAllOut();
+        keyring.holdReads = true;
+        QCoro::Task<std::optional<QString>> reading = trackers::cursorAPIKeyLater(*w.model);
+        ASSERT_EQ(keyring.out(), 1u);
+        QCoro::Task<bool> saving = saveSecret(*w.model, typed, name);
+        keyring.takeAllOut();
+        const std::optional<QString> left = typed.isEmpty() ? std::nullopt : std::optional(typed);
+        EXPECT_EQ(test::finish(std::move(reading)), left) << typed.toStdString();
+        EXPECT_EQ(secret(*w.model, name), left) << typed.toStdString();
+        EXPECT_TRUE(test::finish(std::move(saving)));
+    }
 }
 
 } // namespace auto_start

@@ -2,12 +2,14 @@
 
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "model/MailRefs.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
+#include "model/PanelTouch.h"
 #include "model/records/AgentDraft.h"
 #include "model/records/KnownAddressChoice.h"
 #include "model/records/Person.h"
@@ -266,27 +268,32 @@ TEST(KnownAddress, AKnownAddressOnTheDraftIsNotOffered) {
     EXPECT_TRUE(w.choices().empty());
 }
 
+// The choice as the item panel's address buttons make it.
+void choose(AppModel& model, const QString& id, qint64 index, bool known) {
+    appWiring().handlePanelTouch(model, PanelTouch::useAddress(index, known), id);
+}
+
 TEST(KnownAddress, TheUsersChoiceGoesBothWays) {
     DraftWorld w;
     w.addCard(draftTo({named("Ann", "ann@acme.example"), written("sam@othercorp.example")}));
 
     // The same address again, an index without a choice, an unknown card:
     // nothing changes and the draft is not counted as edited.
-    triage::chooseAddress(w.model, QStringLiteral("agent:1"), 1, false);
-    triage::chooseAddress(w.model, QStringLiteral("agent:1"), 0, true);
-    triage::chooseAddress(w.model, QStringLiteral("agent:1"), 7, true);
-    triage::chooseAddress(w.model, QStringLiteral("nothing"), 1, true);
+    choose(w.model, QStringLiteral("agent:1"), 1, false);
+    choose(w.model, QStringLiteral("agent:1"), 0, true);
+    choose(w.model, QStringLiteral("agent:1"), 7, true);
+    choose(w.model, QStringLiteral("nothing"), 1, true);
     EXPECT_EQ(w.stored().to[1], written("sam@othercorp.example"));
     EXPECT_FALSE(w.stored().editedAt);
 
-    triage::chooseAddress(w.model, QStringLiteral("agent:1"), 1, true);
+    choose(w.model, QStringLiteral("agent:1"), 1, true);
     EXPECT_EQ(w.stored().to[1], switched("Sam Lee", "sam.lee@partner.example", "sam@othercorp.example"));
     EXPECT_EQ(w.stored().to[0], named("Ann", "ann@acme.example"));
     EXPECT_EQ(w.stored().editedAt, kNow);
 
     // Back to the address as written: nameless and new again, as it came.
     test::setNow(w.model, Timestamp{kNow.seconds + 60});
-    triage::chooseAddress(w.model, QStringLiteral("agent:1"), 1, false);
+    choose(w.model, QStringLiteral("agent:1"), 1, false);
     EXPECT_EQ(w.stored().to[1], written("sam@othercorp.example"));
     EXPECT_EQ(w.stored().editedAt, Timestamp{kNow.seconds + 60});
 }

@@ -324,6 +324,34 @@ TEST(RecentMeetingsForPromiseChecks, AccountsInOrderEachMeetingOnceFailuresAndNo
     EXPECT_FALSE(listState(*w.model).lastError()) << "a failed read is not told";
 }
 
+// One calendar gives a call with its link and no one else invited, and a
+// meeting twice: first without a link and answered "maybe", then with one.
+// The call is kept (its notes may hold promises), and the meeting once, as
+// first given, with the maybe; the user is left out of the guests.
+TEST(RecentMeetingsForPromiseChecks, ALinkOnlyCallIsKeptAndCopiesInOneCalendarFold) {
+    test::ActingModel w(kEnd + 70);
+    Calendars calendars;
+    Meeting call = test::halfHourMeeting(QStringLiteral("Call"), kEnd - 1800, {QStringLiteral("me@acme.com")});
+    call.uid = QStringLiteral("uid-call");
+    call.joinURL = Url(QStringLiteral("https://meet.example/abc"));
+    Meeting first = meetingNamed(QStringLiteral("Review"));
+    first.maybeByMe = true;
+    Meeting withLink = meetingNamed(QStringLiteral("Review"));
+    withLink.id = QStringLiteral("linked-copy");
+    withLink.joinURL = Url(QStringLiteral("https://meet.example/review"));
+    calendars.byAccount[QStringLiteral("me@acme.com")] = std::vector<Meeting>{call, first, withLink};
+    sourcesState(*w.model).setGoogleAccounts({test::googleAccount(*w.model, QStringLiteral("me@acme.com"), true)});
+
+    const triage::MeetingCandidates got = test::finish(triage::recentMeetingsForPromiseChecks(*w.model));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].meeting.id, call.id);
+    EXPECT_EQ(got[1].meeting.id, first.id);
+    EXPECT_TRUE(got[1].meeting.maybeByMe);
+    EXPECT_TRUE(got[0].meeting.attendees.empty());
+    ASSERT_EQ(got[1].meeting.attendees.size(), 1u);
+    EXPECT_EQ(got[1].meeting.attendees[0].email, QStringLiteral("dana@acme.com"));
+}
+
 TEST(FindPromisesInMeetings, RunsConnectedWithConsentOutOfDemoEvery55SecondsJustAfterAMeetingElse900) {
     Calendars calendars;
     calendars.byAccount[QStringLiteral("me@acme.com")] = std::vector<Meeting>{meetingNamed(QStringLiteral("Review"))};

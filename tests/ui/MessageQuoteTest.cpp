@@ -55,6 +55,7 @@ TEST(InlineMarkdown, StrongEmphasisCodeAndAllowedLinks) {
         {"crlf\r\nend", "crlf<br>end"},
         {"`**not bold** <x>`", "<tt>**not bold** &lt;x&gt;</tt>"},
         {"snake_case_name stays", "snake_case_name stays"},
+        {"N10__x__y and a__b_c_d", "N10__x__y and a__b_c_d"},
         {"2 * 3 * 4", "2 * 3 * 4"},
         {"\\*literal\\*", "*literal*"},
         {"unclosed **bold", "unclosed **bold"},

@@ -549,9 +549,11 @@ TEST(WorkstreamsPage, FoldingFadesTheItemsInAndOut) {
     window.layOut();
     item = drawn("item:p1");
     ASSERT_NE(item, nullptr) << "still drawn as it begins to fade";
-    EXPECT_TRUE(test::spinUntil([&] { return drawn("item:p1") && drawn("item:p1")->opacity() < 1.0; }))
-        << "fades out";
+    // Heard as it happens: a loaded machine may poll only after the fade.
+    bool faded = item->opacity() < 1.0;
+    QObject::connect(item, &QQuickItem::opacityChanged, item, [&faded, item] { faded = faded || item->opacity() < 1.0; });
     EXPECT_TRUE(test::spinUntil([&] { return drawn("item:p1") == nullptr; }));
+    EXPECT_TRUE(faded) << "fades out";
     EXPECT_TRUE(window.warnings.isEmpty()) << window.warnings.join(u'\n').toStdString();
 }
 

@@ -55,7 +55,7 @@ Item {
             clip: true
             // The text sizes follow the desktop's text scaling: the line at
             // the 15-point step, the confirmation at 12, the hint at 11.5.
-            font: Theme.glassFont(8, -1, -1, Theme.typeSize)
+            font: Theme.glassFont(Theme.Lead, -1, -1, Theme.typeSize)
             selectByMouse: true
             onActiveFocusChanged: if (activeFocus) root.focusTaken()
             Keys.onReturnPressed: if (root.field) root.field.submit()
@@ -95,7 +95,7 @@ Item {
                 text: root.field ? root.field.saidWords : ""
                 textFormat: Text.PlainText
                 color: Paper.kelp
-                font: Theme.glassFont(2, Font.Medium, -1, Theme.typeSize)
+                font: Theme.glassFont(Theme.Footnote, Font.Medium, -1, Theme.typeSize)
                 opacity: trailing.saying ? 1 : 0
                 visible: trailing.showsSaid
                 Behavior on opacity { NumberAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing } }
@@ -107,7 +107,7 @@ Item {
                 text: root.field ? root.field.hint : ""
                 textFormat: Text.PlainText
                 color: Paper.inkFaint
-                font: Theme.glassFont(1, Font.Medium, -1, Theme.typeSize)
+                font: Theme.glassFont(Theme.Caption, Font.Medium, -1, Theme.typeSize)
             }
         }
     }

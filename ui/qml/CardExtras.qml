@@ -42,6 +42,7 @@ Item {
             visible: layout.menu.length > 0
             extras: layout.menu
             help: layout.moreHelp
+            name: layout.moreLabel
             onChosen: (title, choice) => layout.run(title, choice)
         }
     }

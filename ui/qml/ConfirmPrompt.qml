@@ -40,6 +40,8 @@ C.Dialog {
         color: Theme.primary
         font.pointSize: Theme.bodySize * Theme.pointScale
         font.weight: Font.DemiBold
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
     contentItem: Text {
         text: root.confirmation.message

@@ -61,7 +61,7 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: text
             Accessible.description: root.stance.swapHelp
-            Accessible.onPressAction: swap.press()
+            Accessible.onPressAction: if (root.stance.shown) swap.press()
             KitToolTip {
                 text: root.stance.swapHelp
                 shown: swapHover.hovered
@@ -81,7 +81,7 @@ Item {
                 cursorShape: Qt.PointingHandCursor
             }
             TapHandler {
-                enabled: root.stance.hasSwap
+                enabled: root.stance.shown && root.stance.hasSwap
                 onTapped: swap.press()
             }
 

@@ -84,7 +84,7 @@ Item {
             C.ToolTip.visible: clearHover.hovered
             C.ToolTip.text: GlassKit.clearHelp
             C.ToolTip.delay: Theme.toolTipDelay
-            HoverHandler { id: clearHover }
+            PointingHand { id: clearHover }
             TapHandler { onTapped: root.edited("") }
         }
     }

@@ -25,6 +25,7 @@ T.AbstractButton {
         text: root.help
         shown: root.hovered
     }
+    PointingHand {}
 
     KitLook {
         id: look

@@ -28,6 +28,7 @@ T.AbstractButton {
         text: root.help
         shown: root.hovered
     }
+    PointingHand {}
 
     Behavior on scale {
         NumberAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }

@@ -4,5 +4,4 @@ import Brenvix
 // An inline text button drawn as a link.
 KitButton {
     kitStyle: KitLook.Link
-    HoverHandler { cursorShape: parent.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
 }

@@ -12,17 +12,20 @@ T.AbstractButton {
     // Maps with "title", "symbol", "help" and "choices".
     property var extras: []
     property string help
+    // The name it is read out as.
+    property string name
     signal chosen(string title, string choice)
 
     implicitWidth: 26
     implicitHeight: 26
     padding: 0
     hoverEnabled: true
-    Accessible.name: qsTr("More")
+    Accessible.name: root.name
     KitToolTip {
         text: root.help
         shown: root.hovered
     }
+    PointingHand {}
     // The menu's entries are made as it opens, not with every card that
     // shows the button.
     property bool filled: false

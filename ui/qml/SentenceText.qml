@@ -16,5 +16,5 @@ Text {
     font.pointSize: size * Theme.pointScale
     font.weight: weight
     // The rounded title font (ThemeFont::roundedTitle) gives the rounded face.
-    font.family: rounded ? Theme.font(6).family : Qt.application.font.family
+    font.family: rounded ? Theme.font(Theme.RoundedTitleFont).family : Qt.application.font.family
 }

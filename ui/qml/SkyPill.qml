@@ -5,18 +5,20 @@ import Brenvix
 // A button over the sky: its words on a capsule of the sky's waterline
 // colour (`pill`, given by the page or window it lies on), fainter while
 // pressed or hovered and faded while disabled. The words take the
-// surrounding ink (`ink`). Never wraps or stretches.
+// surrounding ink (`ink`), after an optional symbol (`symbol`, 10 points,
+// semibold, 5 before the words). Never wraps or stretches.
 Item {
     id: root
     property string text
+    property string symbol
     property string help
     property string accessibleName: text
     property color pill: "transparent"
     property color ink: Paper.ink
     signal clicked()
 
-    implicitWidth: label.implicitWidth + 2 * GlassKit.pillPadX
-    implicitHeight: label.implicitHeight + 2 * GlassKit.pillPadY
+    implicitWidth: words.implicitWidth + 2 * GlassKit.pillPadX
+    implicitHeight: words.implicitHeight + 2 * GlassKit.pillPadY
     width: implicitWidth
     height: implicitHeight
     opacity: GlassKit.pillOpacity(root.enabled)
@@ -44,18 +46,31 @@ Item {
         border.width: 2
         border.color: Paper.sea
     }
-    Text {
-        id: label
+    Row {
+        id: words
         anchors.centerIn: parent
-        text: root.text
-        textFormat: Text.PlainText
-        maximumLineCount: 1
-        color: root.ink
-        font: Theme.glassFont(GlassKit.pillType, Font.Medium, -1, Theme.typeSize)
+        spacing: 5
+        Text {
+            visible: root.symbol !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            text: Kit.glyph(root.symbol)
+            textFormat: Text.PlainText
+            color: root.ink
+            font.pointSize: 10 * Theme.pointScale
+            font.weight: Font.DemiBold
+        }
+        Text {
+            id: label
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.text
+            textFormat: Text.PlainText
+            maximumLineCount: 1
+            color: root.ink
+            font: Theme.glassFont(GlassKit.pillType, Font.Medium, -1, Theme.typeSize)
+        }
     }
-    HoverHandler {
+    PointingHand {
         id: hover
-        cursorShape: Qt.PointingHandCursor
     }
     TapHandler {
         id: tap

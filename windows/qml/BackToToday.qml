@@ -57,14 +57,14 @@ T.AbstractButton {
                 text: root.look.backGlyph
                 textFormat: Text.PlainText
                 color: root.look.backInk
-                font: Theme.glassFont(5, Font.DemiBold, -1, Theme.typeSize)
+                font: Theme.glassFont(Theme.Callout, Font.DemiBold, -1, Theme.typeSize)
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.look.backLabel
                 textFormat: Text.PlainText
                 color: root.look.backInk
-                font: Theme.glassFont(5, Font.DemiBold, -1, Theme.typeSize)
+                font: Theme.glassFont(Theme.Callout, Font.DemiBold, -1, Theme.typeSize)
             }
         }
     }

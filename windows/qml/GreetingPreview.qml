@@ -57,7 +57,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: "white"
-                font.family: Theme.font(6).family
+                font.family: Theme.font(Theme.RoundedTitleFont).family
                 font.pixelSize: root.page.layout.greetingSize
                 font.weight: Font.DemiBold
                 Behavior on text {

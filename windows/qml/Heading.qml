@@ -32,7 +32,7 @@ Column {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: Theme.primary
-        font: Theme.font(8)
+        font: Theme.font(Theme.SerifDisplayFont)
     }
     Text {
         width: root.width
@@ -40,6 +40,6 @@ Column {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: Theme.secondary
-        font.pointSize: Theme.textSize(6, Theme.typeSize) * Theme.pointScale
+        font.pointSize: Theme.textSize(Theme.Fill, Theme.typeSize) * Theme.pointScale
     }
 }

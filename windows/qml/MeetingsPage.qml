@@ -376,7 +376,7 @@ Item {
                 text: root.page.detailTitle
                 textFormat: Text.PlainText
                 color: Paper.inkSoft
-                font: Theme.glassFont(4, -1, -1, Theme.typeSize)
+                font: Theme.glassFont(Theme.Body, -1, -1, Theme.typeSize)
             }
 
             Column {

@@ -76,7 +76,7 @@ Column {
                         color: Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, view.symbolWash)
                         SunSymbol {
                             anchors.centerIn: parent
-                            width: Theme.textSize(4, Theme.typeSize) * view.symbolScale
+                            width: Theme.textSize(Theme.Body, Theme.typeSize) * view.symbolScale
                             height: width
                             symbol: tile.modelData.symbol
                             color: tile.tint
@@ -91,7 +91,7 @@ Column {
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: Theme.primary
-                            font.pointSize: Theme.textSize(4, Theme.typeSize) * Theme.pointScale
+                            font.pointSize: Theme.textSize(Theme.Body, Theme.typeSize) * Theme.pointScale
                             font.weight: Font.DemiBold
                         }
                         Text {

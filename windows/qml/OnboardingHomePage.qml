@@ -80,7 +80,7 @@ ComposedPage {
                             text: view.barCount
                             textFormat: Text.PlainText
                             color: Theme.primary
-                            font.pointSize: Theme.textSize(3, Theme.typeSize) * Theme.pointScale
+                            font.pointSize: Theme.textSize(Theme.Row, Theme.typeSize) * Theme.pointScale
                             font.weight: Font.DemiBold
                         }
                     }
@@ -90,7 +90,7 @@ ComposedPage {
                     text: view.barClock
                     textFormat: Text.PlainText
                     color: Theme.primary
-                    font.pointSize: Theme.textSize(3, Theme.typeSize) * Theme.pointScale
+                    font.pointSize: Theme.textSize(Theme.Row, Theme.typeSize) * Theme.pointScale
                 }
             }
         }
@@ -135,8 +135,8 @@ ComposedPage {
                         shadowY: 0
                         // The caps light up together, with the spring that
                         // marks the shortcut as tried.
-                        Behavior on fill { ColorAnimation { duration: Theme.animationDuration(1); easing.type: Theme.animationEasing(1) } }
-                        Behavior on shadow { ColorAnimation { duration: Theme.animationDuration(1); easing.type: Theme.animationEasing(1) } }
+                        Behavior on fill { ColorAnimation { duration: Theme.animationDuration(Theme.SettleSpring); easing.type: Theme.animationEasing(Theme.SettleSpring) } }
+                        Behavior on shadow { ColorAnimation { duration: Theme.animationDuration(Theme.SettleSpring); easing.type: Theme.animationEasing(Theme.SettleSpring) } }
                     }
                     Text {
                         id: label
@@ -159,7 +159,7 @@ ComposedPage {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: view.tried ? Paper.kelp : Theme.secondary
-            font.pointSize: Theme.textSize(4, Theme.typeSize) * Theme.pointScale
+            font.pointSize: Theme.textSize(Theme.Body, Theme.typeSize) * Theme.pointScale
             font.weight: view.tried ? Font.DemiBold : Font.Normal
         }
     }

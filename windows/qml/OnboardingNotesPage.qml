@@ -70,7 +70,7 @@ ComposedPage {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: Theme.primary
-                        font.pointSize: Theme.textSize(4, Theme.typeSize) * Theme.pointScale
+                        font.pointSize: Theme.textSize(Theme.Body, Theme.typeSize) * Theme.pointScale
                         font.weight: Font.DemiBold
                     }
                     Text {
@@ -78,7 +78,7 @@ ComposedPage {
                     text: view.previewTime
                         textFormat: Text.PlainText
                         color: Theme.secondary
-                        font.pointSize: Theme.textSize(0, Theme.typeSize) * Theme.pointScale
+                        font.pointSize: Theme.textSize(Theme.Label, Theme.typeSize) * Theme.pointScale
                     }
                 }
                 Text {
@@ -88,7 +88,7 @@ ComposedPage {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Theme.secondary
-                    font.pointSize: Theme.textSize(3, Theme.typeSize) * Theme.pointScale
+                    font.pointSize: Theme.textSize(Theme.Row, Theme.typeSize) * Theme.pointScale
                 }
             }
         }
@@ -101,7 +101,7 @@ ComposedPage {
         text: Kit.glyph(view.onSymbol) + " " + view.onText
         textFormat: Text.PlainText
         color: Paper.kelp
-        font.pointSize: Theme.textSize(4, Theme.typeSize) * Theme.pointScale
+        font.pointSize: Theme.textSize(Theme.Body, Theme.typeSize) * Theme.pointScale
         font.weight: Font.DemiBold
     }
     Column {

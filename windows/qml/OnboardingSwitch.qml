@@ -56,7 +56,7 @@ C.Switch {
             text: root.title
             textFormat: Text.PlainText
             color: root.enabled ? Theme.primary : Theme.secondary
-            font.pointSize: Theme.textSize(4, Theme.typeSize) * Theme.pointScale
+            font.pointSize: Theme.textSize(Theme.Body, Theme.typeSize) * Theme.pointScale
         }
         Text {
             visible: root.detail !== ""

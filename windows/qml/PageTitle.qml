@@ -7,7 +7,7 @@ Text {
     required property PageLookView look
     textFormat: Text.PlainText
     color: look.headerInk
-    font.family: Theme.glassFont(14, Font.DemiBold, 1).family
+    font.family: Theme.glassFont(Theme.PageTitle, Font.DemiBold, Theme.Rounded).family
     font.pointSize: look.titleSize * Theme.pointScale
     font.weight: Font.DemiBold
     Accessible.role: Accessible.Heading

@@ -42,7 +42,7 @@ Item {
             wrapMode: Text.Wrap
             color: sky.headerInk
             font.bold: true
-            font.pointSize: Theme.textSize(14, Theme.typeSize) * Theme.pointScale
+            font.pointSize: Theme.textSize(Theme.PageTitle, Theme.typeSize) * Theme.pointScale
             Accessible.ignored: true
         }
         Text {
@@ -54,7 +54,7 @@ Item {
             // behind the words.
             color: sky.headerInk
             font.weight: Font.Medium
-            font.pointSize: Theme.textSize(5, Theme.typeSize) * Theme.pointScale
+            font.pointSize: Theme.textSize(Theme.Callout, Theme.typeSize) * Theme.pointScale
             Accessible.ignored: true
         }
     }

@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""The source checks of scripts/ on small trees of their own: each case
+writes a few files, runs the check on them and expects it to pass, or to
+fail naming the faulty lines.
+
+usage: source_checks_test.py <SOURCE_ROOT>
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPTS = os.path.join(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../.."),
+                       "scripts")
+
+THEME_H = """
+class Theme : public QObject {
+  public:
+    enum TextStyle { Label = 0, Footnote = 2, Body = 4, Title = 12 };
+    enum GlyphStyle { Dot = 0, Symbol = 3 };
+    enum FixedFont { CaptionFont = 0, BodyFont = 1 };
+    enum Design { Standard = 0, Rounded = 1 };
+    enum Animation { QuickEase = 0 };
+};
+"""
+
+
+def run(script, files):
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in files.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), "w", encoding="utf-8") as out:
+                out.write(text)
+        done = subprocess.run([sys.executable, os.path.join(SCRIPTS, script), root], capture_output=True, text=True)
+        return done.returncode, done.stdout
+
+
+class StyleNames(unittest.TestCase):
+    def check(self, files):
+        return run("check-style-names", {"ui/Theme.h": THEME_H, **files})
+
+    def test_a_style_given_as_a_number_or_a_size_is_named(self):
+        # (what the view holds, the words of the fault)
+        cases = [
+            ("font: Theme.glassFont(13, Font.DemiBold, -1, Theme.typeSize)", "a number where a style is taken"),
+            ("font: Theme.glassFont(card.inset ? 12.5 : 13.5)", "a number where a style is taken"),
+            ("font: Theme.font(root.look.titleFont || 0)", "a number where a style is taken"),
+            ("font: Theme.glassFont(root.looks.barLabelSize, Font.Medium)", "a size where a style is taken"),
+            ("font.pointSize: Theme.textSize(root.titlePt, Theme.typeSize)", "a size where a style is taken"),
+            ("font: Theme.glassFont(Theme.Title, -1, 1)", "a number where a design is taken"),
+            ("font: Theme.glassFont(Theme.Symbol)", "Theme.Symbol is no TextStyle"),
+            ("font.pointSize: Theme.glyphSize(Theme.Body)", "Theme.Body is no GlyphStyle"),
+        ]
+        for line, fault in cases:
+            with self.subTest(line):
+                code, out = self.check({"day/qml/Row.qml": "Text {\n    %s\n}\n" % line})
+                if fault:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn("day/qml/Row.qml:2: ", out)
+                    self.assertIn(fault, out)
+                else:
+                    self.assertEqual((code, out), (0, ""))
+
+    def test_a_model_gives_the_styles_qml_passes_by_name(self):
+        qml = {"day/qml/Row.qml": "Text {\n    font: Theme.glassFont(root.size.titleType)\n"
+                                  "    font.bold: Theme.font(root.size.captionFont).bold\n}\n"}
+        # (C++ file, its text, the fault's place or "" for none)
+        cases = [
+            ("day/Row.cpp", '{QStringLiteral("titleType"), 19},', "day/Row.cpp:1: \"titleType\""),
+            ("chat/Look.cpp", '{QStringLiteral("titleType"), 5},', "chat/Look.cpp:1: \"titleType\""),
+            ("day/Row.h", "Q_PROPERTY(int titleType READ titleType CONSTANT)\nstatic int titleType() { return 5; }",
+             "day/Row.h:2: titleType"),
+            ("day/Row.cpp", '{QStringLiteral("captionFont"), 11.5},', "day/Row.cpp:1: \"captionFont\""),
+            ("day/Row.cpp", '{QStringLiteral("titleType"), int(GlassType::subtitle)},', ""),
+            # The widget names its point sizes ...Font; the day's views do not read its look.
+            ("widget/Look.cpp", '{QStringLiteral("captionFont"), 11.5},', ""),
+            # A number under a name no view passes as a style.
+            ("day/Row.cpp", '{QStringLiteral("titleHeight"), 19},', ""),
+        ]
+        for path, text, fault in cases:
+            with self.subTest(path=path, text=text):
+                code, out = self.check({**qml, path: text + "\n"})
+                if fault:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn(fault, out)
+                else:
+                    self.assertEqual((code, out), (0, ""))
+
+    def test_named_styles_pass(self):
+        code, out = self.check({"shell/qml/Bar.qml": """Text {
+    font: Theme.glassFont(card.inset ? Theme.Footnote : Theme.Body, Font.DemiBold, Theme.Rounded, Theme.typeSize)
+    font.pointSize: Theme.glyphSize(root.looks.barSymbolGlyph, Theme.typeSize) * Theme.pointScale
+    font.weight: Theme.font(root.look.detailFont || Theme.CaptionFont).weight
+    property int d: Theme.animationDuration(Theme.QuickEase)
+}
+"""})
+        self.assertEqual((code, out), (0, ""))
+
+
+class OnlyTests(unittest.TestCase):
+    def check(self, files):
+        with tempfile.TemporaryDirectory() as root:
+            for path, text in files.items():
+                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(root, path), "w", encoding="utf-8") as out:
+                    out.write(text)
+            done = subprocess.run([sys.executable, os.path.join(SCRIPTS, "check-only-tests"), "--check", root],
+                                  capture_output=True, text=True)
+            return done.returncode, done.stdout
+
+    def test_a_rule_only_tests_reach_is_named_unless_it_says_why(self):
+        header = {"day/Rule.h": "#pragma once\n\n// Whether it rains.\nbool rains(int day);\n",
+                  "day/Rule.cpp": '#include "day/Rule.h"\n\nbool\nrains(int day) {\n    return day > 2;\n}\n'}
+        tested = {"tests/day/RuleTest.cpp": "TEST(Rule, Rains) { EXPECT_TRUE(rains(3)); }\n"}
+        # (more files, the fault's words or "" for none)
+        cases = [
+            (tested, "day/Rule.h:4: rains is named by tests only"),
+            ({}, "day/Rule.h:4: rains is named by no one"),
+            ({**tested, "day/Use.cpp": "void f(QStringList& parts) { parts << rains(1); }\n"}, ""),
+            ({**tested, "day/Use.cpp": "void f(bool a) {\n    if (a)\n        g();\n    else\n        rains(1);\n}\n"}, ""),
+            ({**tested, "day/qml/Sky.qml": "Text { visible: day.rains(1) }\n"}, ""),
+            ({**tested, "day/Rule.h": "#pragma once\n\n// Whether it rains (for tests).\nbool rains(int day);\n"},
+             ""),
+            ({**tested, "scripts/check-only-tests-pending.txt": "# being mended\nrains\n"}, ""),
+        ]
+        for more, fault in cases:
+            with self.subTest(more=sorted(more), fault=fault):
+                code, out = self.check({**header, **more})
+                if fault:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn(fault, out)
+                else:
+                    self.assertEqual((code, out), (0, ""))
+
+
+if __name__ == "__main__":
+    unittest.main()
