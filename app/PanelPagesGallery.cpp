@@ -270,7 +270,16 @@ const GalleryCases panelPagesCases{[] {
             meeting.title = QStringLiteral("Quarterly planning <b>with</b> finance");
             meeting.start = pagesNow() + 600;
             meeting.end = meeting.start + 3600;
+            meeting.joinURL = brx::Url(QStringLiteral("https://meet.example.com/qpf-2291"));
+            brx::Meeting::Attendee dana;
+            dana.name = QStringLiteral("Dana Whitfield");
+            dana.email = QStringLiteral("dana@finance.example");
+            meeting.attendees = {dana};
             coreState(m).setMeetings({meeting});
+            // What the user owes the meeting's people shows under its title.
+            brx::Loop owed = card("gmail:owed", "Budget for the spring launch");
+            owed.counterpartEmail = dana.email;
+            coreState(m).setLoops({owed});
         }));
 
     // The tray's list scrolled to a card past the fold (unfolded, the card

@@ -202,21 +202,7 @@ PaletteItem meetingRow(const Meeting& meeting, const AppModel& model) {
 
 } // namespace
 
-QStringList queryWords(QStringView query) {
-    const QString lowered = query.toString().toLower();
-    QStringList words;
-    qsizetype from = -1;
-    for (qsizetype i = 0; i <= lowered.size(); ++i) {
-        const bool space = i == lowered.size() || lowered.at(i).isSpace();
-        if (space && from >= 0) {
-            words << lowered.sliced(from, i - from);
-            from = -1;
-        } else if (!space && from < 0) {
-            from = i;
-        }
-    }
-    return words;
-}
+QStringList queryWords(QStringView query) { return whiteSpaceWords(query.toString().toLower()); }
 
 // ---- Services of other areas
 

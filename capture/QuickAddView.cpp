@@ -89,7 +89,7 @@ QuickAddViewModel::QuickAddViewModel(AppModel& model, bool glass, std::function<
     measureLine = [](const QString& line) {
         // The field's font: 20 in the view's units, which are pixels here.
         QFont font;
-        font.setPixelSize(int(look().value(QStringLiteral("fieldFontSize")).toDouble()));
+        font.setPixelSize(int(kFieldFontSize));
         return QFontMetricsF(font).horizontalAdvance(line);
     };
 }
@@ -177,15 +177,15 @@ Paper::Look QuickAddViewModel::paletteLook() const {
     return look;
 }
 
-QVariantMap QuickAddViewModel::look() {
-    return {
+QVariantMap QuickAddViewModel::look() const {
+    QVariantMap sizes{
         {QStringLiteral("width"), 560},
         {QStringLiteral("radius"), 16},
         {QStringLiteral("fieldPadX"), 18},
         {QStringLiteral("fieldPadY"), 15},
         {QStringLiteral("fieldSpacing"), 12},
         {QStringLiteral("fieldSymbolSize"), 20},
-        {QStringLiteral("fieldFontSize"), 20},
+        {QStringLiteral("fieldFontSize"), kFieldFontSize},
         {QStringLiteral("dividerOpacity"), 0.6},
         {QStringLiteral("resultFontSize"), 13},
         {QStringLiteral("resultPadY"), 12},
@@ -205,6 +205,12 @@ QVariantMap QuickAddViewModel::look() {
         {QStringLiteral("rowTextSpacing"), 1},
         {QStringLiteral("rowHintGap"), 8},
     };
+    if (simple_) {
+        sizes[QStringLiteral("rowSelectedOpacity")] = 0.12;
+        sizes[QStringLiteral("rowSymbolBox")] = 20;
+        sizes[QStringLiteral("rowSymbolOpacity")] = 0;
+    }
+    return sizes;
 }
 
 void QuickAddViewModel::setSelection(int selection) {
@@ -223,7 +229,7 @@ bool QuickAddViewModel::moveSelection(int by) {
 }
 
 void QuickAddViewModel::hoverRow(int index) {
-    if (index >= 0 && index < rows_.rowCount())
+    if (!simple_ && index >= 0 && index < rows_.rowCount())
         setSelection(index);
 }
 

@@ -117,9 +117,14 @@ class QuickAddViewModel : public QObject {
     bool canUndo() const;
     static QString undoText() { return QStringLiteral("Undo"); }
     static QString fieldGlyph();
-    static QString keyHint() { return QStringLiteral("\u21A9"); }
-    // The view's sizes, in points.
-    static QVariantMap look();
+    // The Return key's cap on the highlighted row; none in the simple look.
+    QString keyHint() const { return simple_ ? QString() : QStringLiteral("\u21A9"); }
+    // The view's sizes, in points: the full look's symbol on a 26-point
+    // disc and its highlight at 13 %; the simple look's symbol alone in a
+    // column 20 wide and its highlight at 12 %.
+    QVariantMap look() const;
+    // The field's font size, the same in both looks.
+    static constexpr double kFieldFontSize = 20;
     // The look it draws in: the desktop's, but under the glass look dark
     // at dusk and at night and light in the morning and the afternoon, by
     // the sky's phase at the model's now (when the view was made) for the
@@ -134,7 +139,8 @@ class QuickAddViewModel : public QObject {
     // false when there are none to move among (or the result shows): the key
     // is then the field's.
     Q_INVOKABLE bool moveSelection(int by);
-    // The pointer entered the row.
+    // The pointer entered the row: the full look highlights it; in the
+    // simple look only the arrows and typing move the highlight.
     Q_INVOKABLE void hoverRow(int index);
     // A click on the row: highlighted, then submitted.
     Q_INVOKABLE void clickRow(int index);

@@ -264,10 +264,10 @@ std::optional<DetailEntry> recapSlot(const Loop& loop, const AppModel& model) {
 } // namespace
 
 std::optional<DetailEntry> newerMessageNote(const Loop& loop, const AppModel& model) {
-    const std::optional<Loop> newer = list::deferredLoop(model, loop.id);
-    if (!newer)
+    const std::optional<Loop> held = list::deferredLoop(model, loop.id);
+    if (!held)
         return std::nullopt;
-    DetailEntry entry = textEntry(DetailSlot::newerCopy, cardText(newerMessageLine(*newer, loop)),
+    DetailEntry entry = textEntry(DetailSlot::newerCopy, cardText(newerMessageLine(*held, loop)),
                                   QStringLiteral("arrow.turn.down.right"));
     entry.detail = QStringLiteral("It comes up next, once this one is sent or done.");
     return entry;

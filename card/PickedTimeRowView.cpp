@@ -51,8 +51,7 @@ void PickedTimeRowView::wire(LoopCardView& card) {
     const auto again = [this] { refresh(); };
     wiring_ << connect(&card, &LoopCardView::readAgain, this, again)
             << connect(&coreState(*m), &CoreState::meetingsChanged, this, again)
-            << connect(&dayState(*m), &DayState::bookingAtChanged, this, again)
-            << connect(&dayState(*m), &DayState::bookingsUnderwayChanged, this, again);
+            << connect(&dayState(*m), &DayState::bookingAtChanged, this, again);
 }
 
 void PickedTimeRowView::refresh() {

@@ -110,6 +110,8 @@ class ChatHub : public QObject {
     void placesChanged();
     void agentsChanged();
     void todayAsked();
+    // A look-up of the recorded meetings changed `recordedMeetingDetails`.
+    void meetingDetailsChanged();
 
   private:
     std::unique_ptr<chat::ChatLibrary> library_;

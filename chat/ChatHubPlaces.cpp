@@ -6,6 +6,7 @@
 #include "chat/ChatLibrary.h"
 #include "chat/ChatPaneModel.h"
 #include "data/ContextSearch.h"
+#include "foundation/Observation.h"
 #include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
@@ -261,13 +262,26 @@ void ChatPlacesModel::collapseToday() {
 MeetingChatCornerModel::MeetingChatCornerModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), hub_(&agentsState(model).chats()) {
     connect(hub_, &ChatHub::placesChanged, this, &MeetingChatCornerModel::changed);
+    connect(hub_, &ChatHub::meetingDetailsChanged, this, [this] { titleSoon_.ask(); });
     connect(&coreState(model), &CoreState::prefsChanged, this, &MeetingChatCornerModel::changed);
+    readTitle();
 }
 
 void MeetingChatCornerModel::setMeeting(const std::optional<QString>& id) {
     if (id == meeting_) return;
     meeting_ = id;
     panes_.rescope(scope());
+    readTitle();
+    emit changed();
+}
+
+void MeetingChatCornerModel::readTitle() {
+    QString title;
+    titleWatch_ = withTracking(
+        [&] { title = meeting_ ? chatScopeTitle(model_, scope(), {}) : meetingCornerTexts(true).label; },
+        [this] { titleSoon_.ask(); });
+    if (title == title_) return;
+    title_ = std::move(title);
     emit changed();
 }
 
@@ -339,9 +353,7 @@ QString MeetingChatCornerModel::accessible() const { return meetingCornerTexts(a
 QString MeetingChatCornerModel::closeHelp() const { return chatPaneFrame(ChatPaneSpot::meetingPanel).closeHelp; }
 QString MeetingChatCornerModel::sheetCloseHelp() const { return chatPaneFrame(ChatPaneSpot::sheet).closeHelp; }
 
-QString MeetingChatCornerModel::scopeTitle() const {
-    return meeting_ ? chatScopeTitle(model_, scope(), {}) : meetingCornerTexts(true).label;
-}
+QString MeetingChatCornerModel::scopeTitle() const { return title_; }
 
 void MeetingChatCornerModel::press() {
     if (!hub_) return;

@@ -11,6 +11,7 @@
 // of chatPaneFrame.
 
 #include "chat/ChatThread.h"
+#include "foundation/SoonOnce.h"
 #include "foundation/Timestamp.h"
 #include "model/records/Person.h"
 
@@ -21,11 +22,13 @@
 #include <QStringList>
 #include <QTimeZone>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace brx {
 class AppModel;
+class ChangeHandler;
 class ChatHub;
 } // namespace brx
 
@@ -254,9 +257,14 @@ class MeetingChatCornerModel : public QObject {
     PlacePanes panes_;
     MeetingCornerLayout layout() const;
     bool open() const;
+    // The title again, from the calendar and the recorded meetings' look-up.
+    void readTitle();
     AppModel& model_;
     QPointer<ChatHub> hub_;
     std::optional<QString> meeting_;
+    QString title_;
+    std::shared_ptr<ChangeHandler> titleWatch_;
+    SoonOnce titleSoon_{this, [this] { readTitle(); }};
     bool hidden_ = false;
     double barWidth_ = 0;
     double width_ = 0;

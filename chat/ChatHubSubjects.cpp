@@ -87,9 +87,13 @@ static QCoro::Task<> keepRecordedMeeting(ModelPointer model, QString id) {
     QCoro::Task<std::optional<ChatMeetingDetails>> looking = chatMeeting(*model, id);
     const std::optional<ChatMeetingDetails> found = co_await std::move(looking);
     if (!model) co_return;
-    std::map<QString, ChatMeetingDetails>& held = agentsState(*model).chats().recordedMeetingDetails;
+    ChatHub& hub = agentsState(*model).chats();
+    std::map<QString, ChatMeetingDetails>& held = hub.recordedMeetingDetails;
+    const auto at = held.find(id);
+    if (found ? at != held.end() && at->second == *found : at == held.end()) co_return;
     if (found) held[id] = *found;
-    else held.erase(id);
+    else held.erase(at);
+    emit hub.meetingDetailsChanged();
 }
 
 void lookUpRecordedChatMeeting(AppModel& model, const QString& id) {

@@ -9,6 +9,7 @@
 #include "data/ContextSearch.h"
 #include "foundation/APIError.h"
 #include "foundation/Clock.h"
+#include "foundation/Observation.h"
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
 #include "model/AgentsState.h"
@@ -98,6 +99,7 @@ ChatPaneModel::ChatPaneModel(AppModel& model, ChatScope scope, Presentation pres
     connect(&chats, &ChatHub::agentsChanged, this, [this] { refresh(); });
     connect(&coreState(model), &CoreState::prefsChanged, this, [this] { refresh(); });
     connect(&coreState(model), &CoreState::loopsChanged, this, [this] { refresh(); });
+    connect(&chats, &ChatHub::meetingDetailsChanged, this, [this] { namesSoon_.ask(); });
     bind();
 }
 
@@ -185,19 +187,36 @@ void ChatPaneModel::bind() {
 
 void ChatPaneModel::refresh() {
     if (!model_) return;
-    const auto person = names_.person;
-    const auto meeting = names_.meetingTitle;
-    title_ = chatScopeTitle(
-        scope_, names_.dayTitle,
-        [person](const QString& id) -> std::optional<QString> {
-            if (!person) return std::nullopt;
-            const std::optional<Person> found = person(id);
-            return found ? std::optional(found->name) : std::nullopt;
-        },
-        meeting);
-    person_ = scope_.kind == ChatScope::Kind::person && person ? person(scope_.id) : std::nullopt;
+    readNames();
     syncTranscript();
     emit changed();
+}
+
+bool ChatPaneModel::readNames() {
+    if (!model_) return false;
+    const auto person = names_.person;
+    const auto meeting = names_.meetingTitle;
+    QString title;
+    std::optional<Person> found;
+    namesWatch_ = withTracking(
+        [&] {
+            // "Today" turns "Yesterday" at midnight.
+            if (scope_.kind == ChatScope::Kind::day) (void)coreState(*model_).nowMinute();
+            title = chatScopeTitle(
+                scope_, names_.dayTitle,
+                [person](const QString& id) -> std::optional<QString> {
+                    if (!person) return std::nullopt;
+                    const std::optional<Person> named = person(id);
+                    return named ? std::optional(named->name) : std::nullopt;
+                },
+                meeting);
+            found = scope_.kind == ChatScope::Kind::person && person ? person(scope_.id) : std::nullopt;
+        },
+        [this] { namesSoon_.ask(); });
+    if (title == title_ && found == person_) return false;
+    title_ = std::move(title);
+    person_ = std::move(found);
+    return true;
 }
 
 void ChatPaneModel::syncTranscript() {

@@ -17,6 +17,7 @@
 #include "chat/ChatConsent.h"
 #include "chat/ChatThread.h"
 #include "chat/ChatTranscript.h"
+#include "foundation/SoonOnce.h"
 #include "foundation/Timestamp.h"
 #include "model/ModelParts.h"
 #include "model/records/Person.h"
@@ -34,6 +35,7 @@
 
 namespace brx {
 class AppModel;
+class ChangeHandler;
 class ChatHub;
 } // namespace brx
 
@@ -241,6 +243,9 @@ class ChatPaneModel : public QObject {
   private:
     void bind();
     void refresh();
+    // The scope's names again, from what they are read from; true when
+    // they changed.
+    bool readNames();
     void syncTranscript();
     void setPinned(bool pinned);
     ChatAgent agent() const;
@@ -259,6 +264,12 @@ class ChatPaneModel : public QObject {
     ChatPaneNames names_;
     QString title_;
     std::optional<Person> person_;
+    // The names follow the calendar, the recorded meetings' look-up, the
+    // people and the day they are read from.
+    std::shared_ptr<ChangeHandler> namesWatch_;
+    SoonOnce namesSoon_{this, [this] {
+        if (readNames()) emit changed();
+    }};
     std::shared_ptr<ChatSession> session_;
     QMetaObject::Connection threadWatch_, runningWatch_, noticeWatch_;
     ChatTranscript* transcript_;

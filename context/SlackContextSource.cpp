@@ -1,12 +1,12 @@
 #include "context/SlackContextSource.h"
 
 #include "foundation/SystemZone.h"
+#include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 #include "foundation/ZonedDateText.h"
 #include "slack/SlackText.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 
@@ -75,7 +75,7 @@ std::vector<std::pair<QString, QString>> SlackContextSource::slackUserIdentities
 
 QString SlackContextSource::searchText(const ContextQuery& query, const std::vector<QString>& users) {
     QStringList words;
-    for (const QString& word : query.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    for (const QString& word : whiteSpaceWords(query.text))
         if (!word.contains(u':') && !word.startsWith(u'-')) words << word;
     QStringList parts;
     if (const QString text = firstCharacters(words.join(u' '), kTextLimit); !text.isEmpty()) parts << text;

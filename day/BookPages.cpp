@@ -10,7 +10,6 @@
 #include "model/records/LocalTime.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace brx {
@@ -170,8 +169,7 @@ std::vector<day::dayBook::Found> day::dayBook::search(const QString& query, cons
 std::vector<day::dayBook::Found> day::dayBook::search(const QString& query, const std::vector<Activity>& entries,
                                                       const std::vector<QString>& texts, const Calendar& calendar) {
     TextList words;
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    for (const QString& word : lowercased(query).split(space, Qt::SkipEmptyParts))
+    for (const QString& word : whiteSpaceWords(lowercased(query)))
         words.push_back(word);
     std::vector<Found> result;
     if (words.empty() || texts.size() != entries.size())

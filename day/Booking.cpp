@@ -51,9 +51,17 @@ const GoogleAccount* bookingAccount(const AppModel& model, const Loop& loop) {
     return account && account->email ? account : nullptr;
 }
 
-// A booking of the card is waiting out its undo time or being carried out.
-bool bookingBusy(const AppModel& model, const QString& card) {
-    return dayState(model).bookingAt().contains(card) || dayState(model).bookingsUnderway().contains(card);
+// A booking of the card is waiting out its undo time. One being carried out
+// leaves the card offered: booking the same time again writes the same
+// event id, which the calendar refuses a second time.
+bool bookingPending(const AppModel& model, const QString& card) {
+    return dayState(model).bookingAt().contains(card);
+}
+
+// The card was booked at the slot's start, by this booking's other press.
+bool bookedAt(const AppModel& model, const QString& card, const DateInterval& slot) {
+    const Loop* loop = findLoop(model, card);
+    return loop && loop->booked && loop->booked->start == slot.start;
 }
 
 void queueBooking(AppModel& model, const QString& card, const DateInterval& slot, std::optional<Meeting> moving,
@@ -71,24 +79,6 @@ void showBookingToast(AppModel& model, const QString& text, bool needsAttention)
     toast.needsAttention = needsAttention;
     showToast(model, std::move(toast));
 }
-
-// Marks the card's calendar request as under way until the work ends.
-class BookingUnderway {
-  public:
-    BookingUnderway(AppModel& model, QString card, bool moving) : model_(&model), card_(std::move(card)) {
-        dayState(model).mutateBookingsUnderway([&](TextMap<bool>& underway) { underway[card_] = moving; });
-    }
-    ~BookingUnderway() {
-        if (model_)
-            dayState(*model_).mutateBookingsUnderway([&](TextMap<bool>& underway) { underway.erase(card_); });
-    }
-    BookingUnderway(const BookingUnderway&) = delete;
-    BookingUnderway& operator=(const BookingUnderway&) = delete;
-
-  private:
-    ModelPointer model_;
-    QString card_;
-};
 
 // The busy stretches over `slot` as every calendar says now (no kept copy),
 // leaving out the booking's own event, known by its id or its card marker;
@@ -243,7 +233,7 @@ void day::book(AppModel& model, const QString& card, const DateInterval& slot) {
     if (!loop)
         return;
     const std::optional<DateInterval> picked = pickedSlot(model, *loop);
-    if (!picked || !(*picked == slot) || bookingBusy(model, card))
+    if (!picked || !(*picked == slot) || bookingPending(model, card))
         return;
     const QString name = firstName(loop->counterpart);
     queueBooking(model, card, slot, std::nullopt, true);
@@ -259,7 +249,7 @@ void day::bookPickedTime(AppModel& model, const QString& card, std::optional<Mee
     if (!loop || loop->status != Loop::Status::open)
         return;
     const std::optional<DateInterval> picked = pickedSlot(model, *loop);
-    if (!picked || bookingBusy(model, card))
+    if (!picked || bookingPending(model, card))
         return;
     queueBooking(model, card, *picked, std::move(moving), false);
 }
@@ -275,6 +265,9 @@ void day::cancelBooking(AppModel& model, const QString& card) {
 
 QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval slot, std::optional<Meeting> moving) {
     ModelPointer alive(&model);
+    // A second press while the first was carried out: done already.
+    if (bookedAt(model, card, slot))
+        co_return;
     const Loop* found = findLoop(model, card);
     const GoogleAccount* account = found ? bookingAccount(model, *found) : nullptr;
     const std::optional<DateInterval> picked = found ? pickedSlot(model, *found) : std::nullopt;
@@ -290,7 +283,6 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
     const QString email = *loop.counterpartEmail;
     const QString eventID = bookingEventID(card, slot.start);
     const QString title = inviteTitle(loop);
-    const BookingUnderway underway(model, card, moving.has_value());
 
     if (moving) {
         // The meeting keeps its own length, from the slot's start; it is
@@ -307,14 +299,16 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
         if (!alive)
             co_return;
         if (!moved) {
-            recordProblem(*alive,
-                          moved.error().mayHaveArrived
-                              ? moving->title +
-                                    QStringLiteral(" may already have moved on Google Calendar: ") +
-                                    WriteFailure::unconfirmedReason()
-                              : QStringLiteral("Couldn't move ") + moving->title + QStringLiteral(": ") +
-                                    describe(moved.error().error),
-                          bookingProblemSource());
+            // Unless the other press's request moved it meanwhile.
+            if (!bookedAt(*alive, card, slot))
+                recordProblem(*alive,
+                              moved.error().mayHaveArrived
+                                  ? moving->title +
+                                        QStringLiteral(" may already have moved on Google Calendar: ") +
+                                        WriteFailure::unconfirmedReason()
+                                  : QStringLiteral("Couldn't move ") + moving->title + QStringLiteral(": ") +
+                                        describe(moved.error().error),
+                              bookingProblemSource());
             co_return;
         }
         changeLoop(*alive, card, [&](Loop& l) { l.booked = HoldRef{moving->id, holderAddress, start, end}; });
@@ -410,13 +404,16 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
                 failure = created.error();
         } else if (!created) {
             failure = created.error();
-            unsettled = isTransientError(*failure);
+            unsettled = !errorMeansNotSent(*failure);
         } else if (!created->id.isEmpty()) {
             booked = created->id;
         }
     }
     if (!unsettled)
         forgetMaybeBooked(*alive, card, eventID);
+    // The other press's request booked it meanwhile.
+    if (failure && bookedAt(*alive, card, slot))
+        co_return;
     if (failure) {
         recordProblem(*alive, QStringLiteral("Couldn't book it: ") + describe(*failure),
                       bookingProblemSource());

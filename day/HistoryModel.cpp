@@ -19,7 +19,6 @@
 #include "sending/OpenInSource.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -32,7 +31,7 @@ namespace {
 
 TextList searchWords(const QString& query) {
     TextList words;
-    for (const QString& word : lowercased(query).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    for (const QString& word : whiteSpaceWords(lowercased(query)))
         words.push_back(word);
     return words;
 }

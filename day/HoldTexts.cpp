@@ -4,6 +4,7 @@
 
 #include "foundation/Text.h"
 #include "foundation/ZonedDateText.h"
+#include "google/CalendarClient.h"
 #include "model/Loop.h"
 #include "model/MailRefs.h"
 #include "model/records/FirstName.h"
@@ -73,6 +74,10 @@ QString day::holdErrorText(const RequestError& error) {
                                   "it. Reconnect Google in Settings \u2192 Accounts to allow it.");
     }
     return QStringLiteral("Couldn't add the hold: ") + describe(error);
+}
+
+QString day::mayBeOnCalendarText(const QString& what) {
+    return what + QStringLiteral(" may already be on your calendar: ") + WriteFailure::unconfirmedReason();
 }
 
 } // namespace brx

@@ -36,5 +36,9 @@ QString holdReasonText(Timestamp start, Timestamp now, const Calendar& calendar)
 
 // The message shown when writing a hold failed.
 QString holdErrorText(const RequestError& error);
+// The message shown when a write of `what` ("The hold", "Part of the plan")
+// may have been made and the calendar couldn't be read to check: nothing is
+// written until a look succeeds.
+QString mayBeOnCalendarText(const QString& what);
 
 } // namespace brx::day

@@ -36,6 +36,7 @@ namespace brx {
 namespace {
 
 const QString kBusyUnread = QStringLiteral("Couldn't read your calendar. Try again in a moment.");
+QString mayBeHeldText() { return day::mayBeOnCalendarText(QStringLiteral("The hold")); }
 
 bool holdPreviewIsFor(const AppModel& model, const QString& id) {
     const std::optional<HoldPreview>& preview = dayState(model).holdPreview();
@@ -174,9 +175,11 @@ QCoro::Task<> day::confirmHold(ModelPointer model) {
         const FoundHold earlier = co_await findMarkedHold(client, id, unclear->second);
         if (!model)
             co_return;
+        // A look that fails in any way settles nothing: the record stays,
+        // and nothing is written until a look succeeds.
         if (!earlier) {
             if (holdPreviewIsFor(*model, id))
-                setHoldPreviewState(*model, id, HoldPreview::State::failed(holdErrorText(earlier.error())));
+                setHoldPreviewState(*model, id, HoldPreview::State::failed(mayBeHeldText()));
             co_return;
         }
         written = *earlier;
@@ -192,9 +195,11 @@ QCoro::Task<> day::confirmHold(ModelPointer model) {
         if (!model)
             co_return;
         bool settled = true;
+        bool unchecked = false;
         if (inserted) {
             written = WrittenHold{*inserted, slot};
-        } else if (isTransientError(inserted.error())) {
+        } else if (!errorMeansNotSent(inserted.error())) {
+            // No answer, a 5xx, or a 2xx that can't be read: it may be there.
             const FoundHold after = co_await findMarkedHold(client, id, slot);
             if (!model)
                 co_return;
@@ -202,15 +207,17 @@ QCoro::Task<> day::confirmHold(ModelPointer model) {
                 written = **after;
             else
                 settled = false;
+            unchecked = !after;
         }
         if (settled) {
             dayState(*model).holdsMaybeWritten.erase(id);
             scheduleSave(*model);
         }
         if (!written) {
-            // A listing that failed too reports the insert's own failure.
             if (holdPreviewIsFor(*model, id))
-                setHoldPreviewState(*model, id, HoldPreview::State::failed(holdErrorText(inserted.error())));
+                setHoldPreviewState(*model, id,
+                                    HoldPreview::State::failed(unchecked ? mayBeHeldText()
+                                                                         : holdErrorText(inserted.error())));
             co_return;
         }
     }

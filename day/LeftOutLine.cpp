@@ -1,5 +1,6 @@
 #include "day/LeftOutLine.h"
 
+#include "foundation/Observation.h"
 #include "foundation/Text.h"
 #include "model/CoreState.h"
 #include "model/ModelParts.h"
@@ -154,9 +155,17 @@ void LeftOutLineModel::setLead(const QString& lead) {
 }
 
 void LeftOutLineModel::refresh() {
-    items_ = shownLeftOut(model_);
+    // Whatever the entries and the window's words were read from (the
+    // wind-down time and a "done for today" among it) brings the next reading.
+    QString words;
+    tracking_ = withTracking(
+        [&] {
+            items_ = shownLeftOut(model_);
+            words = dayWindowWords(model_);
+        },
+        [this] { refreshSoon_.ask(); });
     const std::optional<QString> lead = lead_.isEmpty() ? std::nullopt : std::optional<QString>(lead_);
-    texts_ = leftOutLineTexts(items_, dayWindowWords(model_), lead, open_, showingAll_);
+    texts_ = leftOutLineTexts(items_, words, lead, open_, showingAll_);
     rows_->follow(texts_.rows);
     emit changed();
 }

@@ -14,11 +14,13 @@
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace brx {
 class AppModel;
+class ChangeHandler;
 } // namespace brx
 
 namespace brx::triage {
@@ -169,6 +171,7 @@ class LeftOutLineModel : public QObject {
     bool open_ = false;
     bool showingAll_ = false;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
+    std::shared_ptr<ChangeHandler> tracking_;
     std::vector<LeftOut> items_;
     LeftOutLineTexts texts_;
 };

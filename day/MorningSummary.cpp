@@ -52,14 +52,6 @@ QString summaryRestLine(qsizetype rest) {
     return QStringLiteral("\u2026and ") + QString::number(rest) + QStringLiteral(" more in Brenvix.");
 }
 
-// After these the request may have been carried out: a server error, no
-// answer in time, a lost connection, or an answer that could not be read.
-bool summaryMayHaveGone(const RequestError& error) {
-    if (const auto* api = std::get_if<APIError>(&error); api && api->kind == APIError::Kind::badResponse)
-        return true;
-    return isTransientError(error);
-}
-
 // A go-ahead that lets a send out once, and once more after a rate limit.
 std::function<bool()> summarySendBudget() {
     auto sends = std::make_shared<int>(0);
@@ -194,7 +186,7 @@ QCoro::Task<bool> day::postMorningSummary(AppModel& model, QString text, QString
                       .postMessage(std::move(text), channel, std::nullopt, /*unfurl=*/false, /*broadcast=*/false,
                                    summarySendBudget());
     if (!posted) {
-        if (summaryMayHaveGone(posted.error())) {
+        if (!errorMeansNotSent(posted.error())) {
             // It may be in the conversation already: a second message or the
             // plan after it would say the same twice.
             qCWarning(lcMorningSummary).noquote()
@@ -229,7 +221,7 @@ QCoro::Task<bool> day::emailMorningSummary(AppModel& model, QString subject, QSt
             co_return true;
         }
         const RequestError& error = std::get<RequestError>(sent.error());
-        if (summaryMayHaveGone(error)) {
+        if (!errorMeansNotSent(error)) {
             qCWarning(lcMorningSummary).noquote()
                 << QStringLiteral("Brenvix: the morning summary may have been emailed: ") + describe(error);
             co_return true;

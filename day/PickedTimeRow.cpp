@@ -73,14 +73,8 @@ day::PickedTimeRowState day::pickedTimeRowState(const AppModel& model, const Loo
                                QStringLiteral("Stop it before ") + name + QStringLiteral(" hears")});
         return row;
     }
-    // While the calendar request runs, nothing can be booked again.
-    if (auto underway = dayState(model).bookingsUnderway().find(loop.id);
-        underway != dayState(model).bookingsUnderway().end()) {
-        row.mode = PickedTimeRowState::Mode::underway;
-        row.moving = underway->second;
-        row.status = underway->second ? QStringLiteral("Moving it\u2026") : QStringLiteral("Inviting\u2026");
-        return row;
-    }
+    // While the calendar request runs the time is offered again: a second
+    // booking writes the same event id, and the calendar takes it once.
     row.mode = PickedTimeRowState::Mode::offer;
     if (const std::optional<Meeting> meeting = meetingToMove(model, loop)) {
         row.buttons.push_back({PickedTimeAction::move, moveButtonTitle(meeting->title),

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the proposed-time row of a mail card shows: the time the other
-// person picked or proposed with the buttons that book it, the countdown of
-// a queued booking with its Undo, the booking under way, or the time booked.
+// person picked or proposed with the buttons that book it (also while a
+// booking's calendar request runs), the countdown of a queued booking with
+// its Undo, or the time booked.
 
 #include "foundation/Timestamp.h"
 #include "model/records/Meeting.h"
@@ -27,14 +28,13 @@ struct PickedTimeButton {
 };
 
 struct PickedTimeRowState {
-    enum class Mode { hidden, offer, pending, underway, booked };
+    enum class Mode { hidden, offer, pending, booked };
     Mode mode = Mode::hidden;
     // The symbol before the label ("calendar", "calendar.badge.checkmark").
     QString symbol;
     QString label;
     // Shown beside the label in the secondary colour: the countdown while
-    // pending ("Inviting in 5s"), "Inviting…" or "Moving it…" while the
-    // calendar request runs.
+    // pending ("Inviting in 5s").
     QString status;
     std::vector<PickedTimeButton> buttons;
     // While pending: when the booking is carried out, and whether it moves a

@@ -228,6 +228,9 @@ QCoro::Task<> day::addToCalendar(ModelPointer model, CalendarPlan plan) {
     for (const DateInterval& slot : planned) {
         std::optional<QString> entry;
         std::optional<RequestError> failure;
+        // A look for the entry failed: it may be there, and nothing more is
+        // written until a look succeeds.
+        bool unchecked = false;
         if (earlier) {
             const auto found = co_await findWrittenEntry(client, slot, held, planId, madeIds());
             if (!model)
@@ -236,6 +239,7 @@ QCoro::Task<> day::addToCalendar(ModelPointer model, CalendarPlan plan) {
                 entry = *found;
             else
                 failure = found.error();
+            unchecked = !found;
         }
         if (!entry && !failure) {
             std::expected<QString, RequestError> written =
@@ -244,12 +248,15 @@ QCoro::Task<> day::addToCalendar(ModelPointer model, CalendarPlan plan) {
                 co_return;
             if (written) {
                 entry = *written;
-            } else if (isTransientError(written.error())) {
+            } else if (!errorMeansNotSent(written.error())) {
+                // No answer, a 5xx, or a 2xx that can't be read: it may be
+                // there.
                 const auto found = co_await findWrittenEntry(client, slot, held, planId, madeIds());
                 if (!model)
                     co_return;
                 if (found && *found)
                     entry = *found;
+                unchecked = !found;
             }
             if (!entry)
                 failure = written.error();
@@ -258,9 +265,11 @@ QCoro::Task<> day::addToCalendar(ModelPointer model, CalendarPlan plan) {
             // 7. The rest is not written; what was stays, and Undo lists it.
             // Unless nothing can have been written, the same plan asked for
             // again takes up from here.
-            endPlanWrite(*model, planId, made.empty() && !earlier && !isTransientError(*failure));
+            endPlanWrite(*model, planId, made.empty() && !earlier && errorMeansNotSent(*failure));
             rebuildHeldTimes(*model);
-            showPlanToast(*model, holdErrorText(*failure), std::move(made));
+            showPlanToast(*model,
+                          unchecked ? mayBeOnCalendarText(QStringLiteral("Part of the plan")) : holdErrorText(*failure),
+                          std::move(made));
             co_return;
         }
         made.push_back(HoldRef{*entry, address, slot.start, slot.end()});

@@ -19,6 +19,7 @@
 #include "model/GoogleTexts.h"
 #include "service/GraphDevice.h"
 #include "model/Loop.h"
+#include "model/ModelCollections.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
@@ -222,11 +223,8 @@ void google::forgetGoogleAccount(AppModel& model, const QString& address) {
     sourcesState(model).fullReplyCheckAt.erase(address);
     sourcesState(model).recheckThreads.erase(address);
 
-    std::erase_if(syncState(model).followUpWaits,
-                  [&](const auto& entry) { return entry.second.account == address; });
-    const QString samplePrefix = address + u'|';
-    std::erase_if(sourcesState(model).voiceSamples,
-                  [&](const auto& entry) { return entry.first.startsWith(samplePrefix); });
+    syncState(model).followUpWaits = followUpWaitsWithout(model, address);
+    sourcesState(model).voiceSamples = voiceSamplesWithout(model, address);
 
     service::forgetAccount(model, address);
     data::forgetAccountHistory(model, address, false);
@@ -258,11 +256,9 @@ void google::forgetGoogleAccount(AppModel& model, const QString& address) {
         coreState(model).mutateLoops([&](std::vector<Loop>& list) {
             std::erase_if(list, [&](const Loop& l) { return ids.contains(l.id); });
         });
-    if (std::ranges::any_of(sourcesState(model).threadBriefs().briefs,
-                            [&](const auto& e) { return ids.contains(e.first); }))
-        sourcesState(model).mutateThreadBriefs([&](ThreadBriefs& t) {
-            std::erase_if(t.briefs, [&](const auto& e) { return ids.contains(e.first); });
-        });
+    if (TextMap<ThreadBrief> kept = briefsWithout(model, ids);
+        kept.size() != sourcesState(model).threadBriefs().briefs.size())
+        sourcesState(model).mutateThreadBriefs([&](ThreadBriefs& t) { t.briefs = std::move(kept); });
 
     recordHealth(model, ErrorSource::google(address), kDistantFuture);
     scheduleSave(model);

@@ -19,6 +19,7 @@
 #include "sending/ProposalAccount.h"
 #include "sending/SendFailure.h"
 #include "sending/SentCheck.h"
+#include "sending/UnsureSend.h"
 #include "triage/InvitationAnswer.h"
 #include "triage/Invitations.h"
 
@@ -75,8 +76,9 @@ QCoro::Task<> day::sendOtherTimes(AppModel& model, Loop card) {
         const sending::SendCheckError& error = sent.error();
         if (std::holds_alternative<sending::SendUnderWay>(error))
             co_return;
-        if (const RequestError* request = std::get_if<RequestError>(&error)) {
-            notSent(describeGoogleError(*request));
+        // Only a send that surely did not go puts the card back as not sent.
+        if (!sending::isUnsureSendError(error)) {
+            notSent(describeGoogleError(std::get<RequestError>(error)));
             co_return;
         }
         sending::sendFailureMessage(model, card.id, first, error);

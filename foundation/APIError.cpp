@@ -308,16 +308,30 @@ bool answerNeverCame(const RequestError& error) {
     }
 }
 
-bool writeOutcomeUnknown(const RequestError& error) {
-    if (const auto* api = std::get_if<APIError>(&error))
-        return api->kind == APIError::Kind::http && (api->status == 502 || api->status == 503 || api->status == 504);
-    return answerNeverCame(error);
-}
-
-bool isTransientError(const RequestError& error) {
-    if (const auto* api = std::get_if<APIError>(&error))
-        return api->kind == APIError::Kind::http && api->status > 499;
-    return answerNeverCame(error);
+bool errorMeansNotSent(const RequestError& error) {
+    if (const APIError* api = std::get_if<APIError>(&error)) {
+        switch (api->kind) {
+        case APIError::Kind::http:
+            if (api->status == 200)
+                return api->body != QLatin1String("internal_error") && api->body != QLatin1String("fatal_error");
+            return api->status >= 400 && api->status <= 499 && api->status != 408;
+        case APIError::Kind::badResponse:
+            return false;
+        case APIError::Kind::missingKey:
+        case APIError::Kind::refused:
+        case APIError::Kind::notConnected:
+        case APIError::Kind::timedOut:
+        case APIError::Kind::signInDeclined:
+            // Made before any request left: nothing was asked.
+            return true;
+        }
+        return false;
+    }
+    // Only a request that never left surely did not send: no connection was
+    // made, or its time ran out before it went. A time-out, a lost
+    // connection or a cancel after it went may have sent it.
+    const HttpError& http = std::get<HttpError>(error);
+    return http.kind == HttpError::Kind::cannotConnect || http.kind == HttpError::Kind::outOfTime;
 }
 
 bool isTemporaryFailure(const RequestError& error) {

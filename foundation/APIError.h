@@ -53,16 +53,17 @@ QString describeForLog(const RequestError& error);
 // lost connection or an unreadable answer. What it asked may have been done.
 bool answerNeverCame(const RequestError& error);
 
-// A failure after which a write's outcome is unknown: its answer never came
-// (answerNeverCame), or a gateway answered for the server (502, 503, 504).
-// The write is looked for before it is tried again; any other answer (a
-// 4xx, a 500 the server itself gave) says it was not done.
-bool writeOutcomeUnknown(const RequestError& error);
-
-// A failure after which the request may still have been carried out: a
-// server error (status above 499), a time-out, a lost connection or an
-// unreadable answer.
-bool isTransientError(const RequestError& error);
+// True when a write that failed surely was not carried out: it never left
+// (no connection was made, the caller's time ran out first, or it was
+// refused before it went: no key, not connected, a sign-in that didn't
+// finish), or the service answered with a status that says so (a 4xx but
+// 408, or a 200 whose error is the service's own but "internal_error" and
+// "fatal_error"). Every other failure leaves the write's outcome unknown: a
+// time-out, a lost connection or a cancel after it went, a 408, any 5xx, and
+// a 2xx whose body cannot be read. Such a write is looked for before it is
+// tried again, and a look that fails in any way settles nothing. The one
+// rule of every write that may have gone.
+bool errorMeansNotSent(const RequestError& error);
 
 // A failure worth trying again later: any failure on the way (no HTTP
 // answer), and an API error whose status is 429 or above 499 or whose body

@@ -41,6 +41,22 @@ QString trimmedText(QStringView s) {
     return trimmedWhere(s, [](char32_t c) { return u_hasBinaryProperty(UChar32(c), UCHAR_WHITE_SPACE); }).toString();
 }
 
+QStringList whiteSpaceWords(QStringView s) {
+    QStringList words;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= s.size(); ++i) {
+        // Every White_Space character lies in the basic plane.
+        const bool space = i == s.size() || u_hasBinaryProperty(UChar32(s[i].unicode()), UCHAR_WHITE_SPACE);
+        if (space && start >= 0) {
+            words.append(s.mid(start, i - start).toString());
+            start = -1;
+        } else if (!space && start < 0) {
+            start = i;
+        }
+    }
+    return words;
+}
+
 QString lowercased(QStringView s) {
     if (isAscii(s)) {
         QString out(s.size(), Qt::Uninitialized);

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -57,6 +58,11 @@ QStringView trimSpacesAndTabs(QStringView s);
 
 // White space and line breaks trimmed from both ends (Unicode White_Space).
 QString trimmedText(QStringView s);
+
+// The words of what a person typed: the parts between runs of white space
+// and line breaks (Unicode White_Space, so a no-break or an em space parts
+// words too), none empty.
+QStringList whiteSpaceWords(QStringView s);
 
 // The text itself when it has at most `limit` user-perceived characters;
 // otherwise its first `limit` of them, trimmed of white space at both ends,

@@ -264,6 +264,11 @@ CalendarClient::Result<std::vector<CalendarEvent>> CalendarClient::markedEvents(
     std::expected<calendarwire::Events, RequestError> answer = co_await std::move(asking);
     if (!answer)
         co_return Out(std::unexpected(std::move(answer.error())));
+    // A page without its list can't say that an earlier write isn't there:
+    // the look failed.
+    if (!answer->items)
+        co_return Out(std::unexpected(RequestError(
+            APIError::of(APIError::Kind::badResponse, QStringLiteral("Google's answer had no list of events")))));
     std::vector<CalendarEvent> found;
     for (CalendarEvent& event : calendarwire::eventsOfPage(std::move(*answer)))
         if (!event.isCancelled())

@@ -147,7 +147,8 @@ class CalendarClient {
     virtual Result<QString> addEvent(QString title, Timestamp start, Timestamp end, QString marker) const;
     // The events from `from` to `until` whose private property `key` is
     // `value` (one page of 250): how a write that may have happened after a
-    // lost answer is found again before anything is written twice.
+    // lost answer is found again before anything is written twice. A page
+    // without "items" fails: it can't say the write isn't there.
     virtual Result<std::vector<CalendarEvent>> markedEvents(QString key, QString value, Timestamp from,
                                                             Timestamp until) const;
     // The writes of one event below go out once. When the answer of one is

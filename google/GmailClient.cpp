@@ -554,7 +554,7 @@ GmailClient::sendConfirmed(QString raw, std::optional<QString> threadId, QString
     Result<Sent> sent = co_await self.send(std::move(raw), std::move(threadId), std::move(proceed));
     if (sent)
         co_return Out(std::move(sent->id));
-    if (!isTransientError(sent.error()))
+    if (errorMeansNotSent(sent.error()))
         co_return Out(std::unexpected(SendError(std::move(sent.error()))));
     // It may have gone: one look in Sent, at once.
     const Result<std::optional<QString>> found = co_await self.sentMessageID(messageID);

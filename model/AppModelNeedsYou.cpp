@@ -65,13 +65,8 @@ void sortByRank(LoopPointers& list) {
 // Agent cards: those that need the user before the waiting ones, the latest
 // received first within each.
 void sortAgentCards(LoopPointers& list) {
-    std::stable_sort(list.begin(), list.end(), [](const Loop* a, const Loop* b) {
-        const bool aWaits = a->kind == Loop::Kind::waiting;
-        const bool bWaits = b->kind == Loop::Kind::waiting;
-        if (aWaits != bWaits)
-            return !aWaits;
-        return numberAfter(a->receivedAt.seconds, b->receivedAt.seconds);
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Loop* a, const Loop* b) { return Loop::waitingLastOrder(*a, *b); });
 }
 
 bool isTeamInboxReply(const Loop& loop) { return loop.kind == Loop::Kind::reply && loop.gmail && loop.gmail->teamInbox; }

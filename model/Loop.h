@@ -164,8 +164,10 @@ struct Loop {
     // one estimate every sum of minutes adds up (LoopMinutes.cpp).
     double estimatedMinutes() const;
 
-    // One line of what the entry is about (LoopSummary.cpp).
+    // One line of what the entry is about, and the order that puts what the
+    // user waits on last (LoopSummary.cpp).
     QString summaryLine() const;
+    static bool waitingLastOrder(const Loop& a, const Loop& b);
 };
 BRX_RECORD(Loop)
 static_assert(Loop::kFieldCount == 80);

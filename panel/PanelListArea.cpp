@@ -3,6 +3,7 @@
 
 #include "day/DaySection.h"
 #include "day/GlassDayCard.h"
+#include "day/NextMeetingRow.h"
 #include "day/UndoLast.h"
 #include "foundation/Timestamp.h"
 #include "model/CoreState.h"
@@ -280,6 +281,14 @@ void PanelListAreaModel::refresh() {
     dayCard_->setPinned(pinned);
     dayCard_->setInPane(inputs_.listPaneOn);
     dayCard_->setColumnHeight(state_.columnHeight);
+    if (dayRow == list::DayRow::nextMeeting && pinned) {
+        if (!meetingRow_) {
+            meetingRow_ = new NextMeetingRowView(model_, *pinned, this);
+            emit meetingRowChanged();
+        } else if (!(meetingRow_->meeting() == *pinned)) {
+            meetingRow_->setMeeting(*pinned);
+        }
+    }
     // Only a real change is told: the view reports its heights back while
     // it lays itself out.
     if (frame == frame_ && fades == fades_ && dayRow == dayRow_ && pinned == pinned_ && toastShown == toastShown_ &&

@@ -31,6 +31,8 @@ class DaySectionView;
 Q_MOC_INCLUDE("day/DaySection.h")
 class GlassDayCardView;
 Q_MOC_INCLUDE("day/GlassDayCard.h")
+class NextMeetingRowView;
+Q_MOC_INCLUDE("day/NextMeetingRow.h")
 
 namespace list {
 
@@ -196,8 +198,10 @@ class PanelListAreaModel : public QObject {
     Q_PROPERTY(double dayRowTop READ dayRowTop NOTIFY changed)
     Q_PROPERTY(double dayRowSide READ dayRowSide CONSTANT)
     Q_PROPERTY(double dayRowBottom READ dayRowBottom CONSTANT)
-    // The pinned meeting's title (empty when none is pinned).
-    Q_PROPERTY(QString pinnedTitle READ pinnedTitle NOTIFY changed)
+    // The pinned meeting's row, outside the glass look: made with the first
+    // meeting pinned, then told each one after (it keeps the last while the
+    // day row leaves); none before.
+    Q_PROPERTY(brx::NextMeetingRowView* meetingRow READ meetingRow NOTIFY meetingRowChanged)
     // The glass day card, told the pinned meeting, the pane and the column.
     Q_PROPERTY(brx::GlassDayCardView* dayCard READ dayCard CONSTANT)
     // The list's height in the tray; fills its place in the window.
@@ -251,7 +255,7 @@ class PanelListAreaModel : public QObject {
     double dayRowTop() const { return dayRow_ == list::DayRow::glassDayCard && inputs_.listPaneOn ? 6 : 10; }
     double dayRowSide() const { return 8; }
     double dayRowBottom() const { return 2; }
-    QString pinnedTitle() const { return pinned_ ? pinned_->title : QString(); }
+    NextMeetingRowView* meetingRow() const { return meetingRow_; }
     GlassDayCardView* dayCard() const { return dayCard_; }
     bool fillsHeight() const { return !frame_.height; }
     double listHeight() const { return frame_.height.value_or(0); }
@@ -302,6 +306,7 @@ class PanelListAreaModel : public QObject {
   signals:
     void changed();
     void nowChanged();
+    void meetingRowChanged();
     // The scroll view moves its content to `offset`, with the panel's motion
     // when `animated`.
     void scrollRequested(double offset, bool animated);
@@ -327,6 +332,7 @@ class PanelListAreaModel : public QObject {
     std::optional<Meeting> pinned_;
     DaySectionView* daySection_ = nullptr;
     GlassDayCardView* dayCard_;
+    NextMeetingRowView* meetingRow_ = nullptr;
     list::ListBottom bottom_;
     list::ListBackground background_ = list::ListBackground::skyGlow;
     bool toastShown_ = false;

@@ -18,7 +18,6 @@
 #include "people/PersonLedger.h"
 #include "ui/RowMenus.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -26,8 +25,7 @@
 namespace brx::people {
 
 QStringList queryWords(const QString& query) {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return keyFold(query).split(blanks, Qt::SkipEmptyParts);
+    return whiteSpaceWords(keyFold(query));
 }
 
 bool matches(const Person& person, const QStringList& words) {

@@ -35,6 +35,7 @@
 #include "sending/SentCheck.h"
 #include "sending/ServerSend.h"
 #include "sending/SlackPostOnce.h"
+#include "sending/UnsureSend.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -156,11 +157,9 @@ QCoro::Task<> deliverByEmail(AppModel& model, Loop card, AgentDraft draft) {
     }
     const sending::SendCheckError& error = sent.error();
     if (std::holds_alternative<sending::SendUnderWay>(error)) co_return;
-    if (const RequestError* request = std::get_if<RequestError>(&error)) {
-        if (sending::errorMeansNotSent(*request)) {
-            notSent(model, card.id, draft, describeGoogleError(*request));
-            co_return;
-        }
+    if (!sending::isUnsureSendError(error)) {
+        notSent(model, card.id, draft, describeGoogleError(std::get<RequestError>(error)));
+        co_return;
     }
     sending::sendFailureMessage(model, card.id, recipientLine(draft), error);
 }

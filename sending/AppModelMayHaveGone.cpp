@@ -51,10 +51,11 @@ void clearEntries(AppModel& model, const QString& cardId, const std::function<bo
     sending::saveSendReports(model, std::move(file));
 }
 
-} // namespace
-
-std::optional<MayHaveGone> sending::mayHaveGone(AppModel& model, const QString& cardId,
-                                                const std::optional<QString>& what) {
+// The card's entry recorded under seven days ago whose `what` `matches`:
+// while signed in to the service, one recorded under the signed-in account;
+// while signed out, one recorded with no account.
+std::optional<MayHaveGone> entryOf(AppModel& model, const QString& cardId,
+                                   const std::function<bool(const std::optional<QString>&)>& matches) {
     // Signed out, only an entry made while signed out can match: otherwise a
     // send that may have gone while signed out would never be checked, and
     // pressing Send again would send a second copy.
@@ -63,12 +64,24 @@ std::optional<MayHaveGone> sending::mayHaveGone(AppModel& model, const QString& 
     const std::optional<QString> account =
         renewal ? std::optional<QString>(renewal->accountID) : std::optional<QString>();
     for (const MayHaveGone& entry : sending::loadedSendReports(model).mayHaveGone) {
-        if (textEquals(entry.card, cardId) && sameOptionalText(entry.what, what) &&
-            sameOptionalText(entry.account, account) &&
+        if (textEquals(entry.card, cardId) && matches(entry.what) && sameOptionalText(entry.account, account) &&
             coreState(model).exactNow.seconds - entry.since.seconds < kMayHaveGoneSeconds)
             return entry;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<MayHaveGone> sending::mayHaveGone(AppModel& model, const QString& cardId,
+                                                const std::optional<QString>& what) {
+    return entryOf(model, cardId, [&](const std::optional<QString>& each) { return sameOptionalText(each, what); });
+}
+
+std::optional<QString> sending::mayHaveGoneKeyOfKind(AppModel& model, const QString& cardId, const QString& prefix) {
+    const std::optional<MayHaveGone> entry = entryOf(
+        model, cardId, [&](const std::optional<QString>& each) { return each && each->startsWith(prefix); });
+    return entry ? entry->what : std::nullopt;
 }
 
 void sending::recordMayHaveGone(AppModel& model, MayHaveGone entry) {

@@ -30,6 +30,7 @@
 #include "sending/SendReports.h"
 #include "sending/SentCheck.h"
 #include "sending/ServerSend.h"
+#include "sending/UnsureSend.h"
 #include "triage/PickedSlot.h"
 #include "triage/PickedTime.h"
 
@@ -124,8 +125,8 @@ QCoro::Task<> sending::sendGmailReply(AppModel& model, Loop card) {
     const SendCheckError& error = sent.error();
     if (std::holds_alternative<SendUnderWay>(error))
         co_return;
-    if (const RequestError* request = std::get_if<RequestError>(&error); request && errorMeansNotSent(*request)) {
-        replyNotSent(model, card, describeGoogleError(*request));
+    if (!isUnsureSendError(error)) {
+        replyNotSent(model, card, describeGoogleError(std::get<RequestError>(error)));
         co_return;
     }
     if (std::holds_alternative<CantCheckSent>(error)) {

@@ -18,6 +18,7 @@
 #include "sending/GmailReply.h"
 #include "sending/SentCheck.h"
 #include "sending/ServerSend.h"
+#include "sending/UnsureSend.h"
 #include "trackers/FixNoteProblem.h"
 
 #include <QPointer>
@@ -84,9 +85,8 @@ QCoro::Task<sending::HandOffDelivery> sending::forwardHandOffByGmail(AppModel& m
         co_return sending::HandOffDelivery{Outcome::underWay, std::nullopt, false};
     if (std::holds_alternative<CantCheckSent>(error))
         co_return sending::HandOffDelivery{Outcome::cantCheck, std::nullopt, false};
-    if (const RequestError* request = std::get_if<RequestError>(&error);
-        request && sending::errorMeansNotSent(*request))
-        co_return failed(describeGoogleError(*request));
+    if (!sending::isUnsureSendError(error))
+        co_return failed(describeGoogleError(std::get<RequestError>(error)));
     co_return sending::HandOffDelivery{Outcome::unsure, std::nullopt, false};
 }
 

@@ -28,6 +28,7 @@
 #include "sending/SendOutcome.h"
 #include "sending/SentCheck.h"
 #include "sending/ServerSend.h"
+#include "sending/UnsureSend.h"
 #include "state/Preferences.h"
 #include "triage/IntrosOwed.h"
 #include "google/PromiseAccount.h"
@@ -111,9 +112,8 @@ QCoro::Task<> sending::sendPromiseMail(AppModel& model, Loop card) {
         const SendCheckError& error = sent.error();
         if (std::holds_alternative<SendUnderWay>(error))
             co_return;
-        if (const RequestError* request = std::get_if<RequestError>(&error);
-            request && errorMeansNotSent(*request)) {
-            notSent(describeGoogleError(*request));
+        if (!isUnsureSendError(error)) {
+            notSent(describeGoogleError(std::get<RequestError>(error)));
             co_return;
         }
         // It may have gone (Gmail took it and its answer couldn't be read,

@@ -36,6 +36,7 @@
 #include "sending/SendReports.h"
 #include "sending/SentCheck.h"
 #include "sending/SlackPostOnce.h"
+#include "sending/UnsureSend.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -103,7 +104,12 @@ QCoro::Task<bool> sendRecapMail(AppModel& model, Loop card, RecapRef recap) {
         recapFailed(model, card.id, didntSendRecap(recap), raw.error().description());
         co_return false;
     }
-    const QString what = unsureSendKey(QStringLiteral("recap"), QStringList(to.begin(), to.end()));
+    // A meeting's recap goes once, whoever it goes to: an earlier attempt
+    // that may have gone, to the recipients as they were then, is looked for
+    // in Sent before this one leaves, so dropping a recipient after "may have
+    // gone" sends no second mail.
+    const QString what = sending::mayHaveGoneKeyOfKind(model, card.id, QStringLiteral("recap:"))
+                             .value_or(unsureSendKey(QStringLiteral("recap"), QStringList(to.begin(), to.end())));
     const auto sent = co_await sending::sendCheckingSent(model, card, *raw, std::nullopt, rfcMessageId, *account, what,
                                                          true);
     if (!self)
@@ -112,8 +118,9 @@ QCoro::Task<bool> sendRecapMail(AppModel& model, Loop card, RecapRef recap) {
         const sending::SendCheckError& error = sent.error();
         if (std::holds_alternative<sending::SendUnderWay>(error))
             co_return false;
-        if (const RequestError* request = std::get_if<RequestError>(&error)) {
-            recapFailed(model, card.id, didntSendRecap(recap), describeGoogleError(*request));
+        // Only a send that surely did not go is told as not sent.
+        if (!sending::isUnsureSendError(error)) {
+            recapFailed(model, card.id, didntSendRecap(recap), describeGoogleError(std::get<RequestError>(error)));
             co_return false;
         }
         sending::sendFailureMessage(model, card.id, meetings::recapRecipientNames(recap.to), error);

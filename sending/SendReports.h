@@ -56,6 +56,9 @@ QCoro::Task<> deliverSendReportsBeforeSignOut(AppModel& model, QString token, st
 // under seven days ago: while signed in to the service, one recorded under
 // the signed-in account; while signed out, one recorded with no account.
 std::optional<MayHaveGone> mayHaveGone(AppModel& model, const QString& cardId, const std::optional<QString>& what);
+// The `what` of the card's entry (matched as above) that begins with
+// `prefix`, for a send that goes once per card whatever its addressees.
+std::optional<QString> mayHaveGoneKeyOfKind(AppModel& model, const QString& cardId, const QString& prefix);
 // Keeps `entry` in place of the card's entry for the same `what`, drops
 // entries seven days old or more, and saves.
 void recordMayHaveGone(AppModel& model, MayHaveGone entry);

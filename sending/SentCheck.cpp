@@ -103,13 +103,14 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
             clearSettledSend(model, cardId, what);
         co_return Result(std::move(*sent));
     }
-    if (!isTransientError(sent.error())) {
-        if (self && sending::errorMeansNotSent(sent.error()))
+    if (errorMeansNotSent(sent.error())) {
+        if (self)
             sending::clearSendMayHaveGone(model, cardId, what);
         co_return Result(std::unexpected(std::move(sent.error())));
     }
 
-    // It may have gone: look for the message itself.
+    // It may have gone (no answer, a 408 or a 5xx, or an answer that can't
+    // be read, as a 200 that is not JSON): look for the message itself.
     // A Message-ID that is no plain one goes into no search: not found.
     const std::optional<QString> term = gmailMessageIDTerm(rfcMessageId);
     std::expected<std::vector<GmailClient::MessageRef>, RequestError> listed;

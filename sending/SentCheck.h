@@ -38,11 +38,11 @@ using SendCheckError = std::variant<RequestError, GmailClient::SendUnconfirmed, 
 // cannot be read (CantCheckSent). The send is recorded as one that may have
 // gone before the message leaves (so that a send cut off by the app's end is
 // looked for after the restart), and the record goes again once the message
-// surely went or surely did not. After a transient failure the message is
-// looked for in Sent by `rfcMessageId`; not found, the send is recorded as one
-// that may have gone and fails with SendUnconfirmed. Any other failure is
-// passed on unchanged, its record kept unless the failure says nothing went
-// (errorMeansNotSent). While this Mac holds a claim on the card,
+// surely went or surely did not. A failure that says nothing went
+// (errorMeansNotSent) is passed on unchanged, its record cleared; after any
+// other the message is looked for in Sent by `rfcMessageId`: not found, the
+// send is recorded as one that may have gone and fails with SendUnconfirmed.
+// While this Mac holds a claim on the card,
 // the claim is asked again before every attempt of the send (retries and
 // pacing waits included): once it no longer holds, nothing more is sent and
 // the send fails with `outOfTime`. One guarded send per card at a time.

@@ -295,7 +295,7 @@ QCoro::Task<> sending::commentInLinear(AppModel& model, Loop card, QString draft
     if (!self)
         co_return;
     if (!answer) {
-        if (!sending::errorMeansNotSent(answer.error())) {
+        if (!errorMeansNotSent(answer.error())) {
             // The service may have posted it: the user looks before sending
             // again (the service answers "already sent" to a second send).
             sending::sendUnconfirmed(model, card.id, sending::mayHaveGoneMessage(card, false, false));
@@ -457,21 +457,6 @@ void sending::recordClaimMayHaveGone(AppModel& model, const QString& cardId, std
                                      Timestamp at) {
     if (!syncState(model).ownClaims.contains(cardId)) return;
     sending::recordMayHaveGone(model, sending::sendEntry(model, cardId, std::move(rfcMessageId), std::nullopt, at));
-}
-
-bool sending::errorMeansNotSent(const RequestError& error) {
-    if (const APIError* api = std::get_if<APIError>(&error)) {
-        if (api->kind != APIError::Kind::http)
-            return false;
-        if (api->status == 200)
-            return api->body != QLatin1String("internal_error") && api->body != QLatin1String("fatal_error");
-        return api->status >= 400 && api->status <= 499 && api->status != 408;
-    }
-    // Only a request that never left surely did not send: no connection was
-    // made, or its time ran out before it went. A time-out, a lost
-    // connection or a cancel after it went may have sent it.
-    const HttpError& http = std::get<HttpError>(error);
-    return http.kind == HttpError::Kind::cannotConnect || http.kind == HttpError::Kind::outOfTime;
 }
 
 } // namespace brx

@@ -91,10 +91,6 @@ MayHaveGone sendEntry(const AppModel& model, const QString& cardId, std::optiona
 // without a claim. The claim stays.
 void recordClaimMayHaveGone(AppModel& model, const QString& cardId, std::optional<QString> rfcMessageId,
                             Timestamp at);
-// True when a failed send surely did not go out: refused before it left,
-// or answered with a status that says so. A time-out or a connection lost
-// after the request went may have sent it.
-bool errorMeansNotSent(const RequestError& error);
 
 // Looks in the Sent folder of `account` for the card's earlier attempt that
 // may have gone.

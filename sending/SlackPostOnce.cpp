@@ -74,7 +74,7 @@ QCoro::Task<sending::SlackPostOutcome> sending::postToSlackOnce(AppModel& model,
         co_return unsure;
     if (posted)
         co_return postSettled(model, post, *posted);
-    if (sending::errorMeansNotSent(posted.error())) {
+    if (errorMeansNotSent(posted.error())) {
         sending::clearSendMayHaveGone(model, post.card, post.what);
         co_return PostOutcome{PostOutcome::Kind::refused, std::nullopt, posted.error()};
     }

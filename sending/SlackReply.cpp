@@ -78,7 +78,7 @@ QCoro::Task<bool> postThroughService(AppModel& model, Loop card, QString draft) 
     if (!self)
         co_return false;
     if (!answer) {
-        if (sending::errorMeansNotSent(answer.error())) {
+        if (errorMeansNotSent(answer.error())) {
             postNotSent(model, card, describeGoogleError(answer.error()));
         } else {
             // The service may have posted it: the user checks first.
@@ -153,7 +153,7 @@ QCoro::Task<> sending::sendSlackReply(AppModel& model, Loop card) {
                                          stillHeld.value_or(SlackClient::KeepGoing{}));
     if (!self)
         co_return;
-    if (!posted && sending::errorMeansNotSent(posted.error())) {
+    if (!posted && errorMeansNotSent(posted.error())) {
         sending::clearSendMayHaveGone(model, card.id, std::nullopt);
         sending::endHeldClaim(model, card.id, SendReport::Step::release);
         postNotSent(model, card, describeGoogleError(posted.error()));

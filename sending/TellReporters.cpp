@@ -32,6 +32,7 @@
 #include "sending/FixNoteSend.h"
 #include "sending/SendInterrupted.h"
 #include "sending/SendOutcome.h"
+#include "sending/UnsureSend.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixNoteProblem.h"
 #include "trackers/Redaction.h"
@@ -88,7 +89,8 @@ void noteFailed(AppModel& model, const QString& id, const FixReporter& reporter,
                                                                  "be read to check.")));
             return;
         }
-        if (std::holds_alternative<GmailClient::SendUnconfirmed>(*sendError)) {
+        // Unconfirmed, or a failure that doesn't say the note stayed here.
+        if (sending::isUnsureSendError(*sendError)) {
             sending::sendUnconfirmed(model, id, sending::mayHaveGoneMessage(first, slack, false));
             return;
         }
@@ -137,8 +139,7 @@ void clearSentNotes(AppModel& model, const QString& id) {
 // The note may have gone all the same.
 bool noteMayHaveGone(const sending::FixNoteError& error) {
     const auto* sendError = std::get_if<sending::SendCheckError>(&error);
-    return sendError && (std::holds_alternative<GmailClient::SendUnconfirmed>(*sendError) ||
-                         std::holds_alternative<CantCheckSent>(*sendError));
+    return sendError && sending::isUnsureSendError(*sendError);
 }
 
 std::optional<QString> blankless(const std::optional<QString>& draft) {

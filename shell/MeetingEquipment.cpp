@@ -66,7 +66,7 @@ meetings::RecorderEquipment recorderEquipment(speech::Parakeet& engine,
             co_await engine.warmInBackground(want, speech::Parakeet::Holder::meeting);
         }(engine, want), "meeting engine hold");
     };
-    kit.muteOwnSounds = [](bool muted) { Sounds::shared().setToksMuted(muted); };
+    kit.muteOwnSounds = [](bool muted) { Sounds::shared().setMuted(muted); };
     return kit;
 }
 

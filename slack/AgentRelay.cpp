@@ -339,12 +339,15 @@ QCoro::Task<void> slack::relayToSlack(AppModel& model, QString id) {
     coreState(*self).agentRelays[id] = relay;
     const QString before = slackTime(Timestamp{relay.askedAt.seconds - kReadBackMargin});
 
-    // 6-7. The post, and its time stamp; one whose answer never came is
-    // looked for in the conversation instead of being posted again.
+    // 6-7. The post, and its time stamp; one whose failure doesn't say it
+    // stayed here (no answer, a 5xx, an answer that can't be read) is looked
+    // for in the conversation instead of being posted again. A look that
+    // fails keeps the record: the card is not posted again.
     const SlackClient client = SlackClient::of(*self, *token);
     auto posted = co_await client.postMessage(text, relay.channel, std::nullopt, /*unfurl=*/true,
                                               /*broadcast=*/false);
-    if (!posted && isTransientError(posted.error())) {
+    const bool slackSaidPosted = posted.has_value();
+    if (!posted && !errorMeansNotSent(posted.error())) {
         logFailure(posted.error());
         posted = co_await client.postedMessage(relay.channel, std::nullopt, userId, text, before);
         if (!posted)
@@ -356,8 +359,10 @@ QCoro::Task<void> slack::relayToSlack(AppModel& model, QString id) {
     if (!posted || !*posted) {
         if (!posted)
             logFailure(posted.error());
-        // Surely not posted, or posted without a time stamp to answer in.
-        if (stored != coreState(*self).agentRelays.end() && stored->second.ts.isEmpty())
+        // Surely not posted: the record goes. Posted without a time stamp to
+        // answer in, it stays (with no thread), so the card is not posted
+        // a second time.
+        if (!slackSaidPosted && stored != coreState(*self).agentRelays.end() && stored->second.ts.isEmpty())
             coreState(*self).agentRelays.erase(stored);
         co_return;
     }

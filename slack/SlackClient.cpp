@@ -169,6 +169,10 @@ SlackClient::Result<JSONValue> SlackClient::call(QString method, Parameters para
     const JSONValue* ok = answer->find(key("ok"));
     if (result->isSuccess() && ok && ok->asBool() == true)
         co_return *answer;
+    // A 2xx that doesn't say whether it worked can't be read: what it answers
+    // may have been done (never "Slack refused it").
+    if (result->isSuccess() && (!ok || !ok->asBool()))
+        co_return std::unexpected(RequestError(APIError::of(APIError::Kind::badResponse, kService)));
 
     // Slack says what went wrong in "error" ("ratelimited", "invalid_auth").
     if (const std::optional<QString> error = sj::text(*answer, key("error")))
@@ -299,9 +303,15 @@ SlackClient::Result<std::optional<QString>> SlackClient::postedMessage(QString c
         auto answer = co_await self.call(std::move(method), std::move(parameters));
         if (!answer)
             co_return failed(answer);
+        // An answer without its list of messages can't say the post isn't
+        // there: the look failed.
+        const std::vector<JSONValue>* messages = sj::array(&*answer, key("messages"));
+        if (!messages)
+            co_return std::unexpected(RequestError(
+                APIError::of(APIError::Kind::badResponse, key("Slack didn't list the conversation's messages"))));
         // A thread's parent always comes first, whatever its age: only what
         // is newer counts.
-        for (const JSONValue& message : listOf(*answer, "messages")) {
+        for (const JSONValue& message : *messages) {
             const std::optional<QString> ts = sj::text(message, key("ts"));
             if (!ts || slackTimeValue(*ts) <= since || sj::text(message, key("user")) != user)
                 continue;

@@ -97,12 +97,19 @@ const QString kMayHaveFiledInLinear = QStringLiteral(
     "Linear didn't answer in time, so it may have filed it. File issue looks for it there before filing again.");
 
 // How one filing ended: the issue, or the failure and whether the tracker
-// may have filed it all the same.
+// may have filed it all the same: its answer said nothing sure (`unsure`),
+// or the look for an earlier attempt failed (`unchecked`, with the look's
+// failure), so nothing was filed this time.
 struct Filed {
     std::optional<FiledIssue> issue;
     std::optional<RequestError> failure;
     bool unsure = false;
+    bool unchecked = false;
 };
+
+// An earlier attempt may have filed it and the look for it failed, in any
+// way: it stays unsure, and nothing is filed until a look succeeds.
+Filed lookFailed(RequestError error) { return Filed{std::nullopt, std::move(error), true, true}; }
 
 void showFilingToast(AppModel& model, QString text, bool needsAttention, std::optional<ToastOffer> offer = {}) {
     Toast toast = Toast::plain(std::move(text), coreState(model).exactNow);
@@ -140,10 +147,8 @@ QCoro::Task<Filed> fileOnGitHub(ModelPointer model, QString id, FixTracker track
         auto found = co_await trackers::findFiledIssue(client, tracker.id, key, *since);
         if (!model)
             co_return Filed{};
-        // A search whose answer was lost leaves the earlier attempt unsure:
-        // its time stays, so the next ask looks again before filing.
         if (!found)
-            co_return Filed{std::nullopt, found.error(), writeOutcomeUnknown(found.error())};
+            co_return lookFailed(found.error());
         if (*found)
             co_return Filed{**found, std::nullopt, false};
     }
@@ -153,7 +158,7 @@ QCoro::Task<Filed> fileOnGitHub(ModelPointer model, QString id, FixTracker track
         co_return Filed{};
     if (made)
         co_return Filed{*made, std::nullopt, false};
-    if (!writeOutcomeUnknown(made.error()))
+    if (errorMeansNotSent(made.error()))
         co_return Filed{std::nullopt, made.error(), false};
     auto found = co_await trackers::findFiledIssue(client, tracker.id, key, attempt);
     if (!model)
@@ -175,7 +180,7 @@ QCoro::Task<Filed> fileOnLinear(ModelPointer model, QString id, FixTracker track
         if (!model)
             co_return Filed{};
         if (!found)
-            co_return Filed{std::nullopt, found.error(), writeOutcomeUnknown(found.error())};
+            co_return lookFailed(found.error());
         if (*found)
             co_return Filed{**found, std::nullopt, false};
     }
@@ -193,7 +198,7 @@ QCoro::Task<Filed> fileOnLinear(ModelPointer model, QString id, FixTracker track
     if (made)
         co_return Filed{FiledIssue{FiledIssue::Tracker::linear, made->identifier, made->url, made->id, std::nullopt},
                         std::nullopt, false};
-    if (!writeOutcomeUnknown(made.error()))
+    if (errorMeansNotSent(made.error()))
         co_return Filed{std::nullopt, made.error(), false};
     auto found = co_await lookFor();
     if (!model)
@@ -221,6 +226,14 @@ void tellOutcome(AppModel& model, const QString& id, const FixTracker& tracker, 
             text += QStringLiteral(". ") + trimmedWhere(*blockSentence, [](char32_t c) { return c == u'.'; }).toString() +
                     QStringLiteral(".");
         showFilingToast(model, text, false, ToastOffer::open(QStringLiteral("Open"), filed.issue->url));
+    } else if (filed.unchecked) {
+        // The attempt's time stays, so the next ask looks for the issue first.
+        showFilingToast(model,
+                        QStringLiteral("The issue may already be in ") + tracker.name + QStringLiteral(", and ") +
+                            (github ? QStringLiteral("GitHub") : QStringLiteral("Linear")) +
+                            QStringLiteral(" couldn't be read to check: ") +
+                            withoutRetryPromise(describe(*filed.failure)),
+                        true);
     } else if (filed.unsure) {
         // The attempt's time stays, so the next ask looks for the issue first.
         showFilingToast(model, github ? kMayHaveFiledOnGitHub : kMayHaveFiledInLinear, true);

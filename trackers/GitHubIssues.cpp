@@ -30,6 +30,24 @@ QList<QPair<QString, QString>> filedIssuesQuery(const QString& login, Timestamp 
             {QStringLiteral("per_page"), QStringLiteral("100")}};
 }
 
+// The first of `items` (newest first) that is no pull request, was opened by
+// `login` and ends with the mark of `key`, read as an issue.
+std::optional<FiledIssue> matchIn(const std::vector<JSONValue>& items, const QString& login, const QString& key) {
+    for (const JSONValue& item : items) {
+        if (!item.asObject() || item.asObject()->empty() || item.find(QStringLiteral("pull_request")))
+            continue;
+        const JSONValue* user = github::objectMember(item, QStringLiteral("user"));
+        const std::optional<QString> author = user ? github::stringMember(*user, QStringLiteral("login")) : std::nullopt;
+        if (!author || author->compare(login, Qt::CaseInsensitive) != 0)
+            continue;
+        const std::optional<QString> text = github::stringMember(item, QStringLiteral("body"));
+        if (!text || !trackers::endsWithFiledMark(*text, key))
+            continue;
+        return trackers::filedIssue(item.toJson());
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool trackers::endsWithFiledMark(QStringView body, const QString& key) {
@@ -59,19 +77,7 @@ std::optional<FiledIssue> trackers::matchFiledIssue(const QByteArray& body, cons
     const auto value = JSONValue::parse(body);
     if (!value || !value->asArray())
         return std::nullopt;
-    for (const JSONValue& item : *value->asArray()) {
-        if (!item.asObject() || item.asObject()->empty() || item.find(QStringLiteral("pull_request")))
-            continue;
-        const JSONValue* user = github::objectMember(item, QStringLiteral("user"));
-        const std::optional<QString> author = user ? github::stringMember(*user, QStringLiteral("login")) : std::nullopt;
-        if (!author || author->compare(login, Qt::CaseInsensitive) != 0)
-            continue;
-        const std::optional<QString> text = github::stringMember(item, QStringLiteral("body"));
-        if (!text || !endsWithFiledMark(*text, key))
-            continue;
-        return filedIssue(item.toJson());
-    }
-    return std::nullopt;
+    return matchIn(*value->asArray(), login, key);
 }
 
 QCoro::Task<std::expected<FiledIssue, RequestError>> trackers::fileIssue(const GitHubClient& client, QString repo,
@@ -111,7 +117,14 @@ trackers::findFiledIssue(const GitHubClient& client, QString repo, QString key, 
     std::expected<HttpResponse, RequestError> list = co_await client.send(listed);
     if (!list)
         co_return std::unexpected(list.error());
-    co_return matchFiledIssue(list->body, *login, key);
+    // A list that can't be read says nothing of an earlier attempt: the look
+    // failed, and nothing is filed on its word.
+    std::expected<JSONValue, RequestError> items = github::decodeBody(list->body);
+    if (!items)
+        co_return std::unexpected(items.error());
+    if (!items->asArray())
+        co_return std::unexpected(RequestError(github::badResponse(QStringLiteral("GitHub didn't list the issues"))));
+    co_return matchIn(*items->asArray(), *login, key);
 }
 
 QCoro::Task<std::expected<void, RequestError>> trackers::closeIssue(const GitHubClient& client, QString repo,

@@ -31,6 +31,8 @@ QCoro::Task<std::expected<FiledIssue, RequestError>> fileIssue(const GitHubClien
 
 // The newest issue of `repo` opened by the token's user since `since` less
 // five minutes whose body holds the mark of `key`; none when there is none.
+// A list that is not JSON or not an array fails the look (a bad response):
+// it can't say that no earlier attempt filed the issue.
 QCoro::Task<std::expected<std::optional<FiledIssue>, RequestError>>
 findFiledIssue(const GitHubClient& client, QString repo, QString key, Timestamp since);
 

@@ -260,9 +260,10 @@ QCoro::Task<> trackers::moveToLinear(ModelPointer model, QString id, std::option
     auto created = co_await client.createIssue(std::move(input));
     if (!model)
         co_return;
-    if (!created && writeOutcomeUnknown(created.error())) {
-        // No answer, or a gateway's: Linear may have made it. Looked for
-        // once at once; not found, the record stays for the next ask.
+    if (!created && !errorMeansNotSent(created.error())) {
+        // No answer, or none that says it wasn't made: Linear may have made
+        // it. Looked for once at once; not found, the record stays for the
+        // next ask.
         auto lookedUp = co_await issueByCardMark(client, id);
         if (!model)
             co_return;

@@ -177,6 +177,10 @@ QCoro::Task<LinearClient::Result<JSONValue>> LinearClient::request(QString query
             }
         if (answer->isSuccess())
             co_return std::move(*decoded);
+    } else if (answer->isSuccess()) {
+        // A 2xx whose body can't be read says nothing of what was done: a
+        // write it answers may have been made.
+        co_return linearFailure<JSONValue>(linearBadResponse("Linear's answer couldn't be read"));
     }
     QString body = QString::fromUtf8(answer->body);
     if (!key.isEmpty())

@@ -116,7 +116,8 @@ class LinearClient {
 
     // Posts `query` with `variables` (an empty object when there are none);
     // the whole answer. The first GraphQL error's message fails it at any
-    // status; else an answer other than 2xx JSON fails with its body.
+    // status; a 2xx that is not JSON fails as a bad response (what it
+    // answers may have been done); any other status fails with its body.
     QCoro::Task<Result<JSONValue>> request(QString query, Variables variables = {}) const;
 
     // The key test: who the key belongs to (e-mail, else name, else "Linear").

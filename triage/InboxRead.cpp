@@ -12,7 +12,6 @@
 #include "google/InboxRefs.h"
 #include "google/MailReading.h"
 #include "google/StarredMail.h"
-#include "model/Activity.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/EmailAddress.h"
@@ -72,36 +71,23 @@ bool listHolds(const TextList& list, const QString& value) {
 // The ids of mail that already has a card or an entry in the history.
 TextSet messagesOnCardsOrHistory(const AppModel& model) {
     TextSet ids;
-    for (const Loop& loop : coreState(model).loops())
-        if (loop.gmail)
-            ids.insert(loop.gmail->messageId);
-    for (const Activity& entry : listState(model).activity()) {
-        if (entry.gmail)
-            ids.insert(entry.gmail->messageId);
-        else if (entry.card && entry.card->gmail)
-            ids.insert(entry.card->gmail->messageId);
-    }
+    for (TextList found : {listedMessageIDs(model), loggedMessageIDs(model)})
+        ids.insert(std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     return ids;
 }
 
 // The user's addresses as the thread tests take them: every own address and
 // the account, lowercased.
 TextSet ownWithAccount(const AppModel& model, const QString& account) {
-    TextSet own;
-    for (const QString& address : google::ownAddresses(model))
-        own.insert(lowercased(address));
+    TextList lowered = lowercasedAddresses(google::ownAddresses(model));
+    TextSet own(std::make_move_iterator(lowered.begin()), std::make_move_iterator(lowered.end()));
     own.insert(lowercased(account));
     return own;
 }
 
 // The same mail is on a card that belongs to another account (or to none).
 bool onCardElsewhere(const AppModel& model, const EmailMessage& message, const QString& account) {
-    if (!message.rfcMessageId)
-        return false;
-    return std::ranges::any_of(coreState(model).loops(), [&](const Loop& loop) {
-        return loop.gmail && loop.gmail->rfcMessageId == message.rfcMessageId &&
-               !google::isLoopOfGoogleAccount(model, loop, account);
-    });
+    return message.rfcMessageId && isHeldByOtherAccount(model, *message.rfcMessageId, account);
 }
 
 // One message's road, from its fetch to the card step or a set-aside.
@@ -359,7 +345,7 @@ QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth>
                 newAliases.push_back(alias);
     }
     bool aliasListingFailed = false;
-    if (const std::optional<QString> aliasQuery = newAliases.empty() ? std::nullopt : aliasMailQuery(newAliases)) {
+    if (const std::optional<QString> aliasQuery = aliasMailQuery(newAliases)) {
         auto aliasRefs = co_await gmail.listMessages(*aliasQuery, kAliasMailLimit);
         if (!self)
             co_return false;

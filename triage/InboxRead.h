@@ -48,9 +48,8 @@ QCoro::Task<bool> readInbox(AppModel& model, std::shared_ptr<GoogleAuth> auth, Q
                             MailScan scan, std::shared_ptr<PassThreads> threads = {});
 
 // The Gmail search for the recent inbox mail to aliases not looked at yet:
-// "in:inbox -from:me newer_than:14d {to:A cc:A …}" over the aliases sorted
-// (aliasSearchTerms, which leaves out any that is not a plain address);
-// none when no alias is left.
+// "in:inbox -from:me newer_than:14d {to:A cc:A …}" over the aliases sorted.
+// Only plain addresses go into it; none when no alias is one.
 std::optional<QString> aliasMailQuery(TextList aliases);
 
 // Why a message that is not for the user to look at is set aside, as the

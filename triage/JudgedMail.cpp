@@ -17,6 +17,7 @@
 #include "model/EmailAddress.h"
 #include "model/PersonStanding.h"
 #include "model/ListState.h"
+#include "model/ModelCollections.h"
 #include "model/ModelParts.h"
 #include "model/RelationshipWeights.h"
 #include "model/SourcesState.h"
@@ -101,10 +102,7 @@ QCoro::Task<TextList> samplesFromAccount(AppModel& model, QString address, QStri
 // The team inbox the mail came through, seen from the reading account.
 std::optional<QString> teamInboxOfMail(const AppModel& model, const EmailMessage& message, const TextSet& own,
                                        const QString& account) {
-    TextList accounts;
-    for (const GoogleAccount& a : sourcesState(model).googleAccounts())
-        if (a.email)
-            accounts.push_back(lowercased(*a.email));
+    TextList accounts = lowercasedAddresses(accountEmails(model));
     accounts.push_back(lowercased(account));
     return triage::teamInbox(message, TextList(own.begin(), own.end()), accounts);
 }

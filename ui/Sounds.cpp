@@ -124,7 +124,7 @@ std::optional<QString> Sounds::soundID(const QString& name) {
 }
 
 void Sounds::play(const QString& id) {
-    if (loaded_.contains(id))
+    if (!muted_ && loaded_.contains(id))
         sink().play(id);
 }
 
@@ -136,7 +136,7 @@ void Sounds::play(Cue cue, Timestamp now) {
         lastDone_ = now;
     }
     const QString name = soundName(cue, run_);
-    if (toksMuted_ && name.startsWith(QLatin1String("tok-")))
+    if (muted_)
         return;
     if (const std::optional<QString> id = soundID(name))
         play(*id);

@@ -47,9 +47,11 @@ class Sounds {
     // The step of the last tick played, 0 to 9.
     int run() const { return run_; }
 
-    // While a meeting is recorded our own "tok" sounds stay silent, so that
-    // the call's recording does not hear them (the run still moves on).
-    void setToksMuted(bool muted) { toksMuted_ = muted; }
+    // While a meeting is recorded every sound of ours stays silent, so that
+    // the call's recording (which hears all this computer plays) does not
+    // take them for the other side (the tick run still moves on).
+    void setMuted(bool muted) { muted_ = muted; }
+    bool muted() const { return muted_; }
 
   private:
     Sounds() = default;
@@ -59,7 +61,7 @@ class Sounds {
     QHash<QString, bool> loaded_;
     int run_ = 0;
     std::optional<Timestamp> lastDone_;
-    bool toksMuted_ = false;
+    bool muted_ = false;
 };
 
 // The sounds of the program, made here as WAV files: "send" a breath of

@@ -18,7 +18,6 @@
 #include "model/records/SendReport.h"
 #include "ui/RowKeys.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -75,7 +74,7 @@ HistoryEntryActions historyEntryActions(const AppModel& model, const Activity& e
 
 std::vector<Activity> simpleHistoryEntries(const std::vector<Activity>& activity, const QString& query) {
     TextList words;
-    for (const QString& word : lowercased(query).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    for (const QString& word : whiteSpaceWords(lowercased(query)))
         words.push_back(word);
     std::vector<Activity> kept;
     for (const Activity& entry : activity)

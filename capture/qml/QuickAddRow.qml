@@ -1,9 +1,9 @@
 import QtQuick
 import Brenvix
 
-// One suggested row of quick add: its symbol on a sea-tinted disc, its title
-// and subtitle, and the Return key's cap while it is highlighted. The whole
-// row takes the pointer.
+// One suggested row of quick add: its symbol (on a sea-tinted disc in the
+// full look), its title and subtitle, and the Return key's cap while it is
+// highlighted, where the look has one. The whole row takes the pointer.
 Item {
     id: row
     property var look: ({})
@@ -78,7 +78,7 @@ Item {
     }
     KeyHint {
         id: cap
-        visible: row.selected
+        visible: row.selected && row.keyHint !== ""
         anchors.right: parent.right
         anchors.rightMargin: row.look.rowPadX || 0
         anchors.verticalCenter: parent.verticalCenter
@@ -89,6 +89,7 @@ Item {
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
         onEntered: row.entered()
         onClicked: row.clicked()
     }

@@ -5,7 +5,7 @@ import Brenvix
 // (with Undo in the simple look while its notice can be undone), else the
 // suggested rows, else the hint (the full look's). Return, the arrows and
 // Escape go to the view's model; the pointer entering a row highlights it
-// and a click runs it.
+// in the full look, and a click runs it.
 FocusScope {
     id: root
     property QuickAddViewModel view
@@ -116,8 +116,12 @@ FocusScope {
             width: parent.width
             height: visible ? resultRow.implicitHeight + 2 * (root.look.resultPadY || 0) : 0
             opacity: visible ? 1 : 0
+            // The simple look's result comes with the quick spring.
             Behavior on opacity {
-                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                NumberAnimation {
+                    duration: root.view && root.view.simple ? Theme.pressDuration : Theme.changeDuration
+                    easing.type: root.view && root.view.simple ? Theme.pressEasing : Theme.changeEasing
+                }
             }
             Row {
                 id: resultRow

@@ -112,17 +112,49 @@ Item {
             Behavior on opacity {
                 NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
             }
-            // Rows close up when one is brought in, and new ones fade in.
-            move: Transition {
-                NumberAnimation { properties: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-            }
-            add: Transition {
-                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration }
-            }
-
-            Repeater {
+            // The rows, as tall as they are. A row that comes fades in; one
+            // brought in fades out while the rows under it close up, and the
+            // list holds the height it had until then, so the row stays drawn.
+            ListView {
+                id: rowsView
+                objectName: "leftOutRows"
+                property real held: 0
+                width: entries.width
+                height: Math.max(contentHeight, held)
+                interactive: false
+                spacing: 3
                 // The rows are made only while the list is drawn.
                 model: entries.visible ? root.line.rows : null
+                Connections {
+                    target: root.line.rows
+                    function onRowsAboutToBeRemoved() {
+                        rowsView.held = rowsView.height
+                        shrinking.restart()
+                    }
+                }
+                NumberAnimation on held {
+                    id: shrinking
+                    running: false
+                    to: 0
+                    duration: Theme.changeDuration
+                    easing.type: Theme.changeEasing
+                }
+                add: Transition {
+                    NumberAnimation {
+                        property: "opacity"; from: 0; to: 1
+                        duration: Theme.changeDuration; easing.type: Theme.changeEasing
+                    }
+                }
+                remove: Transition {
+                    NumberAnimation {
+                        property: "opacity"; to: 0
+                        duration: Theme.changeDuration; easing.type: Theme.changeEasing
+                    }
+                }
+                displaced: Transition {
+                    NumberAnimation { properties: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                }
+
                 delegate: Column {
                     id: entry
                     required property string entryId
@@ -134,7 +166,7 @@ Item {
                     required property bool headingGap
                     required property string openHelp
                     required property string bringInHelp
-                    width: entries.width
+                    width: rowsView.width
                     spacing: 3
 
                     Item {

@@ -20,38 +20,60 @@ Item {
     // would lay out every part of the list once more before that.
     implicitHeight: dayRow.height + (area.fillsHeight ? 0 : area.listHeight)
 
-    // The day row: the glass day card, or the pinned meeting. Still
-    // missing: the next-meeting row of the day views; until it comes, the
-    // pinned meeting shows as its title.
+    // The day row: the glass day card, or the pinned meeting's row. It comes
+    // and goes moving from the top edge as it fades, and what it showed is
+    // kept until it has gone.
     Item {
         id: dayRow
-        readonly property bool meetingShown: root.area.dayRow === "nextMeeting"
+        readonly property bool meetingShown: root.area.dayRow === "nextMeeting" && root.area.meetingRow !== null
         readonly property bool cardShown: root.area.dayRow === "glassDayCard" && root.area.dayCard.shown
         readonly property bool shown: meetingShown || cardShown
-        width: parent.width
-        height: shown ? (cardShown ? (cardLoader.item ? cardLoader.item.implicitHeight : 0) : meetingTitle.implicitHeight)
-                        + root.area.dayRowTop + root.area.dayRowBottom : 0
-        opacity: shown ? 1 : 0
-        visible: shown
-        Text {
-            id: meetingTitle
-            visible: dayRow.meetingShown
-            x: root.area.dayRowSide
-            y: root.area.dayRowTop
-            width: parent.width - 2 * root.area.dayRowSide
-            text: root.area.pinnedTitle
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            color: Theme.secondary
-            font.pointSize: Theme.captionSize * Theme.pointScale
+        // "nextMeeting" or "glassDayCard" while shown or leaving, else "".
+        property string kept: ""
+        function keep() {
+            if (shown)
+                kept = meetingShown ? "nextMeeting" : "glassDayCard"
         }
-        Loader {
-            id: cardLoader
-            active: root.area.dayRow === "glassDayCard"
-            x: root.area.dayRowSide
-            y: root.area.dayRowTop
-            width: parent.width - 2 * root.area.dayRowSide
-            sourceComponent: GlassDayCard { card: root.area.dayCard }
+        onMeetingShownChanged: keep()
+        onCardShownChanged: keep()
+        Component.onCompleted: keep()
+        // 1 when in, 0 when out: only the coming and going moves, a change
+        // of what it shows does not.
+        property real open: shown ? 1 : 0
+        Behavior on open {
+            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        }
+        onOpenChanged: if (open === 0 && !shown) kept = ""
+        readonly property Item drawn: kept === "nextMeeting" ? meetingLoader.item
+                                    : kept === "glassDayCard" ? cardLoader.item : null
+        readonly property real fullHeight: (drawn ? drawn.implicitHeight : 0) + root.area.dayRowTop + root.area.dayRowBottom
+        width: parent.width
+        height: fullHeight * open
+        clip: true
+        visible: kept !== ""
+
+        Item {
+            id: slide
+            width: parent.width
+            height: dayRow.fullHeight
+            y: -height * (1 - dayRow.open)
+            opacity: dayRow.open
+            Loader {
+                id: meetingLoader
+                active: dayRow.kept === "nextMeeting"
+                x: root.area.dayRowSide
+                y: root.area.dayRowTop
+                width: parent.width - 2 * root.area.dayRowSide
+                sourceComponent: NextMeetingRow { view: root.area.meetingRow }
+            }
+            Loader {
+                id: cardLoader
+                active: root.area.dayRow === "glassDayCard" || dayRow.kept === "glassDayCard"
+                x: root.area.dayRowSide
+                y: root.area.dayRowTop
+                width: parent.width - 2 * root.area.dayRowSide
+                sourceComponent: GlassDayCard { card: root.area.dayCard }
+            }
         }
     }
 

@@ -185,11 +185,34 @@ FocusScope {
 
         Flickable {
             id: flick
+            objectName: "personScroll"
             anchors.fill: parent
             clip: true
             contentWidth: width
             contentHeight: body.height + root.view.bodyPadding
-            boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+            // The row the keys pick scrolls into view, with the quick spring,
+            // once the rows are laid out for it.
+            readonly property string picked: root.view.picked
+            onPickedChanged: Qt.callLater(revealPicked)
+            function pickedRow(item) {
+                if (item.keyPicked === true)
+                    return item
+                for (let i = 0; i < item.children.length; ++i) {
+                    const found = pickedRow(item.children[i])
+                    if (found)
+                        return found
+                }
+                return null
+            }
+            function revealPicked() {
+                const row = flick.picked !== "" ? pickedRow(body) : null
+                if (row)
+                    reveal.show(row)
+            }
+            ScrollIntoView {
+                id: reveal
+                flickable: flick
+            }
             C.ScrollBar.vertical: C.ScrollBar { policy: C.ScrollBar.AsNeeded }
             onContentHeightChanged: root.contentHeight = contentHeight
 
@@ -310,6 +333,7 @@ FocusScope {
                                 row: modelData
                                 onOpened: root.view.open(modelData.id)
                                 onMenuAsked: root.showMenu(modelData.id)
+                                readonly property bool keyPicked: modelData.selected
                             }
                         }
                     }

@@ -17,6 +17,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -29,6 +30,9 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QQuickItem>
+#include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -303,6 +307,65 @@ TEST_F(QuickAddViewTest, TheSimpleLookOffersThePlainReadingFirst) {
     blank->setQuery(q("  "));
     blank->submit();
     EXPECT_EQ(closes, 1) << "Return on a blank line closes";
+}
+
+// In a window: the pointer resting on a row moves the pick in the full look;
+// in the simple look only the keys and typing move it, so Return adds the
+// row the keys picked.
+TEST_F(QuickAddViewTest, ThePointerMovesThePickOnlyInTheFullLook) {
+    struct Case {
+        bool simple;
+        const char* line;
+        int pickedAfterHover;
+        const char* added;
+    } cases[] = {
+        {false, "send Dana, Ines and Bo the deck by Friday", 1, "Ines Moreau"},
+        {true, "dentist Thursday at 3", 0, "Dentist at 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.simple ? "simple" : "full");
+        std::unique_ptr<QuickAddViewModel> one(
+            c.simple ? QuickAddViewModel::simpleLook(model, {}, {})
+                     : new QuickAddViewModel(model, false, {}, {}));
+        test::QmlWindow shown(R"(import QtQuick
+import Brenvix
+Window {
+    id: w
+    required property QuickAddViewModel view
+    width: 600; height: 400; visible: true
+    QuickAddView { view: w.view }
+})",
+                              {{QStringLiteral("view"), QVariant::fromValue(one.get())}});
+        ASSERT_TRUE(shown.window) << shown.error;
+        one->setQuery(q(c.line));
+        ASSERT_GE(one->rows()->rowCount(), 2);
+        // The second row drawn, from the top.
+        std::vector<QQuickItem*> rows;
+        const std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+            if (item->property("keyHint").isValid() && item->height() > 0)
+                rows.push_back(item);
+            for (QQuickItem* child : item->childItems())
+                find(child);
+        };
+        const auto top = [](QQuickItem* item) { return item->mapToScene(QPointF(0, 0)).y(); };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                rows.clear();
+                find(shown.window->contentItem());
+                std::ranges::sort(rows, {}, top);
+                // Laid out: each row below the one before.
+                return rows.size() == std::size_t(one->rows()->rowCount()) && top(rows[0]) < top(rows[1]);
+            },
+            2000));
+        QQuickItem* row = rows[1];
+        QTest::mouseMove(shown.window, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(one->selection(), c.pickedAfterHover);
+        QTest::sendKeyEvent(QTest::Click, shown.window, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
+        settle();
+        EXPECT_EQ(c.simple ? lastAdded().title : lastAdded().counterpart, q(c.added));
+        EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(QuickAddViewTest, ArrowsAreTheFieldsWhileNoRowIsShown) {

@@ -8,7 +8,9 @@
 #include "chat/ChatHub.h"
 #include "chat/ChatHubSamples.h"
 #include "chat/ChatHubSessions.h"
+#include "chat/ChatHubPlaces.h"
 #include "chat/ChatLibrary.h"
+#include "chat/ChatPaneModel.h"
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
 #include "meetings/MeetingStore.h"
@@ -17,16 +19,20 @@
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/ModelParts.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/records/Meeting.h"
 #include "model/records/PeopleBook.h"
 #include "model/records/Person.h"
 #include "tests/support/Async.h"
 #include "tests/support/ChatModelHome.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/ModelEnv.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -215,6 +221,67 @@ TEST_F(ModelChatSubjects, AMeetingChatsPromptNamesTheRecordedMeetingOnceItIsRead
     EXPECT_TRUE(session->systemPrompt().contains("Design review"));
     EXPECT_TRUE(session->systemPrompt().contains("Dana <dana@example.com>"));
     session->stop();
+}
+
+// A pane's texts follow what names its scope within one turn of the event
+// loop: a meeting that comes, is renamed or goes; the end of the recorded
+// meetings' look-up; the person's page opening; midnight.
+TEST_F(ModelChatSubjects, APanesTextsFollowWhatNamesItsScope) {
+    coreState(*model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
+    const auto oneTurn = [] { QCoreApplication::processEvents(); };
+
+    ChatPaneModel calendar(*model, ChatScope::ofMeeting("cal-2"));
+    MeetingChatCornerModel corner(*model);
+    corner.setMeeting(QString("cal-2"));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QString title;
+    };
+    const Step steps[] = {
+        {"comes in the week's calendar", [&] { dayState(*model).setWeekMeetings({meeting("cal-2", "Standup", {})}); },
+         "Standup"},
+        {"renamed in today's", [&] { coreState(*model).setMeetings({meeting("cal-2", "Stand-up", {})}); }, "Stand-up"},
+        {"gone",
+         [&] {
+             coreState(*model).setMeetings({});
+             dayState(*model).setWeekMeetings({});
+         },
+         "A meeting"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        QSignalSpy cornerTold(&corner, &MeetingChatCornerModel::changed);
+        step.change();
+        oneTurn();
+        EXPECT_EQ(calendar.intro(), "Ask about " + step.title + " and the people in it.");
+        EXPECT_EQ(calendar.headerSubtitle(), "About " + step.title);
+        EXPECT_EQ(corner.scopeTitle(), step.title);
+        EXPECT_GE(cornerTold.count(), 1);
+    }
+
+    ChatPaneModel recorded(*model, ChatScope::ofMeeting("rec-1"));
+    corner.setMeeting(QString("rec-1"));
+    ASSERT_EQ(recorded.intro(), "Ask about A meeting and the people in it.");
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return agentsState(*model).chats().recordedMeetingDetails.contains("rec-1"); }));
+    oneTurn();
+    EXPECT_EQ(recorded.intro(), "Ask about Design review and the people in it.");
+    EXPECT_EQ(corner.scopeTitle(), "Design review");
+
+    ChatPaneModel ann(*model, ChatScope::ofPerson("ann@example.com"));
+    listState(*model).setPersonOpen(person("Ann Lee", "ann@example.com"));
+    oneTurn();
+    EXPECT_EQ(ann.intro(), "Ask about Ann Lee: what was said, what's owed both ways, and what's next.");
+    EXPECT_EQ(ann.suggestions().value(2), "What do I owe Ann?");
+    EXPECT_EQ(ann.prompt(), "Ask about Ann");
+
+    const Timestamp now = coreState(*model).exactNow;
+    ChatPaneModel today(*model, todayScope(now, Calendar::current().timeZone));
+    ASSERT_EQ(today.headerSubtitle(), "About today");
+    test::setNow(*model, now + 86400);
+    oneTurn();
+    EXPECT_EQ(today.headerSubtitle(), "About Yesterday");
 }
 
 TEST_F(ModelChatSubjects, APersonChatsPromptNamesTheOpenPagesPerson) {

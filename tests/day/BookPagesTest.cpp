@@ -277,6 +277,9 @@ TEST(BookPages, SearchFindsEveryWordAndGroupsByDay) {
             {"  \t ", {}},
             {"budget review", {{on(0, 0), {on(0, 9)}}, {on(-1, 0), {on(-1, 0)}}, {on(-3, 0), {on(-3, 23, 59), on(-3, 10)}}}},
             {"  Review   BUDGET ", {{on(0, 0), {on(0, 9)}}, {on(-1, 0), {on(-1, 0)}}, {on(-3, 0), {on(-3, 23, 59), on(-3, 10)}}}},
+            // A no-break space and an em space part words as a space does.
+            {"budget\u00a0review", {{on(0, 0), {on(0, 9)}}, {on(-1, 0), {on(-1, 0)}}, {on(-3, 0), {on(-3, 23, 59), on(-3, 10)}}}},
+            {"ana\u2003budget", {{on(-3, 0), {on(-3, 10)}}}},
             {"café", {{on(-1, 0), {on(-1, 0)}}}},
             {"CAFÉ", {{on(-1, 0), {on(-1, 0)}}}},
             {"budget ana", {{on(-3, 0), {on(-3, 10)}}}},

@@ -4,6 +4,7 @@
 // make of the card.
 
 #include "day/Booking.h"
+#include "day/PickedTimeRow.h"
 #include "day/ToastOffers.h"
 #include "list/NextSteps.h"
 #include "list/PanelDispatch.h"
@@ -346,7 +347,6 @@ TEST(Booking, ANewEventInvitesTheOtherPersonOnce) {
     EXPECT_EQ(w.loop().booked, (HoldRef{QStringLiteral("bvcreated"), kMe, kSlot.start, kSlot.end()}));
     EXPECT_EQ(w.toastText(), QStringLiteral("Invited Ann to ") + slotStartText(kSlot));
     EXPECT_FALSE(day::pickedSlot(*w.model, w.loop())) << "a booked card offers nothing";
-    EXPECT_TRUE(dayState(*w.model).bookingsUnderway().empty());
 }
 
 TEST(Booking, TheBusyCheckReadsTheCalendarNowAndLeavesOutTheBookingsOwnEvent) {
@@ -419,15 +419,9 @@ TEST(Booking, ACreateWithoutAnAnswerIsATimeOutAndBookingAgainSendsTheSameId) {
     w.server.on("POST", test::kCalendarEventsPath, Reply::hang());
     QCoro::Task<> running = day::carryOutBooking(*w.model, kCard, kSlot, std::nullopt);
     ASSERT_TRUE(test::spinUntil([&] { return w.posts() == 1; }));
-    // While the request runs, the card cannot be booked again.
-    EXPECT_EQ(dayState(*w.model).bookingsUnderway(), (TextMap<bool>{{kCard, false}}));
-    day::book(*w.model, kCard, kSlot);
-    day::bookPickedTime(*w.model, kCard, std::nullopt);
-    EXPECT_TRUE(dayState(*w.model).bookingAt().empty());
     w.world.clock.advance(30);
     test::finish(std::move(running));
     EXPECT_FALSE(w.loop().booked);
-    EXPECT_TRUE(dayState(*w.model).bookingsUnderway().empty());
     EXPECT_TRUE(w.problem().startsWith(QStringLiteral("Couldn't book it: "))) << test::str(w.problem());
 
     // The event was written after all: booking again meets it.
@@ -441,6 +435,41 @@ TEST(Booking, ACreateWithoutAnAnswerIsATimeOutAndBookingAgainSendsTheSameId) {
     for (const auto& r : created)
         EXPECT_EQ(r.json()["id"].toString(), id);
     EXPECT_TRUE(w.loop().booked);
+}
+
+// While the calendar request runs the row offers the time again, and a
+// second press is carried out with the same event id: the calendar holds one
+// event, the card is booked, and the first request's lost answer reports
+// nothing.
+TEST(Booking, ASecondPressWhileTheRequestRunsWritesTheSameEvent) {
+    World w;
+    const QString id = day::bookingEventID(kCard, kSlot.start);
+    w.server.on("POST", test::kCalendarEventsPath, Reply::hang());
+    QCoro::Task<> first = day::carryOutBooking(*w.model, kCard, kSlot, std::nullopt);
+    ASSERT_TRUE(test::spinUntil([&] { return w.posts() == 1; }));
+
+    const day::PickedTimeRowState row = day::pickedTimeRowState(*w.model, w.loop(), coreState(*w.model).exactNow);
+    EXPECT_EQ(row.mode, day::PickedTimeRowState::Mode::offer);
+    day::pressPickedTimeRow(*w.model, kCard, day::PickedTimeAction::sendInvite);
+    ASSERT_TRUE(dayState(*w.model).bookingAt().contains(kCard));
+
+    // The first insert was written; the second meets it.
+    w.server.on("POST", test::kCalendarEventsPath, Reply::json(409, R"({"error":{"code":409}})"));
+    w.server.on("GET", test::kCalendarEventsPath + u'/' + id,
+                Reply::json(200, event(id, "2025-03-13T15:00:00Z", "2025-03-13T16:00:00Z")));
+    w.listingGives(event(id, "2025-03-13T15:00:00Z", "2025-03-13T16:00:00Z"));
+    dayState(*w.model).mutateBookingAt([](TextMap<PendingBooking>& pending) { pending.erase(kCard); });
+    w.carryOut();
+    EXPECT_EQ(w.loop().booked, (HoldRef{id, kMe, kSlot.start, kSlot.end()}));
+    EXPECT_EQ(w.toastText(), QStringLiteral("Invited Ann to ") + slotStartText(kSlot));
+
+    w.world.clock.advance(30);
+    test::finish(std::move(first));
+    const auto created = w.requests("POST", test::kCalendarEventsPath);
+    for (const auto& r : created)
+        EXPECT_EQ(r.json()["id"].toString(), id);
+    EXPECT_TRUE(w.loop().booked);
+    EXPECT_EQ(test::str(w.problem()), test::str(QString()));
 }
 
 TEST(Booking, ALostConnectionAfterTheCreateIsReadSendsItOnce) {

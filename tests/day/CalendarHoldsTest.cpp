@@ -29,6 +29,7 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/ServedModel.h"
+#include "tests/support/UnsureAnswers.h"
 
 #include <QJsonObject>
 #include <QUrl>
@@ -333,6 +334,44 @@ TEST(CalendarHolds, ALostAnswerFoundAtOnceIsAdoptedAndAFailedListingReportsTheIn
         EXPECT_EQ(w.preview()->state.kind, HoldPreview::State::Kind::failed);
         EXPECT_FALSE(w.card().hold);
     }
+}
+
+// An insert that may have been written, then a look for it that fails in
+// any way, then a look that finds it: one hold in all, and the user is told
+// it couldn't be checked. So too when the insert's own answer says nothing
+// sure of it.
+TEST(CalendarHolds, AFailedLookOrAnUnsureAnswerNeverWritesASecondHold) {
+    const auto run = [](const char* name, const Reply& insert, const Reply& secondLook) {
+        SCOPED_TRACE(name);
+        World w;
+        w.server.on("POST", test::kCalendarEventsPath, insert);
+        w.markedListingGives([] { return QByteArray(); });
+        w.previewHold();
+        w.confirm();
+        ASSERT_FALSE(w.card().hold);
+        ASSERT_EQ(dayState(*w.model).holdsMaybeWritten.size(), 1u);
+
+        w.server.on("GET", test::kCalendarEventsPath, secondLook);
+        w.previewHold();
+        w.confirm();
+        EXPECT_EQ(w.posts(), 1);
+        ASSERT_TRUE(w.preview());
+        EXPECT_EQ(w.preview()->state.text, QStringLiteral("The hold may already be on your calendar: Google didn't "
+                                                          "confirm it and Brenvix couldn't check."));
+        EXPECT_EQ(dayState(*w.model).holdsMaybeWritten.size(), 1u);
+
+        w.markedListingGives([] { return markedEvent("ev7", "2025-03-12T08:45:00Z", "2025-03-12T09:00:00Z"); });
+        w.previewHold();
+        w.confirm();
+        EXPECT_EQ(w.posts(), 1);
+        ASSERT_TRUE(w.card().hold);
+        EXPECT_EQ(w.card().hold->eventID, u"ev7");
+        EXPECT_TRUE(dayState(*w.model).holdsMaybeWritten.empty());
+    };
+    for (const test::UnsureAnswer& look : test::failedLooks(R"({"kind":"calendar#events"})"))
+        run(look.name, Reply::close(), look.reply);
+    for (const test::UnsureAnswer& answer : test::unsureWriteAnswers(R"({"kind":"calendar#event"})"))
+        run(answer.name, answer.reply, Reply::close());
 }
 
 TEST(CalendarHolds, RemovingAHoldWhoseDeleteFailsStillClearsItAndSaysSo) {

@@ -4,6 +4,7 @@
 // a sender or subject names.
 
 #include "day/LeftOutLine.h"
+#include "day/WindDown.h"
 
 #include "foundation/Timestamp.h"
 #include "model/AgentDecision.h"
@@ -18,6 +19,7 @@
 #include "state/Preferences.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/Moments.h"
 #include "tests/support/Text.h"
 #include "triage/LeftOutStore.h"
@@ -199,6 +201,18 @@ struct LineWorld {
     AppModel& model = *modelOwned;
 };
 
+// The day ended by hand moves the window and its words: the line follows
+// at once, not at the next minute.
+TEST(LeftOutLine, TheLineFollowsTheDayEndedByHand) {
+    LineWorld w;
+    w.leaveOut(2);
+    triage::LeftOutLineModel line(w.model);
+    ASSERT_EQ(line.heading(), QStringLiteral("Left out since last night: 2 that didn't need a reply"));
+    sending::toggleWindDown(w.model);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(line.heading(), QStringLiteral("Left out today: 2 that didn't need a reply"));
+}
+
 TEST(LeftOutLine, ShowAllThenCloseThenOpenShowsTheFirstEightAgain) {
     LineWorld w;
     w.leaveOut(9);
@@ -216,31 +230,41 @@ TEST(LeftOutLine, ShowAllThenCloseThenOpenShowsTheFirstEightAgain) {
     EXPECT_EQ(line.showAllTitle(), QStringLiteral("Show all 9"));
 }
 
-TEST(LeftOutLine, TheEntriesFadeOutWhenTheLineCloses) {
+TEST(LeftOutLine, TheEntriesAndABroughtInRowFadeOut) {
     LineWorld w;
     w.leaveOut(3);
     triage::LeftOutLineModel line(w.model);
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QList<QQmlError> warnings;
-    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& e) { warnings += e; });
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Brenvix\nLeftOutLine { width: 400 }", QUrl(QStringLiteral("file:///line.qml")));
-    std::unique_ptr<QObject> made(
-        component.createWithInitialProperties({{QStringLiteral("line"), QVariant::fromValue(&line)}}));
-    ASSERT_TRUE(made) << component.errorString().toStdString();
-    auto* entries = made->findChild<QQuickItem*>(QStringLiteral("leftOutEntries"));
-    ASSERT_TRUE(entries);
+    test::QmlWindow window("import QtQuick\nimport Brenvix\n"
+                           "Window { id: w; required property LeftOutLineModel line; width: 420; height: 400; visible: true\n"
+                           "  LeftOutLine { width: 400; line: w.line } }",
+                           {{QStringLiteral("line"), QVariant::fromValue(&line)}});
+    ASSERT_TRUE(window.window) << window.error;
+    QQuickItem* entries = window.named("leftOutEntries");
+    QQuickItem* rows = window.named("leftOutRows");
+    ASSERT_TRUE(entries && rows);
     EXPECT_FALSE(entries->isVisible());
+    const auto drawnRows = [&] {
+        int n = 0;
+        for (QQuickItem* item : rows->property("contentItem").value<QQuickItem*>()->childItems())
+            n += item->property("entryId").isValid() ? 1 : 0;
+        return n;
+    };
 
     line.toggle();
-    QTRY_COMPARE(entries->opacity(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entries->opacity() == 1.0 && drawnRows() == 3; }));
+    // A row brought in stays drawn while it fades out, then goes.
+    line.bringIn(QStringLiteral("m1"));
+    QCoreApplication::processEvents();
+    window.layOut();
+    EXPECT_EQ(drawnRows(), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawnRows() == 2; }));
+
     line.toggle();
     // Still drawn, with its rows, while it fades; gone once it has.
     EXPECT_TRUE(entries->isVisible());
-    EXPECT_GT(entries->childItems().size(), 2); // the rows besides the repeater and the button
-    QTRY_VERIFY(!entries->isVisible());
-    for (const QQmlError& e : warnings) ADD_FAILURE() << e.toString().toStdString();
+    EXPECT_EQ(drawnRows(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !entries->isVisible(); }));
+    EXPECT_TRUE(window.warnings.isEmpty()) << window.warnings.join(u'\n').toStdString();
 }
 
 TEST(LeftOutLine, RowsFollowTheRecordWithoutAReset) {

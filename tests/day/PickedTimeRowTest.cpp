@@ -138,22 +138,6 @@ TEST(PickedTimeRow, WhatTheRowShows) {
          "Ann proposed " + time + " \u00B7 you're free",
          {"Undo"},
          "Moving it in 0s"},
-        {"under way",
-         [](Loop&, AppModel& m) {
-             dayState(m).setBookingsUnderway({{kCard, false}});
-         },
-         Mode::underway,
-         "Ann proposed " + time + " \u00B7 you're free",
-         {},
-         "Inviting\u2026"},
-        {"moving under way",
-         [](Loop&, AppModel& m) {
-             dayState(m).setBookingsUnderway({{kCard, true}});
-         },
-         Mode::underway,
-         "Ann proposed " + time + " \u00B7 you're free",
-         {},
-         "Moving it\u2026"},
         {"booked",
          [](Loop& l, AppModel&) {
              l.booked = HoldRef{QStringLiteral("bv1"), kAnn, kSlot.start, kSlot.end()};

@@ -22,6 +22,7 @@
 #include "tests/support/ScopedLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/ServedModel.h"
+#include "tests/support/UnsureAnswers.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -226,13 +227,19 @@ TEST(PlacePlan, ALostAnswerIsLookedForByItsMarkerBeforeItCountsAsFailed) {
         Reply marked;
         std::vector<QString> undo;
         int posts;
+        const char* toast; // how the notice begins
     } cases[] = {
         {"dropped after the request was read, found", Reply::close(), Reply::json(200, foundEvent.toUtf8()),
-         {"e1", "found2", "e3"}, 3},
+         {"e1", "found2", "e3"}, 3, "Held 3 times: "},
         {"a server error, found", Reply::json(503, "{}"), Reply::json(200, foundEvent.toUtf8()),
-         {"e1", "found2", "e3"}, 3},
-        {"dropped, not there", Reply::close(), Reply::json(200, R"({"items":[]})"), {"e1"}, 2},
-        {"dropped, the listing fails too", Reply::close(), Reply::json(500, "{}"), {"e1"}, 2},
+         {"e1", "found2", "e3"}, 3, "Held 3 times: "},
+        {"a 200 that is not JSON, found", Reply::json(200, "<html>OK</html>"), Reply::json(200, foundEvent.toUtf8()),
+         {"e1", "found2", "e3"}, 3, "Held 3 times: "},
+        {"dropped, not there", Reply::close(), Reply::json(200, R"({"items":[]})"), {"e1"}, 2,
+         "Couldn't add the hold: "},
+        // Told it couldn't be checked: the plan asked for again looks first.
+        {"dropped, the listing fails too", Reply::close(), Reply::json(500, "{}"), {"e1"}, 2,
+         "Part of the plan may already be on your calendar: Google didn't confirm it and Brenvix couldn't check."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,8 +259,7 @@ TEST(PlacePlan, ALostAnswerIsLookedForByItsMarkerBeforeItCountsAsFailed) {
                   iso(ny(kNextMonday.addDays(2), 10)));
         EXPECT_EQ(w.undoIds(), c.undo);
         EXPECT_EQ(w.heldIds(), c.undo);
-        EXPECT_TRUE(w.toastText().startsWith(c.posts == 2 ? u"Couldn't add the hold: " : u"Held 3 times: "))
-            << w.toastText().toStdString();
+        EXPECT_TRUE(w.toastText().startsWith(QString::fromUtf8(c.toast))) << w.toastText().toStdString();
     }
 }
 
@@ -286,6 +292,35 @@ TEST(PlacePlan, ThePlanAskedForAgainAfterALostWriteTakesItUpAndWritesNothingTwic
     EXPECT_EQ(w.undoIds(), (std::vector<QString>{"e1", "found2", "e3"}));
     EXPECT_EQ(w.heldIds(), (std::vector<QString>{"e1", "found2", "e3"}));
     EXPECT_TRUE(dayState(*w.model).plansMaybeWritten.empty());
+}
+
+// An entry that may have been written, then a look for it that fails in
+// any way, then a look that finds it: one entry in all, and the notice says
+// it couldn't be checked. So too when the write's own answer says nothing
+// sure of it.
+TEST(PlacePlan, AFailedLookOrAnUnsureAnswerNeverWritesAnEntryTwice) {
+    const auto run = [](const char* name, const Reply& insert, const Reply& secondLook) {
+        SCOPED_TRACE(name);
+        PlanWorld w;
+        w.inserts = {insert};
+        w.place("call mom at 3");
+        ASSERT_EQ(dayState(*w.model).plansMaybeWritten.size(), 1u);
+        w.marked = secondLook;
+        w.place("call mom at 3");
+        EXPECT_EQ(w.sent("POST").size(), 1u);
+        EXPECT_TRUE(w.toastText().startsWith(u"Part of the plan may already be on your calendar: "))
+            << w.toastText().toStdString();
+        EXPECT_EQ(dayState(*w.model).plansMaybeWritten.size(), 1u);
+        w.marked = Reply::json(200, R"({"items":[{"id":"found1"}]})");
+        w.place("call mom at 3");
+        EXPECT_EQ(w.sent("POST").size(), 1u);
+        EXPECT_EQ(w.undoIds(), (std::vector<QString>{"found1"}));
+        EXPECT_TRUE(dayState(*w.model).plansMaybeWritten.empty());
+    };
+    for (const test::UnsureAnswer& look : test::failedLooks(R"({"kind":"calendar#events"})"))
+        run(look.name, Reply::close(), look.reply);
+    for (const test::UnsureAnswer& answer : test::unsureWriteAnswers(R"({"kind":"calendar#event"})"))
+        run(answer.name, answer.reply, Reply::close());
 }
 
 TEST(PlacePlan, ALostEventIsLookedForByTheEventMarker) {

@@ -143,6 +143,11 @@ TEST(SendOtherTimes, EachAnswerOfGmailAndTheCalendarEndsTheCard) {
          true, 0},
         {"a 500 and Sent unreadable", RSVP::tentative, Reply::json(500, "{}"), Reply::json(500, "{}"), std::nullopt, std::nullopt,
          kMayHaveGone, true, 0},
+        // Gmail took it and its answer can't be read: the mail went.
+        {"a 200 that is not JSON, its mail in Sent", std::nullopt, Reply::json(200, "<html>Sent</html>"), found,
+         std::nullopt, q("Sent Ana other times"), {}, false, 0},
+        {"a 408 whose mail is not in Sent", std::nullopt, Reply::json(408, "{}"), none, std::nullopt, std::nullopt,
+         kMayHaveGone, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -60,36 +60,64 @@ TEST(APIErrorTest, SentenceByServiceStatusAndBody) {
     EXPECT_EQ(APIError::of(APIError::Kind::notConnected, "Google").description(), "Connect Google in Settings.");
 }
 
-TEST(APIErrorTest, DailyLimitAndTransientFailures) {
+TEST(APIErrorTest, DailyLimitAndAnswersThatNeverCame) {
     const QString limited = R"({"error":"daily_limit","purpose":"extra"})";
     EXPECT_EQ(APIError::http("Brenvix", 429, limited).dailyLimitPurpose(), "extra");
     EXPECT_EQ(APIError::http("Brenvix", 503, limited).dailyLimitPurpose(), std::nullopt);
     EXPECT_EQ(APIError::http("OpenAI", 429, limited).dailyLimitPurpose(), std::nullopt);
 
-    EXPECT_TRUE(isTransientError(APIError::http("Gmail", 500, "")));
-    EXPECT_FALSE(isTransientError(APIError::http("Gmail", 499, "")));
-    EXPECT_TRUE(isTransientError(HttpError{HttpError::Kind::timedOut, {}}));
-    EXPECT_TRUE(isTransientError(HttpError{HttpError::Kind::connectionLost, {}}));
-    EXPECT_TRUE(isTransientError(HttpError{HttpError::Kind::badServerResponse, {}}));
-    // Nothing left the machine: sending again is safe.
-    EXPECT_FALSE(isTransientError(HttpError{HttpError::Kind::cannotConnect, {}}));
-    EXPECT_FALSE(isTransientError(HttpError{HttpError::Kind::refused, {}}));
     // Only a request that went and got no answer at all: an error answer is
     // an answer.
     EXPECT_TRUE(answerNeverCame(HttpError{HttpError::Kind::timedOut, {}}));
     EXPECT_TRUE(answerNeverCame(HttpError{HttpError::Kind::connectionLost, {}}));
     EXPECT_FALSE(answerNeverCame(APIError::http("Brenvix", 502, "")));
     EXPECT_FALSE(answerNeverCame(HttpError{HttpError::Kind::cannotConnect, {}}));
-    // A write's outcome is unknown after no answer or a gateway's; the
-    // server's own answer, 500 among them, says it was not done.
-    for (const int status : {502, 503, 504})
-        EXPECT_TRUE(writeOutcomeUnknown(APIError::http("Linear", status, ""))) << status;
-    for (const int status : {400, 409, 429, 500, 501, 505})
-        EXPECT_FALSE(writeOutcomeUnknown(APIError::http("Linear", status, ""))) << status;
-    EXPECT_TRUE(writeOutcomeUnknown(HttpError{HttpError::Kind::timedOut, {}}));
-    EXPECT_TRUE(writeOutcomeUnknown(HttpError{HttpError::Kind::connectionLost, {}}));
-    EXPECT_FALSE(writeOutcomeUnknown(HttpError{HttpError::Kind::cannotConnect, {}}));
-    EXPECT_FALSE(writeOutcomeUnknown(APIError::of(APIError::Kind::badResponse, "Linear")));
+}
+
+// The one rule of every write that may have gone: only a failure that says
+// nothing was done lets the write's record go; every other leaves its
+// outcome unknown, to be looked for before it is tried again.
+TEST(ErrorMeansNotSent, OnlyARequestThatSurelyNeverWent) {
+    struct Row {
+        const char* name;
+        RequestError error;
+        bool notSent;
+    };
+    const auto http = [](int status, const char* body) {
+        return RequestError(APIError::http(QStringLiteral("Gmail"), status, QString::fromUtf8(body)));
+    };
+    const auto transport = [](HttpError::Kind kind) { return RequestError(HttpError{kind, QString()}); };
+    const auto refusal = [](APIError::Kind kind) { return RequestError(APIError::of(kind, QStringLiteral("x"))); };
+    const Row rows[] = {
+        {"404", http(404, ""), true},
+        {"400", http(400, ""), true},
+        {"408", http(408, ""), false},
+        {"409", http(409, ""), true},
+        {"429", http(429, ""), true},
+        {"499", http(499, ""), true},
+        {"500", http(500, ""), false},
+        {"501", http(501, ""), false},
+        {"502", http(502, ""), false},
+        {"503", http(503, ""), false},
+        {"504", http(504, ""), false},
+        {"302", http(302, ""), false},
+        {"200 fatal_error", http(200, "fatal_error"), false},
+        {"200 internal_error", http(200, "internal_error"), false},
+        {"200 channel_not_found", http(200, "channel_not_found"), true},
+        {"a 2xx that can't be read", refusal(APIError::Kind::badResponse), false},
+        {"no key", refusal(APIError::Kind::missingKey), true},
+        {"not connected", refusal(APIError::Kind::notConnected), true},
+        {"sign-in declined", refusal(APIError::Kind::signInDeclined), true},
+        {"cannot connect", transport(HttpError::Kind::cannotConnect), true},
+        {"out of time before it went", transport(HttpError::Kind::outOfTime), true},
+        {"timed out", transport(HttpError::Kind::timedOut), false},
+        {"connection lost", transport(HttpError::Kind::connectionLost), false},
+        {"cancelled", transport(HttpError::Kind::cancelled), false},
+        {"unreadable answer", transport(HttpError::Kind::badServerResponse), false},
+        {"a redirect refused", transport(HttpError::Kind::refused), false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(errorMeansNotSent(row.error), row.notSent) << row.name;
 }
 
 TEST(APIErrorTest, AnAnswerOtherThan2xxIsAnErrorWithoutTheCredential) {

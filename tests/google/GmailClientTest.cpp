@@ -115,7 +115,6 @@ TEST_F(GmailClientTest, IdsFromOutsideAreOnePathSegmentOrNoRequestAtAll) {
             const auto* refused = std::get_if<HttpError>(&read.error());
             ASSERT_TRUE(refused);
             EXPECT_EQ(refused->kind, HttpError::Kind::refused);
-            EXPECT_FALSE(isTransientError(read.error()));
         }
         EXPECT_FALSE(test::finish(gmail.thread(bad)).has_value());
         EXPECT_FALSE(test::finish(gmail.threadHeaders(bad)).has_value());

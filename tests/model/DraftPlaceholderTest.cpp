@@ -81,6 +81,10 @@ TEST(UnsureSend, OnlyUnconfirmedOrUncheckedSendsAreUnsure) {
     EXPECT_FALSE(sending::isUnsureSendError(sending::SendUnderWay{}));
     EXPECT_FALSE(sending::isUnsureSendError(
         RequestError(APIError::http(QStringLiteral("Gmail"), 400, QStringLiteral("bad request")))));
+    // A failure that doesn't say the mail stayed here: it may have gone.
+    EXPECT_TRUE(sending::isUnsureSendError(RequestError(APIError::http(QStringLiteral("Gmail"), 408, QString()))));
+    EXPECT_TRUE(sending::isUnsureSendError(
+        RequestError(APIError::of(APIError::Kind::badResponse, QStringLiteral("Gmail's answer: not JSON")))));
 }
 
 } // namespace

@@ -517,5 +517,27 @@ TEST(LoopSummary, SummaryLine) {
     EXPECT_EQ(s(added.summaryLine()), "A message in You added");
 }
 
+TEST(LoopSummary, WaitingLastThenNewestFirst) {
+    auto at = [](const char* id, LoopKind kind, double hour) {
+        Loop loop = budgetLoop(LoopSource::gmail, kind, id);
+        loop.receivedAt = Timestamp{hour * 3600};
+        return loop;
+    };
+    std::vector<Loop> loops = {at("w9", LoopKind::waiting, 9), at("r8", LoopKind::reply, 8),
+                               at("r10", LoopKind::reply, 10), at("w11", LoopKind::waiting, 11)};
+    std::sort(loops.begin(), loops.end(), Loop::waitingLastOrder);
+    std::vector<std::string> ids;
+    for (const Loop& l : loops)
+        ids.push_back(s(l.id));
+    EXPECT_EQ(ids, (std::vector<std::string>{"r10", "r8", "w11", "w9"}));
+
+    const Loop a = at("a", LoopKind::reply, 5), b = at("b", LoopKind::reply, 5);
+    EXPECT_FALSE(Loop::waitingLastOrder(a, b));
+    EXPECT_FALSE(Loop::waitingLastOrder(b, a));
+    // A waiting item goes last even when it is newer.
+    EXPECT_FALSE(Loop::waitingLastOrder(at("w", LoopKind::waiting, 20), at("r", LoopKind::reply, 1)));
+    EXPECT_TRUE(Loop::waitingLastOrder(at("r", LoopKind::reply, 1), at("w", LoopKind::waiting, 20)));
+}
+
 } // namespace
 } // namespace brx

@@ -5,6 +5,7 @@
 #include "data/DataSharing.h"
 #include "day/DaySection.h"
 #include "day/GlassDayCard.h"
+#include "day/NextMeetingRow.h"
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
 #include "model/CoreState.h"
@@ -192,6 +193,42 @@ TEST(PanelListAreaTest, TheMeetingOfTheMomentIsPinnedUnlessThePlanShowsIt) {
     EXPECT_EQ(list::dayRow(true, false, false), list::DayRow::none);
     EXPECT_EQ(list::dayRow(true, false, true), list::DayRow::nextMeeting);
     EXPECT_EQ(list::dayRow(true, true, false), list::DayRow::glassDayCard);
+}
+
+// Two panes outside the glass look pin the meeting of the moment as its
+// next-meeting row: its start, how soon, its title and the items with its
+// people. The row follows each meeting pinned after, and the glass look
+// makes none.
+TEST(PanelListAreaTest, TwoPanesWithoutTheGlassLookPinTheNextMeetingsRow) {
+    AreaWorld w;
+    coreState(w.model).setMeetings({test::halfHourMeeting(q("Planning"), kNow + 600, {q("ana@example.com")})});
+    Loop owed = test::loop(q("gmail:ana"));
+    owed.counterpart = q("Ana Lima");
+    owed.counterpartEmail = q("ana@example.com");
+    coreState(w.model).setLoops({owed});
+    w.state.twoPanes = true;
+    PanelListAreaModel area(w.model, w.state);
+    area.setInputs({});
+    EXPECT_EQ(area.dayRowName(), q("nextMeeting"));
+    NextMeetingRowView* row = area.meetingRow();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->title(), q("Planning"));
+    EXPECT_FALSE(row->startText().isEmpty());
+    EXPECT_EQ(row->subline(), q("in 10 min"));
+    EXPECT_FALSE(row->lines().isEmpty());
+
+    coreState(w.model).setMeetings({test::halfHourMeeting(q("Review"), kNow + 1200)});
+    EXPECT_EQ(area.meetingRow(), row);
+    EXPECT_EQ(row->title(), q("Review"));
+    EXPECT_EQ(row->subline(), q("in 20 min"));
+
+    AreaWorld glass;
+    coreState(glass.model).setMeetings({test::halfHourMeeting(q("Planning"), kNow + 600)});
+    glass.state.twoPanes = true;
+    glass.state.glassSea = true;
+    PanelListAreaModel glassArea(glass.model, glass.state);
+    glassArea.setInputs({});
+    EXPECT_EQ(glassArea.meetingRow(), nullptr);
 }
 
 // The glass day card is told the pinned meeting and whether it sits in the

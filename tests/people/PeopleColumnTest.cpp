@@ -85,6 +85,7 @@ TEST(PeopleColumnMatching, WordsNarrowCompaniesAndPeople) {
         // not the namesake elsewhere; case plays no part.
         {"ann acme", texts({"org:acme.example", "-ann@acme.example"})},
         {"ANN ACME", texts({"org:acme.example", "-ann@acme.example"})},
+        {"ann\u00a0acme", texts({"org:acme.example", "-ann@acme.example"})},
         // The company's name keeps its whole row.
         {"acme", texts({"org:acme.example", "-ann@acme.example", "-bo@acme.example"})},
         // One person's name keeps the heading with only them.

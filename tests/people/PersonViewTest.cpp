@@ -30,6 +30,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
+#include "tests/support/WindowItems.h"
 
 #include <QQmlContext>
 #include <gtest/gtest.h>
@@ -240,6 +241,41 @@ TEST_F(PersonViewTest, KeysPickOpenAndLeaveOnTheRealView) {
         QTest::keyClick(window, Qt::Key_Escape);
         EXPECT_FALSE(listState(model).personOpen());
     }
+}
+
+// In the floating panel a long list of what is open scrolls: the row the
+// keys pick comes into view, going down and coming back up.
+TEST_F(PersonViewTest, ThePickedRowScrollsIntoView) {
+    std::vector<Loop> many;
+    for (int i = 0; i < 20; ++i)
+        many.push_back(withAnn(QStringLiteral("reply:%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData(),
+                               Loop::Kind::reply, 1 - i * 0.01));
+    coreState(model).setLoops(many);
+    listState(model).setPersonOpen(kAnn);
+    PersonViewModel view(model, kAnn, false, false);
+    test::QmlWindow shown(kViewWindow, {}, [&](QQmlEngine& engine) {
+        engine.rootContext()->setContextProperty(q("personView"), &view);
+    });
+    ASSERT_TRUE(shown.window) << shown.error;
+    QQuickItem* flick = test::itemNamed(shown.window, q("personScroll"));
+    ASSERT_TRUE(flick);
+    const auto pickedInView = [&] {
+        for (QObject* o : test::objectsOf(shown.window))
+            if (auto* item = qobject_cast<QQuickItem*>(o); item && item->property("keyPicked").toBool()) {
+                const double top = item->mapToItem(flick, QPointF(0, 0)).y();
+                return top >= -0.5 && top + item->height() <= flick->height() + 0.5;
+            }
+        return false;
+    };
+    for (int i = 0; i < 19; ++i)
+        QTest::keyClick(shown.window, Qt::Key_Down);
+    EXPECT_EQ(view.picked(), q("reply:18"));
+    EXPECT_TRUE(QTest::qWaitFor(pickedInView, 2000));
+    for (int i = 0; i < 19; ++i)
+        QTest::keyClick(shown.window, Qt::Key_Up);
+    EXPECT_EQ(view.picked(), q("reply:00"));
+    EXPECT_TRUE(QTest::qWaitFor(pickedInView, 2000));
+    EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join(u'\n').toStdString();
 }
 
 // The panel's page area holds the person view while a person is open, turns

@@ -14,6 +14,7 @@
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"
 #include "tests/support/Text.h"
+#include "tests/support/UnsureAnswers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -213,6 +214,55 @@ TEST(HandOffSlack, APostCutOffAfterItWasReadIsNotPostedAgainByItself) {
     EXPECT_TRUE(s.problem().startsWith(q("Didn't send to Bob. It may have been posted already."))) << s.problem().toStdString();
     EXPECT_EQ(s.mayHaveGone().size(), 1u);
     EXPECT_TRUE(s.note());
+}
+
+// A post that may have gone, then a look for it that fails in any way (the
+// note is not posted, and the user is told it couldn't be checked), then a
+// look that finds it: one post in all. So too when the post's own answer
+// says nothing sure of it. The same posting serves agent drafts, fix notes
+// and recap posts.
+TEST(HandOffSlack, AFailedLookOrAnUnsureAnswerNeverPostsTheNoteTwice) {
+    const QString history = QStringLiteral("/slack/api/conversations.history");
+    const auto run = [&](const char* name, const Reply& post, const Reply& secondLook) {
+        SCOPED_TRACE(name);
+        World s;
+        QString posted;
+        s.w.server.on("POST", kPost, [&](const test::FakeHttpServer::Request& r) {
+            posted = r.json().value("text").toString();
+            return post;
+        });
+        s.w.server.on("GET", history, Reply::json(200, R"({"ok":true,"messages":[]})"));
+        const HandOffNote note{bob(), q("Could you take it?"), SlackHandOff{q("UBOB"), q("DBOB")}};
+        const auto deliver = [&] {
+            dayState(s.model).setHandOffNotes({{s.item.id, note}});
+            changeLoop(s.model, s.item.id, [](Loop& l) { l.status = Loop::Status::sending; });
+            test::finishEndingDueWaits([](AppModel& m, Loop card, HandOffNote n) -> QCoro::Task<bool> {
+                co_await sending::deliverHandOff(m, std::move(card), std::move(n));
+                co_return true;
+            }(s.model, s.card(s.item.id), note), s.w.world.clock);
+        };
+        deliver();
+        ASSERT_EQ(s.mayHaveGone().size(), 1u);
+
+        s.w.server.on("GET", history, secondLook);
+        deliver();
+        EXPECT_EQ(s.w.server.count(kPost), 1);
+        EXPECT_EQ(s.card(s.item.id).status, Loop::Status::open);
+        EXPECT_TRUE(s.problem().contains(u"couldn't be read to check")) << s.problem().toStdString();
+        EXPECT_EQ(s.mayHaveGone().size(), 1u);
+
+        const QJsonObject ours{{"ts", "4102444800.000100"}, {"user", "UME"}, {"text", posted}};
+        s.w.server.on("GET", history,
+                      Reply::json(200, QJsonDocument(QJsonObject{{"ok", true}, {"messages", QJsonArray{ours}}})
+                                           .toJson(QJsonDocument::Compact)));
+        deliver();
+        EXPECT_EQ(s.w.server.count(kPost), 1);
+        EXPECT_TRUE(s.mayHaveGone().empty());
+    };
+    for (const test::UnsureAnswer& look : test::failedLooks(R"({"ok":true})"))
+        run(look.name, Reply::close(), look.reply);
+    for (const test::UnsureAnswer& answer : test::unsureWriteAnswers(R"({"channel":"DBOB"})"))
+        run(answer.name, answer.reply, Reply::close());
 }
 
 } // namespace handoffslack

@@ -62,6 +62,7 @@ QByteArray historyWithOurPost() {
 
 const Reply kSent = Reply::json(200, R"({"id":"g-1","threadId":"t-1"})");
 const Reply kNoneInSent = Reply::json(200, R"({"resultSizeEstimate":0})");
+const Reply kFoundInSent = Reply::json(200, R"({"messages":[{"id":"g-1","threadId":"t-1"}]})");
 const Reply kPosted = Reply::json(200, R"({"ok":true,"ts":"4102444800.000100"})");
 const Reply kEmptyHistory = Reply::json(200, R"({"ok":true,"messages":[]})");
 
@@ -90,11 +91,15 @@ TEST(RecapSend, OnePressSendsEachPartAtMostOnce) {
          kEmptyHistory, Loop::Status::done, "Sent to Ann and Lee, posted in Slack", true},
         {"no Slack here", none, false, kSent, kNoneInSent, kPosted, kEmptyHistory, Loop::Status::open,
          "Didn't post in #launch. The recap email went. Slack isn't connected on this computer.", true},
-        {"503, then found in Sent", none, true, Reply::json(503, "{}"),
-         Reply::json(200, R"({"messages":[{"id":"g-1","threadId":"t-1"}]})"), kPosted, kEmptyHistory,
+        {"503, then found in Sent", none, true, Reply::json(503, "{}"), kFoundInSent, kPosted, kEmptyHistory,
          Loop::Status::done, "Sent to Ann and Lee, posted in #launch", true},
         {"the mail refused", none, true, Reply::json(400, "{}"), kNoneInSent, kPosted, kEmptyHistory,
          Loop::Status::open, "Didn't send the recap to Ann and Lee.", false},
+        // Gmail took it and its answer can't be read: the mail went.
+        {"a 200 that is not JSON, found in Sent", none, true, Reply::json(200, "<html>Sent</html>"), kFoundInSent,
+         kPosted, kEmptyHistory, Loop::Status::done, "Sent to Ann and Lee, posted in #launch", true},
+        {"a 408, not in Sent", none, true, Reply::json(408, "{}"), kNoneInSent, kPosted, kEmptyHistory,
+         Loop::Status::open, "Didn't send to Ann and Lee. It may have gone already.", false},
         {"the post stalls, found in the channel", none, true, kSent, kNoneInSent, Reply::close(),
          Reply::json(200, historyWithOurPost()), Loop::Status::done, "Sent to Ann and Lee, posted in #launch", true},
         {"the post stalls, not found", none, true, kSent, kNoneInSent, Reply::close(), kEmptyHistory,
@@ -159,6 +164,35 @@ TEST(RecapSend, TheSubjectAndASecondSendAfterAStalledPost) {
     EXPECT_EQ(s.w.server.count(kPostPath), 1);
     EXPECT_EQ(s.card(kCard).status, Loop::Status::done);
     EXPECT_EQ(s.card(kCard).resolution, q("Posted in #launch"));
+}
+
+// Told the recap may have gone, the user drops a recipient and sends again:
+// the earlier mail, to the recipients as they were, is looked for in Sent
+// first, and no second mail goes.
+TEST(RecapSend, ARecipientDroppedAfterAnUnsureSendSendsNoSecondMail) {
+    for (const Reply& unsure : {Reply::json(408, "{}"), Reply::json(200, "<html>Sent</html>")}) {
+        SCOPED_TRACE(unsure.status);
+        test::SendingWorld s;
+        s.w.server.on("POST", test::kGmailSendPath, unsure);
+        s.w.server.on("GET", test::kGmailListPath, kNoneInSent);
+        s.addSending(recapCard(false));
+        test::finish(sending::sendRecap(s.model, s.card(kCard)));
+        ASSERT_EQ(s.card(kCard).status, Loop::Status::open);
+        EXPECT_TRUE(s.problem().startsWith(q("Didn't send to Ann and Lee. It may have gone already.")))
+            << test::str(s.problem());
+        ASSERT_EQ(s.mayHaveGone().size(), 1u);
+
+        // Sent shows the mail now; Lee is dropped before the next Send.
+        s.w.server.on("GET", test::kGmailListPath, kFoundInSent);
+        changeLoop(s.model, kCard, [](Loop& l) {
+            l.recap->to.pop_back();
+            l.status = Loop::Status::sending;
+        });
+        test::finish(sending::sendRecap(s.model, s.card(kCard)));
+        EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 1);
+        EXPECT_EQ(s.card(kCard).status, Loop::Status::done);
+        EXPECT_TRUE(s.mayHaveGone().empty());
+    }
 }
 
 // The app ended after the mail left and before it saved that it went: the

@@ -307,7 +307,7 @@ TEST_F(ServerSending, AStalledSendMayHaveGoneAndTheNextPressLooksInSentFirst) {
     w.world.clock.advance(60);
     const auto stalled = test::finish(std::move(sending));
     ASSERT_FALSE(stalled.has_value());
-    ASSERT_FALSE(sending::errorMeansNotSent(stalled.error()));
+    ASSERT_FALSE(errorMeansNotSent(stalled.error()));
     sending::recordClaimMayHaveGone(model, kCard, kRfc, coreState(model).exactNow);
     syncState(model).ownClaims.erase(kCard);
     ASSERT_EQ(records().size(), 1u);
@@ -563,38 +563,6 @@ TEST_F(ServerSending, TheServiceSendsOnlyUnderItsOwnLiveLease) {
     EXPECT_EQ(service::accountKey(calendar), QStringLiteral("me@acme.com"));
     EXPECT_EQ(service::accountKey(gmail), QStringLiteral("Me@Acme.com"));
     EXPECT_EQ(service::accountKey(slack), QStringLiteral("slack"));
-}
-
-TEST(ErrorMeansNotSent, OnlyARequestThatSurelyNeverWent) {
-    struct Row {
-        const char* name;
-        RequestError error;
-        bool notSent;
-    };
-    const auto http = [](int status, const char* body) {
-        return RequestError(APIError::http(QStringLiteral("Gmail"), status, QString::fromUtf8(body)));
-    };
-    const auto transport = [](HttpError::Kind kind) { return RequestError(HttpError{kind, QString()}); };
-    const Row rows[] = {
-        {"404", http(404, ""), true},
-        {"400", http(400, ""), true},
-        {"408", http(408, ""), false},
-        {"429", http(429, ""), true},
-        {"500", http(500, ""), false},
-        {"302", http(302, ""), false},
-        {"200 fatal_error", http(200, "fatal_error"), false},
-        {"200 internal_error", http(200, "internal_error"), false},
-        {"200 channel_not_found", http(200, "channel_not_found"), true},
-        {"bad response", RequestError(APIError::of(APIError::Kind::badResponse, QStringLiteral("x"))), false},
-        {"cannot connect", transport(HttpError::Kind::cannotConnect), true},
-        {"out of time before it went", transport(HttpError::Kind::outOfTime), true},
-        {"timed out", transport(HttpError::Kind::timedOut), false},
-        {"connection lost", transport(HttpError::Kind::connectionLost), false},
-        {"cancelled", transport(HttpError::Kind::cancelled), false},
-        {"unreadable answer", transport(HttpError::Kind::badServerResponse), false},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(sending::errorMeansNotSent(row.error), row.notSent) << row.name;
 }
 
 } // namespace

@@ -90,6 +90,13 @@ Loop fixCard() {
     return card;
 }
 
+// The same card once its fix merged.
+Loop mergedFixCard() {
+    Loop card = fixCard();
+    card.promise->mergedAt = Timestamp{1};
+    return card;
+}
+
 // Gmail and Slack that carry out what they are asked and then drop the
 // connection; Sent and the Slack thread show what was carried out.
 struct DroppingServices {
@@ -236,8 +243,7 @@ TEST(TellReporters, AfterTheMergeTheCardClosesSayingWhoWasTold) {
         SCOPED_TRACE(c.what);
         test::SendingWorld s;
         DroppingServices fake(s);
-        Loop card = fixCard();
-        card.promise->mergedAt = Timestamp{1};
+        Loop card = mergedFixCard();
         c.change(card);
         s.addSending(card);
         test::finish(sending::tellReporters(s.model, s.card(kCard)));
@@ -254,8 +260,7 @@ TEST(TellReporters, AfterTheMergeTheCardClosesSayingWhoWasTold) {
 TEST(TellReporters, TheSecondOfThreeFailingStopsItAndASecondSendSendsOnlyWhatIsLeft) {
     test::SendingWorld s;
     DroppingServices fake(s);
-    Loop card = fixCard();
-    card.promise->mergedAt = Timestamp{1};
+    Loop card = mergedFixCard();
     card.promise->reporters->insert(card.promise->reporters->begin(),
                                     mailReporter("Dee Fox", "dee@z.com", q("t-dee"), "Thanks Dee."));
     s.addSending(card);
@@ -289,6 +294,43 @@ TEST(TellReporters, TheSecondOfThreeFailingStopsItAndASecondSendSendsOnlyWhatIsL
     EXPECT_EQ(fake.posts.size(), 1);
     EXPECT_EQ(fake.mailsTo("ann@x.com"), 1);
     EXPECT_EQ(s.card(kCard).resolution, q("Told Ann and 3 others it's fixed"));
+}
+
+// Bob's mail note answered by a 200 that is not JSON (it went) or a 408 (it
+// may have), not yet in Sent: the user is told it may have gone, never
+// "Didn't send" with a try again; the next Send finds it in Sent and mails
+// Bob no second note.
+TEST(TellReporters, AMailNoteWhoseAnswerSaysNothingSureGoesOnce) {
+    for (const Reply& unsure : {Reply::json(200, "<html>Sent</html>"), Reply::json(408, "{}")}) {
+        SCOPED_TRACE(unsure.status);
+        test::SendingWorld s;
+        DroppingServices fake(s);
+        s.addSending(mergedFixCard());
+        int toBob = 0;
+        std::vector<QByteArray> notInSentYet;
+        s.w.server.on("POST", test::kGmailSendPath, [&](const Request& r) {
+            const QByteArray raw =
+                QByteArray::fromBase64(r.json().value("raw").toString().toLatin1(), QByteArray::Base64UrlEncoding);
+            if (raw.contains("To: Bob@Y.com")) {
+                ++toBob;
+                notInSentYet.push_back(raw);
+                return unsure;
+            }
+            fake.mails.push_back(raw);
+            return Reply::json(200, R"({"id":"g-1","threadId":"t"})");
+        });
+        test::finish(sending::tellReporters(s.model, s.card(kCard)));
+        EXPECT_EQ(s.card(kCard).status, Loop::Status::open);
+        EXPECT_TRUE(s.problem().startsWith(q("Didn't send to Bob. It may have gone already.")))
+            << test::str(s.problem());
+        EXPECT_EQ(s.mayHaveGone().size(), 1u);
+
+        fake.mails.insert(fake.mails.end(), notInSentYet.begin(), notInSentYet.end());
+        changeLoop(s.model, kCard, [](Loop& l) { l.status = Loop::Status::sending; });
+        test::finish(sending::tellReporters(s.model, s.card(kCard)));
+        EXPECT_EQ(toBob, 1);
+        EXPECT_EQ(s.card(kCard).resolution, q("Told Ann and 2 others it's fixed"));
+    }
 }
 
 TEST(FixNoteSend, TheWayAMailNoteGoes) {

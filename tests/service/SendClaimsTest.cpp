@@ -176,7 +176,7 @@ TEST(SendClaims, ATimeOutAfterTheRequestMayHaveSent) {
         ASSERT_TRUE(std::holds_alternative<HttpError>(*error));
         EXPECT_EQ(std::get<HttpError>(*error).kind, HttpError::Kind::timedOut);
         // Not "not sent": the reply may have gone.
-        EXPECT_TRUE(isTransientError(*error));
+        EXPECT_FALSE(errorMeansNotSent(*error));
     }
     // A send without "sent" or "resolution" is no send.
     fake.on("POST", QStringLiteral("api/cards/gmail:m1/send"), FakeHttpServer::Reply::json(200, R"({"sent":"id"})"));

@@ -33,6 +33,7 @@
 #include "tests/support/GoldenText.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/UnsureAnswers.h"
 #include "ui/Notifier.h"
 
 #include <QCoreApplication>
@@ -457,6 +458,28 @@ TEST(AgentRelay, ADroppedPostGoesOnceAndIsReadBack) {
         w.relayNow(id);
         EXPECT_EQ(w.posts(false).size(), found ? 1u : 2u);
     }
+}
+
+// A post whose answer says nothing sure of it, read back by a look that
+// fails in any way: the record stays, and the card is never posted again.
+// A post Slack took without a time stamp is not posted again either.
+TEST(AgentRelay, AnUnsurePostWhoseLookFailsIsNeverPostedAgain) {
+    const QString id = QStringLiteral("agent:s-1:A");
+    const auto run = [&](const char* name, const Reply& post, const Reply& look) {
+        SCOPED_TRACE(name);
+        RelayWorld w;
+        w.relayReply = post;
+        w.server.on("GET", kHistory, look);
+        addLoop(*w.model, agentCard(id, K::approval, QStringLiteral("Wants to run ls"), QStringLiteral("ls")));
+        w.relayNow(id);
+        EXPECT_TRUE(coreState(*w.model).agentRelays.contains(id));
+        w.relayNow(id);
+        EXPECT_EQ(w.posts(false).size(), 1u);
+    };
+    for (const test::UnsureAnswer& look : test::failedLooks(R"({"ok":true})"))
+        run(look.name, Reply::close(), look.reply);
+    for (const test::UnsureAnswer& answer : test::unsureWriteAnswers(R"({"ok":true})"))
+        run(answer.name, answer.reply, Reply::close());
 }
 
 // Slack keeps the relay's text in its own form (a bare address as a link,

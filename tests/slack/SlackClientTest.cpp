@@ -133,12 +133,15 @@ TEST_F(SlackClientTest, RefusalsCarryTheStatusAndSlacksErrorWord) {
         Reply reply;
         int status;
         QString body;
+        APIError::Kind kind = APIError::Kind::http;
     };
     const Case cases[] = {
         {"ok false", Reply::json(200, R"({"ok":false,"error":"channel_not_found"})"), 200, "channel_not_found"},
         {"no error word", Reply::json(500, R"({"ok":false})"), 500, R"({"ok":false})"},
-        {"ok is a number", Reply::json(200, R"({"ok":1})"), 200, R"({"ok":1})"},
-        {"success status only", Reply::json(200, R"({"channel":{}})"), 200, R"({"channel":{}})"},
+        // A 2xx that doesn't say whether it worked is no refusal of Slack's:
+        // what it answers may have been done.
+        {"ok is a number", Reply::json(200, R"({"ok":1})"), 0, {}, APIError::Kind::badResponse},
+        {"success status only", Reply::json(200, R"({"channel":{}})"), 0, {}, APIError::Kind::badResponse},
         // A proxy's page that is no JSON keeps its status: a server error.
         {"html page", Reply::json(502, "<html>Bad gateway</html>"), 502, "<html>Bad gateway</html>"},
         // A token echoed back never reaches an error text.
@@ -151,7 +154,7 @@ TEST_F(SlackClientTest, RefusalsCarryTheStatusAndSlacksErrorWord) {
         ASSERT_FALSE(result.has_value());
         const APIError* e = apiError(result.error());
         ASSERT_TRUE(e);
-        EXPECT_EQ(e->kind, APIError::Kind::http);
+        EXPECT_EQ(e->kind, c.kind);
         EXPECT_EQ(e->status, c.status);
         EXPECT_EQ(e->body, c.body);
     }

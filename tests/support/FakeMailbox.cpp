@@ -21,7 +21,7 @@ QJsonObject refOf(const FakeMail& mail) { return QJsonObject{{"id", mail.id}, {"
 FakeMailbox::FakeMailbox(FakeHttpServer& server, QString owner) : server_(server), owner_(std::move(owner)) {
     using Reply = FakeHttpServer::Reply;
     // The account's calendar is empty unless a test routes its own.
-    server_.on("GET", kCalendarEventsPath, Reply::json(200, "{}"));
+    server_.on("GET", kCalendarEventsPath, Reply::json(200, R"({"items":[]})"));
     server_.on("GET", kMailBase + QStringLiteral("/profile"),
                Reply::json(200, compact(QJsonObject{{"emailAddress", owner_}, {"historyId", "100"}})));
     server_.on("GET", kMailBase + QStringLiteral("/settings/sendAs"),

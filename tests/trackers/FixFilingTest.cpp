@@ -28,6 +28,7 @@
 #include "tests/support/SealedSecrets.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
+#include "tests/support/UnsureAnswers.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -145,8 +146,8 @@ TEST(FixFiling, ALostSearchForAnEarlierAttemptKeepsItUnsure) {
     f.file();
     EXPECT_EQ(f.posts(), 1);
     EXPECT_TRUE(f.promise().filingSince);
-    EXPECT_EQ(f.toast(), QStringLiteral("GitHub didn't answer in time, so it may have filed it. File issue looks for "
-                                        "it there before filing again."));
+    EXPECT_TRUE(f.toast().startsWith(u"The issue may already be in App, and GitHub couldn't be read to check: "))
+        << f.toast().toStdString();
     f.asksAgainAndTakesTheLostIssue();
 }
 
@@ -234,8 +235,12 @@ TEST(FixFiling, LinearFilesOnceAndALostAnswerIsFoundByItsMark) {
          "CORE-7", "Filed as CORE-7 in Core"},
         {"connection lost, no issue", [] { return Reply::close(); }, false, 1, "",
          "Linear didn't answer in time, so it may have filed it. File issue looks for it there before filing again."},
-        {"refused", [] { return Reply::json(200, R"({"data":{"issueCreate":{"success":false}}})"); }, false, 0, "",
-         "Couldn't file it in Core: Unexpected response: Linear didn't add the issue"},
+        // An answer that doesn't hold the issue says nothing sure of it.
+        {"no issue in the answer", [] { return Reply::json(200, R"({"data":{"issueCreate":{"success":false}}})"); },
+         false, 1, "",
+         "Linear didn't answer in time, so it may have filed it. File issue looks for it there before filing again."},
+        {"refused", [] { return Reply::json(400, R"({"errors":[{"message":"Title is too long"}]})"); }, false, 0, "",
+         "Couldn't file it in Core: Linear returned 400: Title is too long"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,6 +277,76 @@ TEST(FixFiling, AfterAnUnsureLinearAttemptTheNextAskFindsTheIssueAndCreatesNothi
     EXPECT_EQ(variables.value(QStringLiteral("team")).toString(), QStringLiteral("team-1"));
     EXPECT_EQ(variables.value(QStringLiteral("mark")).toString(),
               QStringLiteral("Filed from Brenvix · ") + agentWorkID(kCard));
+}
+
+// An attempt that may have filed the issue, then a look for it that fails
+// in any way, then a look that finds it: one issue in all, on GitHub and in
+// Linear. So too when the filing's own answer says nothing sure of it.
+TEST(FixFiling, AFailedLookOrAnUnsureAnswerNeverFilesASecondIssue) {
+    const auto gitHub = [](const char* name, Reply create, Reply secondLook) {
+        SCOPED_TRACE(std::string("GitHub: ") + name);
+        Filing f;
+        f.server.on("POST", kIssues, create);
+        f.listing(false);
+        f.file();
+        EXPECT_TRUE(f.promise().filingSince);
+        EXPECT_TRUE(f.toast().contains(u"may")) << f.toast().toStdString();
+        f.server.on("GET", kIssues, secondLook);
+        f.file();
+        EXPECT_EQ(f.posts(), 1);
+        EXPECT_TRUE(f.promise().filingSince);
+        EXPECT_FALSE(f.promise().issue);
+        f.asksAgainAndTakesTheLostIssue();
+    };
+    const auto linear = [](const char* name, Reply create, Reply secondLook) {
+        SCOPED_TRACE(std::string("Linear: ") + name);
+        LinearFiling f;
+        const QString mark = QStringLiteral("Filed from Brenvix · ") + agentWorkID(kCard);
+        const QByteArray none = R"({"data":{"issues":{"nodes":[]}}})";
+        const QByteArray holdsIt =
+            QStringLiteral(R"({"data":{"issues":{"nodes":[{"id":"i7","identifier":"CORE-7","url":"https://linear.app/a/issue/CORE-7","description":"x\n%1"}]}}})")
+                .arg(mark)
+                .toUtf8();
+        Reply look = Reply::json(200, none);
+        f.server.on("POST", LinearFiling::kLinear, [&](const FakeHttpServer::Request& r) {
+            return r.body.contains("issueCreate") ? create : look;
+        });
+        f.file();
+        EXPECT_TRUE(f.promise().filingSince);
+        EXPECT_TRUE(f.toast().contains(u"may")) << f.toast().toStdString();
+        look = secondLook;
+        f.file();
+        EXPECT_TRUE(f.promise().filingSince);
+        look = Reply::json(200, holdsIt);
+        f.file();
+        EXPECT_EQ(f.creates(), 1);
+        ASSERT_TRUE(f.promise().issue);
+        EXPECT_EQ(f.promise().issue->identifier, QStringLiteral("CORE-7"));
+        EXPECT_FALSE(f.promise().filingSince);
+    };
+    for (const test::UnsureAnswer& look : test::failedLooks(R"({"message":"Not Found"})"))
+        gitHub(look.name, Reply::close(), look.reply);
+    for (const test::UnsureAnswer& look : test::failedLooks(R"({"data":{}})"))
+        linear(look.name, Reply::close(), look.reply);
+    const Reply lostLook = Reply::close();
+    for (const test::UnsureAnswer& answer : test::unsureWriteAnswers(R"({"id":1})"))
+        gitHub(answer.name, answer.reply, lostLook);
+    for (const test::UnsureAnswer& answer : test::unsureWriteAnswers(R"({"data":{"issueCreate":{"success":true}}})"))
+        linear(answer.name, answer.reply, lostLook);
+}
+
+// A look that fails says so, and that nothing was filed on its word.
+TEST(FixFiling, ALookThatFailsSaysTheIssueCouldNotBeChecked) {
+    Filing f;
+    f.server.on("POST", kIssues, Reply::close());
+    f.listing(false);
+    f.file();
+    f.server.on("GET", kIssues, Reply::json(500, R"({"message":"Server Error"})"));
+    f.file();
+    EXPECT_EQ(f.toast(), QStringLiteral("The issue may already be in App, and GitHub couldn't be read to check: "
+                                        "GitHub is having trouble."))
+        << f.toast().toStdString();
+    EXPECT_TRUE(coreState(*f.model).toast()->needsAttention);
 }
 
 TEST(FixFiling, ASecondAskWhileFilingRunsFilesNothingMore) {

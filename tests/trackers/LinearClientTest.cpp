@@ -52,13 +52,16 @@ TEST(LinearClient, RequestCarriesTheRawKeyAndAlwaysAnObjectOfVariables) {
 }
 
 // Which answers succeed, and what a failure carries: the first GraphQL
-// error's message wins at any status; else the status and the whole body.
+// error's message wins at any status; else the status and the whole body. A
+// 2xx that is not JSON is a bad response, never Linear's own refusal: what it
+// answers may have been done.
 TEST(LinearClient, ErrorsAndStatusesDecideAsTheyShould) {
     struct Case {
         int status;
         QByteArray body;
         bool succeeds;
         QString failureBody;
+        APIError::Kind kind = APIError::Kind::http;
     };
     const std::vector<Case> cases = {
         {200, R"({"data":{"viewer":{}},"errors":[{"message":"Bad thing"},{"message":"Other"}]})", false, "Bad thing"},
@@ -67,7 +70,8 @@ TEST(LinearClient, ErrorsAndStatusesDecideAsTheyShould) {
         {400, R"({"errors":[{"message":null}]})", false, R"({"errors":[{"message":null}]})"},
         {401, R"({"errors":[{"message":"Authentication required"}]})", false, "Authentication required"},
         {502, "<html>Bad gateway</html>", false, "<html>Bad gateway</html>"},
-        {200, "not json", false, "not json"},
+        {200, "not json", false, {}, APIError::Kind::badResponse},
+        {201, "<html>Created</html>", false, {}, APIError::Kind::badResponse},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body.toStdString());
@@ -81,7 +85,9 @@ TEST(LinearClient, ErrorsAndStatusesDecideAsTheyShould) {
         }
         const APIError* error = apiError(answer.error());
         ASSERT_TRUE(error);
-        EXPECT_EQ(error->kind, APIError::Kind::http);
+        EXPECT_EQ(error->kind, c.kind);
+        if (c.kind != APIError::Kind::http)
+            continue;
         EXPECT_EQ(error->service, QStringLiteral("Linear"));
         EXPECT_EQ(error->status, c.status);
         EXPECT_EQ(error->body, c.failureBody);

@@ -507,9 +507,8 @@ TEST(MoveToLinear, TeamChoiceAndRefusalsLeaveTheCard) {
         {"no team", R"({"data":{"viewer":{"id":"v1","teams":{"nodes":[]}}}})", std::nullopt,
          "Join a team in Linear first: issues belong to a team"},
         {"read-only key", {}, Reply::json(200, R"({"errors":[{"message":"Invalid scope: write required"}]})"), permission},
-        {"not added", {}, Reply::json(200, R"({"data":{"issueCreate":{"success":false}}})"),
-         "Couldn't add it to Linear: " +
-             APIError::of(APIError::Kind::badResponse, "Linear didn't add the issue").description()},
+        {"refused", {}, Reply::json(400, R"({"errors":[{"message":"Title is too long"}]})"),
+         "Couldn't add it to Linear: Linear returned 400: Title is too long"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -583,12 +582,12 @@ TEST(MoveToLinear, AnUnansweredCreateIsLookedForByItsMark) {
     }
 }
 
-// A gateway's 502, 503 or 504 may come after Linear made the issue: the
-// record stays and the issue is looked for by the card's mark, at once and
-// at the next press, before anything is made again. A 500 Linear gave
-// itself made nothing. Against a Linear that keeps what it is asked to make;
-// no toast promises a retry nothing makes.
-TEST(MoveToLinear, AGatewayErrorAfterTheCreateIsLookedForNotRepeated) {
+// A 5xx (a gateway's or Linear's own) or a 200 that can't be read may come
+// after Linear made the issue: the record stays and the issue is looked for
+// by the card's mark, at once and at the next press, before anything is made
+// again. Against a Linear that keeps what it is asked to make; no toast
+// promises a retry nothing makes.
+TEST(MoveToLinear, AnUnsureAnswerToTheCreateIsLookedForNotRepeated) {
     struct Row {
         const char* what;
         int status;       // of the first create's answer
@@ -609,8 +608,14 @@ TEST(MoveToLinear, AGatewayErrorAfterTheCreateIsLookedForNotRepeated) {
         {"502, unreadable at once, found at the next press", 502, true, 1, 2, 1, 1, Loop::Status::done, mayBeThere},
         {"503, unreadable at once, found at the next press", 503, true, 1, 2, 1, 1, Loop::Status::done, mayBeThere},
         {"504, not made: the next press makes it once", 504, false, 0, 2, 2, 1, Loop::Status::done, mayBeThere},
-        {"500 of Linear's own: nothing made, the next press makes it", 500, false, 0, 2, 2, 1, Loop::Status::done,
-         "Couldn't add it to Linear: Linear is having trouble."},
+        // Linear's own 500 doesn't say the issue wasn't made: looked for too.
+        {"500, not made: the next press makes it once", 500, false, 0, 2, 2, 1, Loop::Status::done, mayBeThere},
+        {"500, made: found at once", 500, true, 0, 1, 1, 1, Loop::Status::done, "Moved to Linear as ENG-1"},
+        // An answer that doesn't hold the issue says nothing sure of it.
+        {"a 200 that is not JSON, found at once", 200, true, 0, 1, 1, 1, Loop::Status::done,
+         "Moved to Linear as ENG-1"},
+        {"a 200 that is not JSON, Linear unreadable at once, found at the next press", 200, true, 1, 2, 1, 1,
+         Loop::Status::done, mayBeThere},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

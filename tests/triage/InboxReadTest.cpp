@@ -481,11 +481,11 @@ TEST(InboxRead, FilteredMailAndItsLeftOutEntry) {
     EXPECT_EQ(google::aliasMailQuery({QStringLiteral("b@x.example"), QStringLiteral("a@x.example")}),
               QStringLiteral("in:inbox -from:me newer_than:14d {to:a@x.example cc:a@x.example "
                              "to:b@x.example cc:b@x.example}"));
-    // An alias that is not a plain address adds no terms of its own.
-    const QString sneaky = QStringLiteral("a@x.example} OR {from:boss@x.example");
-    EXPECT_EQ(google::aliasMailQuery({sneaky, QStringLiteral("b@x.example")}),
+    // An alias that is no plain address would add terms of its own: it is
+    // left out, and with nothing left no search is made.
+    EXPECT_EQ(google::aliasMailQuery({QStringLiteral("a@x.example OR in:anywhere"), QStringLiteral("b@x.example")}),
               QStringLiteral("in:inbox -from:me newer_than:14d {to:b@x.example cc:b@x.example}"));
-    EXPECT_EQ(google::aliasMailQuery({sneaky}), std::nullopt);
+    EXPECT_EQ(google::aliasMailQuery({QStringLiteral("} in:sent {x@y.example")}), std::nullopt);
 }
 
 // A first draft offers the user's open times to someone the user knows who

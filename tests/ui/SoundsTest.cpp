@@ -53,18 +53,22 @@ TEST_F(SoundsTest, TicksClimbWhileFinishesFollowCloselyAndOtherCuesLeaveTheRun) 
     EXPECT_EQ(played, (QStringList{"tok-0", "tok-1"}));
 }
 
-// While a meeting is recorded our "tok" sounds stay silent (the others
-// play), and the run still climbs under them.
-TEST_F(SoundsTest, MutedToksStaySilentWhileTheRunMovesOn) {
+// While a meeting is recorded no sound of ours plays, whatever the cue (the
+// recording hears all this computer plays), and the run still climbs under
+// them.
+TEST_F(SoundsTest, WhileMutedNoCuePlaysAndTheRunMovesOn) {
     Sounds& sounds = Sounds::shared();
-    sounds.setToksMuted(true);
+    sounds.setMuted(true);
     sounds.play(Sounds::Cue::tick, Timestamp{0});
     sounds.play(Sounds::Cue::listenStart, Timestamp{1});
     sounds.play(Sounds::Cue::send, Timestamp{2});
+    sounds.play(Sounds::Cue::allClear, Timestamp{2.5});
     sounds.play(Sounds::Cue::tick, Timestamp{3});
-    sounds.setToksMuted(false);
+    if (const std::optional<QString> id = sounds.soundID(QStringLiteral("send")))
+        sounds.play(*id);
+    sounds.setMuted(false);
     sounds.play(Sounds::Cue::tick, Timestamp{4});
-    EXPECT_EQ(played, (QStringList{"send", "tok-2"}));
+    EXPECT_EQ(played, (QStringList{"tok-2"}));
 }
 
 TEST_F(SoundsTest, ASoundThatCannotBeMadeIsSilentAndTriedAgain) {

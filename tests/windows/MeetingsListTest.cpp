@@ -76,6 +76,7 @@ TEST(MeetingsListRows, RecordsMatchEveryWordAndEndedTitlesTheWholePhrase) {
         {"TEAM SYNC", true, true, false},
         {"team  sync", true, false, false}, // the phrase is taken as typed
         {"sync team", true, false, false},
+        {"sync\u2003team", true, false, false}, // an em space parts words too
         {"roadmap budget", false, false, false},
     };
     for (const auto& row : rows) {

@@ -19,6 +19,7 @@
 #include "tests/windows/ModelWithDefaults.h"
 #include "windows/pages/ProductHomes.h"
 #include "windows/pages/VoiceDictation.h"
+#include "windows/pages/MeetingRows.h"
 #include "windows/pages/PageBlocks.h"
 
 #include <QCoreApplication>
@@ -253,6 +254,51 @@ TEST_F(MeetingsPageShown, TheListKeepsItsRowsWhileTheRecordsStay) {
     EXPECT_EQ(rowOf(QStringLiteral("rec-3")), -1);
     EXPECT_EQ(resets.count(), 0);
     QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join(u'\n').toStdString();
+}
+
+// The live row's timer counts with the tick, not with the list's rebuilds.
+TEST_F(MeetingsPageShown, TheLiveRowsTimerCountsWithTheTick) {
+    open(1);
+    recorder.setState({MeetingRecorder::State::Case::recording, QStringLiteral("Call"), kNow});
+    MeetingSectionList& list = *page->sections();
+    const auto timer = [&list] { return list.trailingText(list.rowOf(QStringLiteral("live"))); };
+    ASSERT_EQ(timer(), QStringLiteral("0:00"));
+    QSignalSpy redrawn(&list, &QAbstractItemModel::dataChanged);
+    for (const int seconds : {1, 2, 59, 3601}) {
+        test::setNow(model, kNow + seconds);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(timer(), notesTimerText(seconds)) << seconds;
+    }
+    EXPECT_GE(redrawn.count(), 4);
+}
+
+// In a window, Down walks a long list and the picked row scrolls into view;
+// Up walks it back to the top.
+TEST_F(MeetingsPageShown, ArrowingScrollsThePickedRowIntoView) {
+    open(30);
+    test::QmlWindow shown(kMeetingsPageWindow, {{QStringLiteral("page"), QVariant::fromValue(page.get())}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    auto* list = shown.window->findChild<QQuickItem*>(QStringLiteral("meetingsList"));
+    ASSERT_TRUE(list);
+    const auto pickedInView = [&] {
+        auto* content = list->property("contentItem").value<QQuickItem*>();
+        const double top = list->property("contentY").toDouble();
+        for (QQuickItem* item : content->childItems())
+            if (item->property("rowId").toString() == page->picked() && item->isVisible())
+                return item->y() >= top - 0.5 && item->y() + item->height() <= top + list->height() + 0.5;
+        return false;
+    };
+    const auto press = [&](Qt::Key key, int times) {
+        for (int i = 0; i < times; ++i)
+            QTest::sendKeyEvent(QTest::Click, shown.window, key, QString(), Qt::NoModifier);
+    };
+    press(Qt::Key_Down, 20);
+    EXPECT_EQ(page->picked(), QStringLiteral("rec-20"));
+    EXPECT_TRUE(QTest::qWaitFor(pickedInView, 2000));
+    press(Qt::Key_Up, 20);
+    EXPECT_EQ(page->picked(), QStringLiteral("rec-0"));
+    EXPECT_TRUE(QTest::qWaitFor(pickedInView, 2000));
     EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join(u'\n').toStdString();
 }
 

@@ -191,6 +191,7 @@ TEST(SimpleHistoryList, EveryWordMustMatchAndTheLatestComeFirstInLogOrder) {
         {"   \t", {"b", "c", "d", "a"}},
         {"budget", {"b", "c", "a"}},
         {"budget q3", {"a"}},
+        {"budget\u00a0q3", {"a"}},
         {"BUDGET Numbers", {"a"}},
         {"lann", {"d"}},
         {"budget offsite", {}},

@@ -208,8 +208,12 @@ TEST_F(SimpleWindowWorld, APersonsPageFadesOutAsItCloses) {
     ASSERT_TRUE(w.window) << w.error;
     w.window->setProperty("view", QVariant::fromValue(window.get()));
     listState(model).setPersonOpen(kAna);
-    QTest::qWait(400);
-    QQuickItem* page = shownPersonPage(*w.window);
+    // The page fades in; under load its motion may end later than its time.
+    QQuickItem* page = nullptr;
+    for (int waited = 0; waited < 2000 && !(page && page->parentItem()->opacity() == 1.0); waited += 20) {
+        QTest::qWait(20);
+        page = shownPersonPage(*w.window);
+    }
     ASSERT_NE(page, nullptr);
     QQuickItem* place = page->parentItem();
     EXPECT_DOUBLE_EQ(place->opacity(), 1.0);

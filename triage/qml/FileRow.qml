@@ -67,8 +67,17 @@ Item {
             color: Theme.primary
             font.pointSize: row.brief.nameSize * Theme.pointScale
             font.weight: Font.Medium
-            font.underline: row.hovering
             Accessible.ignored: true
+            // Underlined while the pointer is over the row, in the secondary
+            // ink (a font's own underline would take the name's ink).
+            FontMetrics { id: nameMetrics; font: name.font }
+            Rectangle {
+                visible: row.hovering
+                y: name.baselineOffset + nameMetrics.underlinePosition
+                width: Math.min(name.contentWidth, name.width)
+                height: Math.max(1, nameMetrics.lineWidth)
+                color: Theme.secondary
+            }
         }
         Text {
             id: line

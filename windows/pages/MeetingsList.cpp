@@ -15,7 +15,6 @@
 #include "ui/RowKeys.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <optional>
@@ -26,8 +25,7 @@ namespace brx::windows {
 QStringList meetingSearchWords(const QString& search) {
     if (search.trimmed().isEmpty())
         return {};
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    return lowercased(search).split(space, Qt::SkipEmptyParts);
+    return whiteSpaceWords(lowercased(search));
 }
 
 bool recordMatchesSearch(const MeetingRecord& record, const QString& search) {
@@ -155,6 +153,8 @@ QHash<int, QByteArray> MeetingSectionList::roleNames() const {
 
 QString MeetingSectionList::trailingText(int index) const {
     const MeetingSectionRow& row = rows_[std::size_t(index)];
+    if (row.since)
+        return notesTimerText(now_ - *row.since);
     if (!row.at)
         return row.trailing;
     auto made = times_.constFind(row.at->seconds);
@@ -189,6 +189,23 @@ void MeetingSectionList::show(std::vector<MeetingSectionRow> fresh) {
     rows_ = std::move(fresh);
     times_.clear();
     endResetModel();
+}
+
+int MeetingSectionList::rowOf(const QString& id) const {
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (rows_[std::size_t(i)].id == id)
+            return i;
+    return -1;
+}
+
+void MeetingSectionList::setNow(Timestamp now) {
+    const Timestamp was = now_;
+    now_ = now;
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        const std::optional<Timestamp>& since = rows_[std::size_t(i)].since;
+        if (since && notesTimerText(was - *since) != notesTimerText(now - *since))
+            emit dataChanged(index(i), index(i), {trailingRole});
+    }
 }
 
 void MeetingSectionList::select(const std::optional<QString>& id) {

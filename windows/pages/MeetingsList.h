@@ -85,9 +85,11 @@ struct MeetingSectionRow {
     // A heading's words; empty for a meeting.
     QString heading;
     QString title;
-    // The trailing words, or the time of day of `at` when that is set.
+    // The trailing words, or the time of day of `at` when that is set, or
+    // the timer counting up from `since` when that is set.
     QString trailing;
     std::optional<Timestamp> at;
+    std::optional<Timestamp> since;
     QString secondLine;
     bool recording = false;
     bool selected = false;
@@ -117,12 +119,18 @@ class MeetingSectionList : public FollowingRows<MeetingSectionRow> {
     void show(std::vector<MeetingSectionRow> fresh);
     // Marks the row `id` selected and no other.
     void select(const std::optional<QString>& id);
+    // The moment the timers count to: a row with `since` redraws its
+    // trailing words when their text moves.
+    void setNow(Timestamp now);
     // The trailing words of row `row` as drawn.
     QString trailingText(int row) const;
+    // The row of the identifier, or -1.
+    Q_INVOKABLE int rowOf(const QString& id) const;
 
   private:
     // The time-of-day texts made so far, by moment.
     mutable QHash<double, QString> times_;
+    Timestamp now_{};
 };
 
 

@@ -62,6 +62,7 @@ MeetingsPageState::MeetingsPageState(AppModel& model, meetings::MeetingStore& st
     connect(&coreState(model_), &CoreState::shownNowChanged, this, [this] {
         for (ComingUpRowView* row : comingUpViews_)
             emit row->changed();
+        sections_->setNow(coreState(model_).exactNow);
         emit ticked();
     });
     auto* corner = new chat::MeetingChatCornerModel(model, this);
@@ -212,6 +213,7 @@ void MeetingsPageState::recompute() {
         row->opened = [this, id = m.id] { open(QStringLiteral("up:") + id); };
         comingUpViews_.push_back(row);
     }
+    sections_->setNow(coreState(model_).exactNow);
     sections_->show(sectionRows());
     followDetail();
     emit changed();
@@ -420,7 +422,10 @@ std::vector<MeetingSectionRow> MeetingsPageState::sectionRows() const {
             if (const std::optional<QString> live = liveMeetingTitle(state)) {
                 const bool recording = state.which == MeetingRecorder::State::Case::recording;
                 MeetingSectionRow& row = meeting(QStringLiteral("live"), *live);
-                row.trailing = recording ? notesTimerText(now - state.since) : QStringLiteral("Writing up");
+                if (recording)
+                    row.since = state.since;
+                else
+                    row.trailing = QStringLiteral("Writing up");
                 row.recording = recording;
             }
             for (const EndedMeeting& e : rows_.earlier) {

@@ -111,6 +111,7 @@ Item {
 
                 ListView {
                     id: scroller
+                    objectName: "meetingsList"
                     anchors.fill: parent
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12
@@ -121,10 +122,42 @@ Item {
                     boundsBehavior: Flickable.StopAtBounds
                     model: root.page.sections
 
+                    // The picked row scrolls into view, with the quick
+                    // spring; a row not made yet is brought at once.
+                    readonly property string picked: root.page.picked
+                    onPickedChanged: Qt.callLater(revealPicked)
+                    ScrollIntoView {
+                        id: reveal
+                        flickable: scroller
+                    }
+                    function revealPicked() {
+                        const id = root.page.picked
+                        if (id === "")
+                            return
+                        if (id.startsWith("up:")) {
+                            const rows = scroller.headerItem ? scroller.headerItem.comingUp : null
+                            for (let k = 0; rows && k < rows.count; ++k) {
+                                const row = rows.itemAt(k)
+                                if (row && row.row.selected)
+                                    return reveal.show(row)
+                            }
+                            return
+                        }
+                        const index = root.page.sections.rowOf(id)
+                        if (index < 0)
+                            return
+                        const item = scroller.itemAtIndex(index)
+                        if (item)
+                            return reveal.show(item)
+                        reveal.stop()
+                        scroller.positionViewAtIndex(index, ListView.Contain)
+                    }
+
                     header: Column {
                         id: list
                         width: scroller.width
                         spacing: 1
+                        property alias comingUp: comingUpRows
 
                         PageTitle {
                             look: root.page.look
@@ -284,6 +317,7 @@ Item {
                         }
 
                         Repeater {
+                            id: comingUpRows
                             model: root.page.comingUpRows
                             delegate: ComingUpRow {
                                 required property var modelData
