@@ -551,9 +551,10 @@ QString swatchesSource() {
     QStringList names;
     for (int i = 0; i < brx::Paper::kRoleCount; ++i)
         names << QStringLiteral("\"%1\"").arg(QLatin1String(brx::Paper::roleName(brx::Paper::Role(i))));
-    for (const char* surface : {"list", "panel", "message", "tray"})
-        names << QStringLiteral("\"%1Surface\"").arg(QLatin1String(surface))
-              << QStringLiteral("\"%1OpaqueSurface\"").arg(QLatin1String(surface));
+    // Each surface as it is laid and opaque, named as Paper names them.
+    for (const char* surface : {"listSurface", "listOpaqueSurface", "panelSurface", "panelOpaqueSurface",
+                                "messageSurface", "messageOpaqueSurface", "traySurface", "trayOpaqueSurface"})
+        names << QStringLiteral("\"%1\"").arg(QLatin1String(surface));
     for (const char* constant : {"seaglass", "dusk"})
         names << QStringLiteral("\"%1\"").arg(QLatin1String(constant));
     return QStringLiteral(R"(import QtQuick

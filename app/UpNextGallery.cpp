@@ -82,7 +82,18 @@ const GalleryCases upNextCases{[] {
         s.checkedAt = now - 3 * 3600;
         return s;
     };
-    const auto glass = [](Timestamp now) { return sampleAt(now); };
+    // One item with a logo drawn as ink (GitHub's), to see it on the glass
+    // by day and at dusk.
+    const auto glass = [](Timestamp now) {
+        WidgetSnapshot s = sampleAt(now);
+        WidgetSnapshot::Item& review = s.items[1];
+        review.name = QStringLiteral("Dana Whit");
+        review.title = QStringLiteral("Review: move the pricing page to the new layout");
+        review.symbol = QStringLiteral("arrow.triangle.pull");
+        review.logo = QStringLiteral("LogoGitHub");
+        review.logoInk = true;
+        return s;
+    };
     return std::vector<ComponentCase>{
         entryCase("UpNext", "small", plain, Family::small),
         entryCase("UpNext", "medium", plain, Family::medium),

@@ -56,10 +56,6 @@ bool NotchShapeItem::contains(const QPointF& point) const {
 
 NotchFrame::NotchFrame(QObject* parent) : QObject(parent) {}
 
-double NotchFrame::bodyWidth() const {
-    return notchBodySize(notchWidth_, openWidth_, arrived_, settled_).width;
-}
-
 double NotchFrame::frameWidth() const {
     return notchBodySize(notchWidth_, openWidth_, arrived_, settled_).frameWidth();
 }

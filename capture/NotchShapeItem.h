@@ -55,7 +55,6 @@ class NotchFrame : public QObject {
     // The spring the card opens and settles with, in seconds (the pill's is
     // quicker).
     Q_PROPERTY(double response MEMBER response_ NOTIFY changed)
-    Q_PROPERTY(double bodyWidth READ bodyWidth NOTIFY changed)
     Q_PROPERTY(double frameWidth READ frameWidth NOTIFY changed)
     Q_PROPERTY(double radius READ radius NOTIFY changed)
     Q_PROPERTY(double shoulder READ shoulder CONSTANT)
@@ -65,7 +64,6 @@ class NotchFrame : public QObject {
   public:
     explicit NotchFrame(QObject* parent = nullptr);
 
-    double bodyWidth() const;
     double frameWidth() const;
     double radius() const;
     double shoulder() const;

@@ -187,10 +187,6 @@ AgentAnswerRowView::AgentAnswerRowView(AppModel& model, QString loopId, QObject*
     connect(&coreState(model_), &CoreState::prefsChanged, this, again);
     connect(&agentsState(model_), &AgentsState::heldForPromptChanged, this, again);
     connect(&agentsState(model_), &AgentsState::promptsInARowChanged, this, again);
-    connect(&NextPromptTexts::of(model_), &NextPromptTexts::changed, this, [this](const QString& id) {
-        if (id == loopId_)
-            emit promptChanged();
-    });
     refresh();
 }
 
@@ -260,9 +256,7 @@ NextPromptComposerModel* AgentAnswerRowView::composer() {
     return composer_;
 }
 
-QString AgentAnswerRowView::prompt() const { return agents::nextPromptText(model_, loopId_); }
 
-void AgentAnswerRowView::setPrompt(const QString& text) { agents::setNextPromptText(model_, loopId_, text); }
 
 void AgentAnswerRowView::press(const QString& action) {
     for (const list::AgentButton& b : row_.buttons) {
@@ -279,13 +273,6 @@ void AgentAnswerRowView::pressExtra(const QString& title) {
     for (const list::AgentButton& b : row_.buttons)
         if (b.look == list::AgentButtonLook::extra && b.title == title)
             return press(answerName(b.action));
-}
-
-void AgentAnswerRowView::sendPrompt() {
-    if (!row_.composes || trimmedText(prompt()).isEmpty())
-        return;
-    emit acting();
-    agents::sendNextPrompt(model_, loopId_);
 }
 
 } // namespace brx

@@ -116,10 +116,9 @@ class AgentAnswerRowView : public QObject {
     Q_PROPERTY(brx::AgentQuestionsModel* questionsView READ questionsView NOTIFY changed)
     Q_PROPERTY(bool composes READ composes NOTIFY changed)
     Q_PROPERTY(QString note READ note NOTIFY changed)
-    // The next prompt of a held session: the composer, and its text.
+    // The next prompt of a held session: its composer, which keeps the text
+    // and sends it.
     Q_PROPERTY(brx::NextPromptComposerModel* composer READ composer CONSTANT)
-    Q_PROPERTY(QString prompt READ prompt WRITE setPrompt NOTIFY promptChanged)
-    Q_PROPERTY(QString sendPromptTitle READ sendPromptTitle CONSTANT)
 
   public:
     AgentAnswerRowView(AppModel& model, QString loopId, QObject* parent = nullptr);
@@ -132,19 +131,13 @@ class AgentAnswerRowView : public QObject {
     bool composes() const { return row_.composes; }
     QString note() const { return row_.note.value_or(QString()); }
     NextPromptComposerModel* composer();
-    QString prompt() const;
-    void setPrompt(const QString& text);
-    static QString sendPromptTitle() { return QStringLiteral("Send"); }
 
     // A button by its "action", or an extra by its title.
     Q_INVOKABLE void press(const QString& action);
     Q_INVOKABLE void pressExtra(const QString& title);
-    // Sends the composer's prompt to the held session.
-    Q_INVOKABLE void sendPrompt();
 
   signals:
     void changed();
-    void promptChanged();
     // Before an action that changes the list: the card picks its motion.
     void acting();
 

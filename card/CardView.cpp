@@ -199,6 +199,10 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     connect(&dayState(model_), &DayState::handingOffChanged, this, again);
     connect(&sourcesState(model_), &SourcesState::threadBriefsChanged, this, again);
     connect(&sourcesState(model_), &SourcesState::googleAccountsChanged, this, again);
+    // A model key added or removed, or a sign-in to the service, decides
+    // whether the card can draft: its draft options and its reply row's
+    // "Draft a reply" follow it.
+    connect(&sourcesState(model_), &SourcesState::secretsChanged, this, again);
     connect(&agentsState(model_), &AgentsState::phoneUnreachableChanged, this, again);
     connect(&agentsState(model_), &AgentsState::linearDueChanged, this, again);
     draft_ = new CardDraftView(model_, loopId_, context_, this);
@@ -333,6 +337,11 @@ void LoopCardView::contextChanged(bool focusChanged) {
     // keeps what it worked out and tells only of its properties.
     if (wroteAgain_)
         wroteAgain_->setSize(wroteAgainSize());
+    // The open part comes and goes in the card's motion whatever moved the
+    // focus (the card's own tap, the list's keys, a meeting strip or a
+    // timeline row), chosen as the desktop's motion setting is now.
+    if (focusChanged)
+        chooseMotion();
     if (slotsShown_ == std::pair{context_.layout, context_.isFocused})
         tellIfChanged();
     else

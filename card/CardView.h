@@ -190,13 +190,11 @@ class LoopCardView : public QObject {
     // layout or on a focused card.
     Q_PROPERTY(QStringList restingActionNames READ restingActionNames NOTIFY changed)
 
-    // The one action row: its name, the view file that draws it, and the
-    // stack around it.
+    // The one action row: its name, the view file that draws it (across or
+    // down, as that row's buttons go), and the spacing of its stack.
     Q_PROPERTY(QString actionRow READ actionRow NOTIFY changed)
     Q_PROPERTY(QString actionRowFile READ actionRowFile NOTIFY changed)
-    Q_PROPERTY(bool actionRowVertical READ actionRowVertical NOTIFY changed)
     Q_PROPERTY(double actionRowSpacing READ actionRowSpacing NOTIFY changed)
-    Q_PROPERTY(bool actionRowBare READ actionRowBare NOTIFY changed)
     // The key hint of a primary Allow or Send label.
     Q_PROPERTY(QString sendKeyHint READ sendKeyHint NOTIFY changed)
     // The rows of a coding agent's ask.
@@ -325,9 +323,7 @@ class LoopCardView : public QObject {
 
     QString actionRow() const { return list::actionRowName(row_.row); }
     QString actionRowFile() const { return list::actionRowFile(row_.row); }
-    bool actionRowVertical() const { return row_.vertical; }
     double actionRowSpacing() const { return row_.spacing; }
-    bool actionRowBare() const { return row_.bare; }
     QString sendKeyHint() const { return sendKeyHint_; }
     AgentAnswerRowView* agentRow();
     LoopCardChoices* choices();

@@ -105,8 +105,6 @@ class ItemPageView : public QObject {
 
     // Layout, in points.
     Q_PROPERTY(double skyHeight READ skyHeight CONSTANT)
-    Q_PROPERTY(double skyPadX READ skyPadX CONSTANT)
-    Q_PROPERTY(double skyPadBottom READ skyPadBottom CONSTANT)
     Q_PROPERTY(double headerSpacing READ headerSpacing CONSTANT)
     Q_PROPERTY(double avatarSize READ avatarSize CONSTANT)
     Q_PROPERTY(double nameSize READ nameSize CONSTANT)
@@ -162,8 +160,6 @@ class ItemPageView : public QObject {
     QString everythingHelp() const { return personRow_.help; }
 
     static double skyHeight() { return 108; }
-    static double skyPadX() { return 22; }
-    static double skyPadBottom() { return 12; }
     static double headerSpacing() { return 10; }
     static double avatarSize() { return 32; }
     static double nameSize() { return 20; }

@@ -72,7 +72,6 @@ class ChatSession : public QObject, public ChatSessionHandle {
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
     Q_PROPERTY(QString systemPrompt READ systemPrompt WRITE setSystemPrompt NOTIFY systemPromptChanged)
     Q_PROPERTY(QString notice READ noticeText NOTIFY noticeChanged)
-    Q_PROPERTY(bool sharesHistory READ sharesHistory WRITE setSharesHistory NOTIFY sharesHistoryChanged)
 
   public:
     using Save = std::function<void(const ChatThread&)>;
@@ -89,7 +88,6 @@ class ChatSession : public QObject, public ChatSessionHandle {
     const std::optional<QString>& notice() const { return notice_; }
     QString noticeText() const { return notice_.value_or(QString()); }
     void setNotice(const std::optional<QString>& notice);
-    bool sharesHistory() const { return sharesHistory_; }
     void setSharesHistory(bool shares);
 
     const ChatEnvironment& environment() const { return environment_; }

@@ -147,7 +147,6 @@ class DaySectionView : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the host that shows the section")
 
-    Q_PROPERTY(QString pinnedId READ pinnedId WRITE setPinnedId NOTIFY changed)
     Q_PROPERTY(double columnHeight READ columnHeight WRITE setColumnHeight NOTIFY limitChanged)
     Q_PROPERTY(bool inCard READ inCard WRITE setInCard NOTIFY changed)
     Q_PROPERTY(bool glassSea READ glassSea WRITE setGlassSea NOTIFY changed)
@@ -173,6 +172,7 @@ class DaySectionView : public QObject {
     DaySectionView(AppModel& model, bool inCard, bool glassSea, QObject* parent);
     ~DaySectionView() override;
 
+    // The meeting pinned above (for tests).
     QString pinnedId() const { return pinnedId_; }
     void setPinnedId(const QString& id);
     double columnHeight() const { return columnHeight_; }

@@ -133,7 +133,6 @@ void TomorrowFirstThingModel::setNoteFocused(bool focused) {
     noteFocused_ = focused;
     if (!focused) flushNote();
     if (listState(model_).typingInList() != focused) listState(model_).setTypingInList(focused);
-    emit noteFocusedChanged();
 }
 
 void TomorrowFirstThingModel::flushNote() {

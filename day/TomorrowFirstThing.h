@@ -64,7 +64,6 @@ class TomorrowFirstThingModel : public QObject {
     Q_PROPERTY(QString menuLabel READ menuLabel NOTIFY changed)
 
     Q_PROPERTY(QString note READ note NOTIFY noteChanged)
-    Q_PROPERTY(bool noteFocused READ noteFocused NOTIFY noteFocusedChanged)
 
     Q_PROPERTY(QString pickLabel READ pickLabel CONSTANT)
     Q_PROPERTY(QString changeLabel READ changeLabel CONSTANT)
@@ -91,6 +90,7 @@ class TomorrowFirstThingModel : public QObject {
     QString menuLabel() const { return chosen() ? changeLabel() : pickLabel(); }
 
     QString note() const { return note_; }
+    // The note field has the focus (for tests).
     bool noteFocused() const { return noteFocused_; }
 
     static QString pickLabel() { return QStringLiteral("Pick tomorrow's first thing"); }
@@ -109,8 +109,9 @@ class TomorrowFirstThingModel : public QObject {
     // user-perceived characters (the field shows the cut) and stored in
     // the choice; written to the file after a rest.
     Q_INVOKABLE void editNote(const QString& text);
-    // The note field took or lost the keyboard focus; losing it writes the
-    // note at once.
+    // The note field took or lost the keyboard focus (the field holds it;
+    // Return and the field's going take it away); losing it writes the note
+    // at once.
     Q_INVOKABLE void setNoteFocused(bool focused);
     // Writes a note still waiting to be written (the view's end and quit
     // do this too).
@@ -123,7 +124,6 @@ class TomorrowFirstThingModel : public QObject {
   signals:
     void changed();
     void noteChanged();
-    void noteFocusedChanged();
 
   private:
     AppModel& model_;

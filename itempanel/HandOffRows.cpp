@@ -150,7 +150,6 @@ HandOffRowsView::HandOffRowsView(windows::ItemBody& body, QObject* parent) : QOb
 QString HandOffRowsView::sendKey() { return list::sendKeyText(); }
 QString HandOffRowsView::sendShortcut() { return QString::fromLatin1(list::kSendShortcut); }
 QString HandOffRowsView::undoKey() { return list::kUndoKeyText.toString(); }
-QString HandOffRowsView::undoShortcut() { return QString::fromLatin1(list::kUndoShortcut); }
 int HandOffRowsView::keyFont() { return int(GlassType::caption); }
 int HandOffRowsView::waitsFont() { return int(GlassType::body); }
 int HandOffRowsView::countdownFont() { return int(GlassType::message); }
@@ -228,7 +227,6 @@ void HandOffRowsView::refresh() {
         next.offersUndo = offers(touches, PanelTouch::Case::undoSend);
         if (next.offersUndo)
             next.undoHelp = withKey(list::touchHelp(model, PanelTouch::Case::undoSend, *loop), list::kUndoKeyText);
-        next.undoKeyOn = next.offersUndo && !body_.glassSea();
     }
     if (loop)
         next.agents = list::handOffAgentChoices(model, *loop);
@@ -269,23 +267,6 @@ void HandOffRowsView::undo() {
         !offers(list::panelTouches(body_.model(), *loop), PanelTouch::Case::undoSend))
         return;
     body_.sendWithMotion(PanelTouch::Case::undoSend);
-}
-
-bool HandOffRowsView::sendKeyPressed() {
-    const Loop* loop = body_.loop();
-    if (body_.glassSea() || !body_.isFront() || !loop || !list::handOffSendable(body_.model(), *loop))
-        return false;
-    body_.sendWithMotion(PanelTouch::Case::sendHandOff);
-    return true;
-}
-
-bool HandOffRowsView::undoKeyPressed() {
-    const Loop* loop = body_.loop();
-    if (body_.glassSea() || !loop || loop->status != Loop::Status::sending ||
-        !offers(list::panelTouches(body_.model(), *loop), PanelTouch::Case::undoSend))
-        return false;
-    body_.sendWithMotion(PanelTouch::Case::undoSend);
-    return true;
 }
 
 void HandOffRowsView::menuChanged() {

@@ -101,10 +101,8 @@ class HandOffRowsView : public QObject {
     Q_PROPERTY(bool offersUndo READ offersUndo NOTIFY changed)
     Q_PROPERTY(QString undoTitle READ undoTitle CONSTANT)
     Q_PROPERTY(QString undoKey READ undoKey CONSTANT)
+    // Ctrl+Z is the window's Undo, which takes back the send counting down.
     Q_PROPERTY(QString undoHelp READ undoHelp NOTIFY changed)
-    Q_PROPERTY(QString undoShortcut READ undoShortcut CONSTANT)
-    // Ctrl+Z undoes: outside the glass look, while Undo is offered.
-    Q_PROPERTY(bool undoKeyOn READ undoKeyOn NOTIFY changed)
 
     // Layout: the rows' spacing, the spacing inside a button's label, the
     // key text's opacity, the text steps (GlassType) of the key texts, the
@@ -172,8 +170,6 @@ class HandOffRowsView : public QObject {
     static QString undoTitle() { return QStringLiteral("Undo"); }
     static QString undoKey();
     QString undoHelp() const { return shown_.undoHelp; }
-    static QString undoShortcut();
-    bool undoKeyOn() const { return shown_.undoKeyOn; }
 
     static double handOffSpacing() { return 8; }
     static double sendingSpacing() { return 12; }
@@ -231,10 +227,6 @@ class HandOffRowsView : public QObject {
     Q_INVOKABLE void writeInGmail();
     // Undo: takes the send back with the panel motion while it is offered.
     Q_INVOKABLE void undo();
-    // Ctrl+Return and Ctrl+Z outside the glass look: whether the key did
-    // something (else it is left to others).
-    Q_INVOKABLE bool sendKeyPressed();
-    Q_INVOKABLE bool undoKeyPressed();
 
   signals:
     void changed();
@@ -253,7 +245,6 @@ class HandOffRowsView : public QObject {
         QString countdownText;
         bool offersUndo = false;
         QString undoHelp;
-        bool undoKeyOn = false;
         std::vector<list::HandOffAgentChoice> agents;
         QVariantList steps;
         int stepsDone = 0;

@@ -24,7 +24,6 @@ namespace brx::list {
 inline QString sendKeyText() { return LookFirst::kConfirmShortcut.toString(); }
 inline constexpr QStringView kUndoKeyText = u"Ctrl+Z";
 inline constexpr char kSendShortcut[] = "Ctrl+Return";
-inline constexpr char kUndoShortcut[] = "Ctrl+Z";
 // What a tooltip puts between its text and its key.
 inline constexpr QStringView kKeyGap = u"   ";
 

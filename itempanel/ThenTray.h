@@ -193,7 +193,6 @@ class ThenTrayView : public QObject {
     // spoken label.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(QString label READ label NOTIFY changed)
-    Q_PROPERTY(QString nowLabel READ nowLabel CONSTANT)
     Q_PROPERTY(QString foldSymbol READ foldSymbol CONSTANT)
     Q_PROPERTY(QString foldHelp READ foldHelp CONSTANT)
     Q_PROPERTY(QString workingSymbol READ workingSymbol CONSTANT)
@@ -261,7 +260,6 @@ class ThenTrayView : public QObject {
     const std::vector<list::ThenRow>& rowList() const { return rows_; }
     QVariantList rows() const;
     QString label() const { return label_; }
-    static QString nowLabel() { return QStringLiteral("Now"); }
     static QString foldSymbol() { return QStringLiteral("chevron.down"); }
     static QString foldHelp() { return QStringLiteral("Fold the steps back to one line"); }
     static QString workingSymbol() { return QStringLiteral("circle.fill"); }

@@ -15,8 +15,8 @@ namespace brx::list {
 
 namespace {
 
-ActionRowChoice acrossRow(ActionRow row) { return {row, false, 4, false}; }
-ActionRowChoice downRow(ActionRow row, double spacing) { return {row, true, spacing, false}; }
+ActionRowChoice acrossRow(ActionRow row) { return {row, 4}; }
+ActionRowChoice downRow(ActionRow row, double spacing) { return {row, spacing}; }
 
 bool isEdited(const Loop& loop, const AppModel& model) {
     return coreState(model).editingLoopID() == loop.id;
@@ -26,7 +26,7 @@ bool isEdited(const Loop& loop, const AppModel& model) {
 
 ActionRowChoice mainActionRow(const Loop& loop, const AppModel& model) {
     if (loop.status == Loop::Status::sending)
-        return {ActionRow::sending, false, 8, false};
+        return {ActionRow::sending, 8};
     if (isEdited(loop, model))
         return acrossRow(ActionRow::editBar);
     if (loop.kind == Loop::Kind::followUp) {
@@ -45,12 +45,9 @@ ActionRowChoice mainActionRow(const Loop& loop, const AppModel& model) {
 
 ActionRowChoice kindActionRow(const Loop& loop, const AppModel& model) {
     if (loop.status == Loop::Status::done)
-        return {ActionRow::none, false, 0, true};
-    if (loop.status == Loop::Status::sending) {
-        ActionRowChoice main = mainActionRow(loop, model);
-        main.bare = true;
-        return main;
-    }
+        return {ActionRow::none, 0};
+    if (loop.status == Loop::Status::sending)
+        return mainActionRow(loop, model);
     if (loop.agentDraft)
         return acrossRow(ActionRow::agentDraft);
     using K = Loop::Kind;

@@ -37,14 +37,12 @@ enum class ActionRow {
     reminder,
 };
 
-// The row and the stack around it: a horizontal stack centred vertically,
-// or a vertical one aligned to the leading edge; `bare` when nothing is
-// drawn around the row.
+// The row and the spacing of the stack it sits in. Its view file lays it
+// out: across, centred vertically, or down for the agents' rows (approval,
+// question, waiting), aligned to the leading edge.
 struct ActionRowChoice {
     ActionRow row = ActionRow::reply;
-    bool vertical = false;
     double spacing = 4;
-    bool bare = false;
     friend bool operator==(const ActionRowChoice&, const ActionRowChoice&) = default;
 };
 
@@ -55,7 +53,7 @@ struct ActionRowChoice {
 ActionRowChoice mainActionRow(const Loop& loop, const AppModel& model);
 
 // The card's row: none for a card that is done (it offers no send or any
-// other action); the main row while sending (bare); the agent draft's row
+// other action); the main row while sending; the agent draft's row
 // whatever the kind; else by kind (the main row for kinds without one).
 ActionRowChoice kindActionRow(const Loop& loop, const AppModel& model);
 

@@ -131,7 +131,6 @@ class PanelViewModel : public QObject {
     Q_PROPERTY(bool finalList READ finalList NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
-    Q_PROPERTY(double headerTopInset READ headerTopInset NOTIFY changed)
     // The horizon header over the panel, with the header's words.
     Q_PROPERTY(brx::HorizonHeaderModel* header READ header CONSTANT)
     // The header's corner button that opens the main window.
@@ -224,7 +223,6 @@ class PanelViewModel : public QObject {
     bool finalList() const { return state_->twoPanes || menuGlassSea_; }
     QString title() const { return words_.title; }
     QString subtitle() const { return words_.subtitle; }
-    double headerTopInset() const { return state_->inWindow ? 24 : 0; }
     HorizonHeaderModel* header() const { return header_; }
     bool windowButton() const { return !state_->inWindow && !menuGlass_; }
     WindowButtonModel* windowButtonModel() const { return windowButton_; }

@@ -403,11 +403,7 @@ bool MainWindowState::listKeyPressed(int key, const QString& text, int modifiers
     return listPanelKey(model_, panel, key, text, modifiers);
 }
 
-void MainWindowState::refocusList() {
-    ++listKeysAsked_;
-    listPanel_->askFocus();
-    emit changed();
-}
+void MainWindowState::refocusList() { listPanel_->askFocus(); }
 
 void MainWindowState::backToPerson() { shell::backToPerson(model_); }
 

@@ -143,7 +143,6 @@ class MainWindowState : public QObject {
     // The item panel handed to the list panel.
     Q_PROPERTY(bool itemPanel READ itemPanel NOTIFY changed)
     Q_PROPERTY(bool holdsSend READ holdsSend NOTIFY changed)
-    Q_PROPERTY(int keysBack READ keysBack NOTIFY changed)
     Q_PROPERTY(int laterAsked READ laterAsked NOTIFY changed)
     Q_PROPERTY(QString heldId READ heldId NOTIFY changed)
     Q_PROPERTY(QString heldNext READ heldNext NOTIFY changed)
@@ -167,7 +166,6 @@ class MainWindowState : public QObject {
     Q_PROPERTY(QString paneItemCounterpart READ paneItemCounterpart NOTIFY changed)
     // The card of the pane's item, in the detail layout; null without one.
     Q_PROPERTY(brx::LoopCardView* paneCard READ paneCard NOTIFY changed)
-    Q_PROPERTY(QString panePersonName READ panePersonName NOTIFY changed)
     // The page of the person the pane shows.
     Q_PROPERTY(brx::people::PersonPageModel* personPage READ personPage CONSTANT)
     Q_PROPERTY(QObject* chatPlaces READ chatPlaces CONSTANT)
@@ -179,7 +177,6 @@ class MainWindowState : public QObject {
     // to the list panel.
     Q_PROPERTY(brx::windows::OneListSidebarModel* places READ places CONSTANT)
     Q_PROPERTY(brx::windows::SourceChipsModel* sourceChips READ sourceChips CONSTANT)
-    Q_PROPERTY(QString paneMeetingTitle READ paneMeetingTitle NOTIFY changed)
     // The people of the meeting the pane shows.
     Q_PROPERTY(brx::MeetingPeoplePanelView* meetingPeople READ meetingPeople CONSTANT)
     Q_PROPERTY(bool backPillShown READ backPillShown NOTIFY changed)
@@ -255,7 +252,6 @@ class MainWindowState : public QObject {
 
     bool itemPanel() const { return layout_.itemPanel; }
     bool holdsSend() const { return heldItem_.has_value(); }
-    int keysBack() const { return listKeysAsked_; }
     int laterAsked() const { return laterAsked_; }
     const std::optional<HeldSend>& heldSend() const { return heldSend_; }
     QString heldId() const { return heldSend_ ? heldSend_->id : QString(); }
@@ -274,8 +270,6 @@ class MainWindowState : public QObject {
     QString paneItemTitle() const;
     QString paneItemCounterpart() const { return pane_.item ? pane_.item->counterpart : QString(); }
     LoopCardView* paneCard() const { return paneCard_; }
-    QString panePersonName() const { return pane_.person ? pane_.person->name : QString(); }
-    QString paneMeetingTitle() const { return pane_.meeting ? pane_.meeting->title : QString(); }
     bool backPillShown() const { return backPill_.has_value(); }
     QString backPillName() const { return backPill_ ? backPill_->name : QString(); }
     QString backPillTooltip() const { return backPill_ ? backPill_->tooltip : QString(); }
@@ -401,7 +395,6 @@ class MainWindowState : public QObject {
     QString focusedId_;
     std::optional<MenuPress> lastPress_;
     int laterAsked_ = 0;
-    int listKeysAsked_ = 0;
 
     SidePaneContent pane_;
     LoopCardView* paneCard_ = nullptr;

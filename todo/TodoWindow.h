@@ -75,7 +75,6 @@ class TodoWindowModel : public QObject {
 
     Q_PROPERTY(Field focus READ focus WRITE setFocus NOTIFY focusChanged)
     Q_PROPERTY(QString selectedId READ selectedId NOTIFY selectionChanged)
-    Q_PROPERTY(QString detailId READ detailId NOTIFY changed)
     Q_PROPERTY(bool detailShown READ detailShown NOTIFY changed)
     // The card shown in the pane beside the list; null without one.
     // The item panel of the detail pane: the opened item on glass, its
@@ -129,6 +128,7 @@ class TodoWindowModel : public QObject {
     Field focus() const { return focus_; }
     void setFocus(Field focus);
     QString selectedId() const { return selectedID_.value_or(QString()); }
+    // The item the detail shows (for tests).
     QString detailId() const { return detailID_.value_or(QString()); }
     bool detailShown() const { return detailPresent_; }
     ItemPanelModel* itemBody() const { return itemBody_; }

@@ -191,7 +191,6 @@ class HorizonHeaderModel : public QObject {
     Q_PROPERTY(double bottomPadding READ bottomPadding CONSTANT)
     Q_PROPERTY(double lineSpacing READ lineSpacing CONSTANT)
     Q_PROPERTY(double sunBox READ sunBox CONSTANT)
-    Q_PROPERTY(double sunCoreSize READ sunCoreSize CONSTANT)
     Q_PROPERTY(double sunHit READ sunHit CONSTANT)
     Q_PROPERTY(double moonSize READ moonSize CONSTANT)
     Q_PROPERTY(double horizonLineHeight READ horizonLineHeight CONSTANT)
@@ -290,7 +289,6 @@ class HorizonHeaderModel : public QObject {
     static double bottomPadding() { return header::HorizonHeaderLayout::bottomPadding; }
     static double lineSpacing() { return header::HorizonHeaderLayout::lineSpacing; }
     static double sunBox() { return header::HorizonHeaderLayout::sunBox; }
-    static double sunCoreSize() { return header::HorizonHeaderLayout::sunCore; }
     static double sunHit() { return header::HorizonHeaderLayout::sunHit; }
     static double moonSize() { return header::HorizonHeaderLayout::moonSize; }
     static double horizonLineHeight() { return header::HorizonHeaderLayout::horizonLine; }

@@ -121,8 +121,6 @@ int TimeMenuModel::currentIndex() const {
     return int(std::find(offered_.begin(), offered_.end(), current()) - offered_.begin());
 }
 
-QString TimeMenuModel::currentLabel() const { return timeMenuLabel(current(), Timestamp::now()); }
-
 void TimeMenuModel::pick(int minuteOfDay) {
     const int hour = minuteOfDay / 60;
     const int minute = minuteOfDay % 60;

@@ -54,7 +54,6 @@ class TimeMenuModel : public QObject {
     // rest, since a menu given new options makes all its entries again.
     Q_PROPERTY(QVariantList options READ options NOTIFY optionsChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
-    Q_PROPERTY(QString currentLabel READ currentLabel NOTIFY changed)
 
   public:
     using QObject::QObject;
@@ -70,7 +69,6 @@ class TimeMenuModel : public QObject {
 
     QVariantList options() const;
     int currentIndex() const;
-    QString currentLabel() const;
 
     // Picks a minute of the day: hour and minute follow, and `picked` tells
     // the caller.

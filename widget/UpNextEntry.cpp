@@ -135,16 +135,12 @@ QVariantMap meetingMap(const std::optional<widget::UpNextMeeting>& m, const QCol
             {QStringLiteral("glyph"), widget::symbolGlyph(QStringLiteral("calendar"))}};
 }
 
-QString logoUrl(const std::optional<QString>& logo) {
-    return logo ? QStringLiteral("qrc:/qt/qml/BrenvixWidget/logos/%1.svg").arg(*logo) : QString();
-}
-
 QVariantMap glassRowMap(const widget::GlassRow& row) {
     return {{QStringLiteral("name"), row.name},
             {QStringLiteral("title"), row.title},
             {QStringLiteral("glyph"), widget::symbolGlyph(row.symbol)},
             {QStringLiteral("due"), text(row.due)},
-            {QStringLiteral("logo"), logoUrl(row.logo)},
+            {QStringLiteral("logo"), row.logo.value_or(QString())},
             {QStringLiteral("logoInk"), row.logoInk},
             {QStringLiteral("link"), row.link}};
 }

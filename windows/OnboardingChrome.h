@@ -73,10 +73,6 @@ class OnboardingFrame : public OnboardingPageView {
     Q_PROPERTY(QString setupText READ setupText NOTIFY changed)
     Q_PROPERTY(brx::windows::SetupGuideModel* setupGuide READ setupGuide NOTIFY changed)
 
-    Q_PROPERTY(int plainWidth READ plainWidth CONSTANT)
-    Q_PROPERTY(int plainHeight READ plainHeight CONSTANT)
-    Q_PROPERTY(int glassWidth READ glassWidth CONSTANT)
-    Q_PROPERTY(int glassHeight READ glassHeight CONSTANT)
     Q_PROPERTY(int horizonHeight READ horizonHeight CONSTANT)
     Q_PROPERTY(int plainShoreHeight READ plainShoreHeight CONSTANT)
     Q_PROPERTY(int plainPageSide READ plainPageSide CONSTANT)
@@ -108,10 +104,6 @@ class OnboardingFrame : public OnboardingPageView {
     QString setupText() const;
     SetupGuideModel* setupGuide() const { return presenter_.guide(); }
 
-    int plainWidth() const { return 560; }
-    int plainHeight() const { return 700; }
-    int glassWidth() const { return 600; }
-    int glassHeight() const { return 708; }
     int horizonHeight() const { return 124; }
     int plainShoreHeight() const { return 40; }
     int plainPageSide() const { return 36; }

@@ -270,16 +270,6 @@ void SimpleWindowModel::toggleHistory() { list::toggleHistory(model_); }
 
 void SimpleWindowModel::toggleSearch() { shell::togglePalette(model_); }
 
-void SimpleWindowModel::closePage() {
-    ListState& list = listState(model_);
-    if (list.historyOpen())
-        list::toggleHistory(model_);
-    else if (list.personOpen())
-        closePerson(model_);
-    else if (list.simpleSettingsOpen())
-        list.setSimpleSettingsOpen(false);
-}
-
 void SimpleWindowModel::focusMoved() {
     const std::optional<QString> now = coreState(model_).focusedLoopID();
     const std::optional<HeldSend> held = keys_.heldSend;
@@ -365,8 +355,6 @@ void SimpleWindowModel::refresh() {
         wordsStale_ = false;
         wordsWidth_ = wordsWidth;
         stillWater_ = list::listIsClearNow(model_, false);
-        shellsHidden_ =
-            !sourcesState(model_).googleAccounts().empty() && sourcesState(model_).readingFirstInbox();
         word_ = simpleWordOfDay(model_);
         subtitle_ = day::statusLine(model_);
         giveHeader();

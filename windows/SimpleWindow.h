@@ -99,7 +99,6 @@ class SimpleWindowModel : public QObject {
     Q_PROPERTY(QString word READ word NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(bool stillWater READ stillWater NOTIFY changed)
-    Q_PROPERTY(bool shellsHidden READ shellsHidden NOTIFY changed)
     Q_PROPERTY(double wordsWidth READ wordsWidth NOTIFY changed)
     Q_PROPERTY(bool showsShortcuts READ showsShortcuts NOTIFY keysChanged)
     Q_PROPERTY(int laterAsked READ laterAsked NOTIFY keysChanged)
@@ -130,7 +129,6 @@ class SimpleWindowModel : public QObject {
     QString word() const { return word_; }
     QString subtitle() const { return subtitle_; }
     bool stillWater() const { return stillWater_; }
-    bool shellsHidden() const { return shellsHidden_; }
     // 360 while the two panes show (the words keep to the list column), 0 for
     // the whole width.
     double wordsWidth() const { return wordsWidth_; }
@@ -153,9 +151,6 @@ class SimpleWindowModel : public QObject {
     // The hidden History and Search buttons (Ctrl+Y, Ctrl+K).
     Q_INVOKABLE void toggleHistory();
     Q_INVOKABLE void toggleSearch();
-    // Closes the page that fills the body: History, the person's page (as
-    // its own Close does) or the compact settings.
-    Q_INVOKABLE void closePage();
 
     QObject* ask() const;
     HistoryListModel* history() const;
@@ -213,7 +208,6 @@ class SimpleWindowModel : public QObject {
     QString subtitle_;
     bool wordsStale_ = true;
     bool stillWater_ = false;
-    bool shellsHidden_ = false;
     double wordsWidth_ = 360;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
 };

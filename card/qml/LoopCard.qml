@@ -194,7 +194,9 @@ NamedActionsItem {
                 Item {
                     id: openPart
                     objectName: "openPart"
-                    property real reveal: root.isFocused ? 1 : 0
+                    // Follows the card's own focus, told after the card has chosen the
+                    // motion it moves in.
+                    property real reveal: root.card.isFocused ? 1 : 0
                     Behavior on reveal {
                         NumberAnimation {
                             duration: root.card.motionMs

@@ -79,9 +79,10 @@ Item {
                     }
                 }
             }
+            // Its slots stand in the page's column, apart as its sections.
             LoopCardDetail {
                 width: column.inner
-                spacing: root.card.stackSpacing
+                spacing: root.page.sectionSpacing
                 card: root.card
             }
             Item {

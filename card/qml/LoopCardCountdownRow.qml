@@ -47,11 +47,13 @@ RowLayout {
             size: 16
             Layout.alignment: Qt.AlignVCenter
         }
-        Text {
+        // Its seconds count down: each new figure comes down into place.
+        ChangingText {
             objectName: "countdownText"
             Layout.alignment: Qt.AlignVCenter
+            Layout.preferredWidth: implicitWidth
             text: sending.countdownText
-            textFormat: Text.PlainText
+            countsDown: true
             color: Paper.inkSoft
             font.pointSize: Theme.captionSize * Theme.pointScale
         }

@@ -104,7 +104,6 @@ Item {
                 color: root.card.glassSea ? Paper.ink : Theme.primary
                 font.pointSize: root.card.nameSize * Theme.pointScale
                 font.weight: Font.DemiBold
-                font.underline: root.card.nameIsButton && nameButton.item !== null && nameButton.item.hovered
                 Accessible.role: root.card.nameIsButton ? Accessible.Button : Accessible.StaticText
                 Accessible.name: text
                 Accessible.description: root.card.nameHint
@@ -117,6 +116,20 @@ Item {
                     needed: root.card.nameIsButton
                     sourceComponent: Item {
                         readonly property bool hovered: nameHover.hovered
+                        // Under the pointer the name is underlined, in the
+                        // secondary ink whatever the name's own.
+                        Rectangle {
+                            visible: root.card.nameIsButton && nameHover.hovered
+                            x: 0
+                            y: nameText.baselineOffset + Math.max(1, nameMetrics.underlinePosition)
+                            width: Math.min(nameText.contentWidth, nameText.width)
+                            height: Math.max(1, nameMetrics.lineWidth)
+                            color: Theme.inkSecondary
+                        }
+                        FontMetrics {
+                            id: nameMetrics
+                            font: nameText.font
+                        }
                         HoverHandler {
                             id: nameHover
                             enabled: root.card.nameIsButton

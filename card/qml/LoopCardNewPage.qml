@@ -63,9 +63,10 @@ Item {
                 width: column.inner
                 card: root.card
             }
+            // Its slots stand in the page's column, apart as its sections.
             LoopCardDetail {
                 width: column.inner
-                spacing: root.card.stackSpacing
+                spacing: root.page.sectionSpacing
                 card: root.card
             }
             Item {

@@ -59,6 +59,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: box.entry.openIn || ""
                 symbol: "arrow.up.right"
+                titleSize: 12
                 tint: Paper.sea
                 help: box.entry.openInHelp || ""
                 onClicked: box.card.openInSource()

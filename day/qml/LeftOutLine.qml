@@ -179,6 +179,8 @@ Item {
                             anchors.bottom: parent.bottom
                             text: entry.heading
                             textFormat: Text.PlainText
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: entry.heading
                             color: Theme.inkSecondary
                             font.pointSize: Theme.tinySize * Theme.pointScale
                             font.weight: Font.DemiBold

@@ -52,12 +52,15 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignBaseline
                 }
-                Text {
+                // A counting-down number: each new figure comes down into
+                // place.
+                ChangingText {
                     text: !root.strip ? "" : root.strip.ticking ? root.strip.countdownAt(clock.tick)
                                                                 : root.strip.countdown
-                    textFormat: Text.PlainText
+                    countsDown: true
                     color: Theme.secondary
                     font.pointSize: Theme.captionSize * Theme.pointScale
+                    Layout.preferredWidth: implicitWidth
                     Layout.alignment: Qt.AlignBaseline
                 }
             }

@@ -100,12 +100,13 @@ Window {
         AdvancedSettings { view: root.view }
     }
 
-    // The page is made again whenever the tab changes.
+    // The page the chosen tab names, made again whenever the tab changes.
     Loader {
         y: root.view.tabBarHeight
         anchors.horizontalCenter: parent.horizontalCenter
         width: root.view.pageWidth
         height: root.view.pageHeight
-        sourceComponent: [general, accounts, agents, advanced][root.view.currentIndex]
+        sourceComponent: ({ GeneralSettings: general, AccountSettings: accounts, AgentSettings: agents,
+                            AdvancedSettings: advanced })[root.view.currentPage] || null
     }
 }

@@ -134,5 +134,48 @@ class OnlyTests(unittest.TestCase):
                     self.assertEqual((code, out), (0, ""))
 
 
+class UnreadMembers(unittest.TestCase):
+    MODEL = """class RowView : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(int pinnedCount READ pinnedCount NOTIFY changed)
+  public:
+    QString title() const;
+    int pinnedCount() const { return pinned_; }
+    Q_INVOKABLE void closePage();
+};
+"""
+    DEFINED = "QString RowView::title() const { return {}; }\nvoid RowView::closePage() {}\n"
+
+    def check(self, files):
+        return run("check-unread-members", {"day/RowView.h": self.MODEL, "day/RowView.cpp": self.DEFINED, **files})
+
+    def test_a_member_nothing_but_a_test_reads_is_named(self):
+        code, out = self.check({"day/qml/Row.qml": "Text { text: view.title }\n",
+                                "tests/day/RowViewTest.cpp": "view.closePage(); view.pinnedCount();\n",
+                                "day/Other.cpp": "// view.closePage() once closed the page\n"})
+        self.assertEqual(code, 1, out)
+        self.assertIn("day/RowView.h:4: property RowView::pinnedCount", out)
+        self.assertIn("day/RowView.h:8: invokable RowView::closePage", out)
+        self.assertNotIn("::title", out)
+
+    def test_what_a_view_the_gallery_or_the_program_reads_passes(self):
+        # (where the read is, its text)
+        reads = [
+            ("day/qml/Row.qml", "Text { text: view.title; visible: pinnedCount > 0 }\nButton { onClicked: view.closePage() }\n"),
+            ("day/qml/Row.qml", "Text { text: view.title }\nConnections { function onPinnedCountChanged() {} }\n"
+                                "MouseArea { onClicked: view.closePage() }\n"),
+            ("app/RowGallery.cpp", 'galleryQml("Row { Component.onCompleted: closePage() }");\n'
+                                   'galleryQml("Text { text: view.title + view.pinnedCount }");\n'),
+        ]
+        for path, text in reads:
+            with self.subTest(text=text):
+                self.assertEqual(self.check({path: text}), (0, ""))
+        # The program's C++ reads the count and closes the page.
+        code, out = self.check({"day/qml/Row.qml": "Text { text: view.title }\n",
+                                "day/Host.cpp": "if (view.pinnedCount() > 1) view.closePage();\n"})
+        self.assertEqual((code, out), (0, ""))
+
+
 if __name__ == "__main__":
     unittest.main()

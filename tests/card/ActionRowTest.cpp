@@ -1,5 +1,6 @@
 #include "list/ActionRow.h"
 #include "agents/AgentAsks.h"
+#include "agents/NextPromptComposer.h"
 #include "card/AgentAnswerRow.h"
 #include "card/CardDetail.h"
 #include "card/CardView.h"
@@ -118,7 +119,7 @@ TEST_F(ActionRowTest, TheMainRowTakesTheFirstRuleThatHolds) {
     using Case = RowCase;
     const auto promised = [](Loop& l) { l.promise = PromiseRef{}; };
     const Case cases[] = {
-        {"sending, even while edited", K::reply, S::gmail, kSending, true, {ActionRow::sending, false, 8, false},
+        {"sending, even while edited", K::reply, S::gmail, kSending, true, {ActionRow::sending, 8},
          "LoopCardCountdownRow.qml"},
         {"edited", K::reply, S::gmail, kMailToAna, true, {ActionRow::editBar}, "LoopCardEditBar.qml"},
         {"follow-up with a promise and no thread", K::followUp, S::granola, promised, false,
@@ -171,7 +172,7 @@ TEST_F(ActionRowTest, TheCardsRowByKind) {
         l.draft = QStringLiteral("Friday works");
         l.status = Loop::Status::done;
     };
-    const ActionRowChoice noRow{ActionRow::none, false, 0, true};
+    const ActionRowChoice noRow{ActionRow::none, 0};
     const Case cases[] = {
         {"done reply with a draft: no send", K::reply, S::gmail, doneWithDraft, false, noRow, ""},
         {"done reply being edited", K::reply, S::gmail, doneWithDraft, true, noRow, ""},
@@ -186,7 +187,7 @@ TEST_F(ActionRowTest, TheCardsRowByKind) {
              l.status = Loop::Status::sending;
              l.agentDraft = AgentDraft{};
          },
-         false, {ActionRow::sending, false, 8, true}, "LoopCardCountdownRow.qml"},
+         false, {ActionRow::sending, 8}, "LoopCardCountdownRow.qml"},
         {"agent draft on an approval", K::approval, S::claudeCode, agentDraft, false, {ActionRow::agentDraft},
          "LoopCardAgentDraftRow.qml"},
         {"agent draft on a recap", K::recap, S::granola, agentDraft, true, {ActionRow::agentDraft},
@@ -205,11 +206,11 @@ TEST_F(ActionRowTest, TheCardsRowByKind) {
         {"invitation", K::review, S::calendar, {}, false, {ActionRow::invitation},
          "LoopCardInvitationRow.qml"},
         {"review", K::review, S::github, {}, false, {ActionRow::review}, "LoopCardReviewRow.qml"},
-        {"approval", K::approval, S::claudeCode, {}, false, {ActionRow::approval, true, 6, false},
+        {"approval", K::approval, S::claudeCode, {}, false, {ActionRow::approval, 6},
          "LoopCardAgentRow.qml"},
-        {"question", K::question, S::codex, {}, false, {ActionRow::question, true, 6, false},
+        {"question", K::question, S::codex, {}, false, {ActionRow::question, 6},
          "LoopCardAgentRow.qml"},
-        {"waiting", K::waiting, S::claudeCode, {}, false, {ActionRow::waiting, true, 8, false},
+        {"waiting", K::waiting, S::claudeCode, {}, false, {ActionRow::waiting, 8},
          "LoopCardAgentRow.qml"},
         {"promise with a draft", K::promise, S::granola, drafted, false, {ActionRow::reply},
          "LoopCardReplyRow.qml"},
@@ -530,16 +531,18 @@ TEST_F(AgentAnswerTest, TerminalQuestionsAndTheFolderPath) {
     settle();
     EXPECT_EQ(heard->decision, AgentDecision::answers({{q("Which port?"), q("5432")}, {q("Which db?"), q("Postgres")}}));
 
-    // The next prompt of a held session goes to its wait.
+    // The next prompt of a held session, sent from the card's composer,
+    // goes to its wait.
     heard = ask(Loop::Kind::waiting, true);
     agentsState(model).setHeldForPrompt({QStringLiteral("c")});
-    AgentAnswerRowView composer(model, QStringLiteral("c"));
-    ASSERT_TRUE(composer.composes());
-    composer.setPrompt(QStringLiteral("  run the tests  "));
-    composer.sendPrompt();
+    AgentAnswerRowView held(model, QStringLiteral("c"));
+    ASSERT_TRUE(held.composes());
+    NextPromptComposerModel& composer = *held.composer();
+    composer.setText(QStringLiteral("  run the tests  "));
+    composer.send();
     settle();
     EXPECT_EQ(heard->decision, AgentDecision::next(QStringLiteral("run the tests")));
-    EXPECT_EQ(composer.prompt(), QString());
+    EXPECT_EQ(composer.text(), QString());
 
     // The folder goes to the clipboard as stored; the card stays open.
     QStringList copied;

@@ -26,6 +26,7 @@
 #include "ui/LocalOnlyNetwork.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -146,6 +147,26 @@ TEST_F(CardDraftTest, TheOptionRowNeedsAnOpenReplyThatCanBeAnsweredAndADrafter) 
     Loop noReply = mail(Loop::Kind::reply, QStringLiteral("noreply@acme.com"));
     for (const Loop& l : {done, nudge, noReply})
         EXPECT_FALSE(list::offersDraftOptions(l, model));
+}
+
+// A key added (or a sign-in) while the card shows brings its option row
+// with it; a key taken away takes the row away.
+TEST_F(CardDraftTest, TheOptionRowFollowsAModelKeyAddedWhileTheCardShows) {
+    Loop reply = mail();
+    reply.draft = QStringLiteral("Sure.");
+    coreState(model).setLoops({reply});
+    coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
+    LoopCardView card(model, reply.id);
+    CardDraftView& draft = *card.draft();
+    QSignalSpy told(&draft, &CardDraftView::changed);
+    EXPECT_FALSE(draft.showsOptions());
+    sourcesState(model).setSecrets({{QString(Keychain::anthropicApiKey), QStringLiteral("sk-ant")}});
+    EXPECT_TRUE(draft.showsOptions());
+    EXPECT_GE(told.count(), 1);
+    told.clear();
+    sourcesState(model).setSecrets({});
+    EXPECT_FALSE(draft.showsOptions());
+    EXPECT_GE(told.count(), 1);
 }
 
 TEST(CardDraftOptions, AChipAsksTheAIForItsRewriteAndPutsTheAnswerOnTheCard) {

@@ -31,6 +31,9 @@
 #include "ui/CardReasons.h"
 #include "ui/NamedActions.h"
 #include "ui/RowMenus.h"
+#include "platform/DesktopAppearance.h"
+#include "ui/Appearance.h"
+#include "ui/Theme.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -287,6 +290,23 @@ TEST_F(CardViewTest, OpeningFocusesARestingCardOnce) {
     EXPECT_FALSE(coreState(model).focusedLoopID());
 }
 
+// The open part comes and goes in the card's motion also when the focus
+// reaches the card from outside it (the list's keys, a meeting strip, a
+// timeline row), as the desktop's motion setting is at that moment.
+TEST_F(CardViewTest, TheOpenPartMovesInTheCardsMotionWhateverMovedTheFocus) {
+    for (const bool reduce : {false, true}) {
+        Appearance::shared().setSource(std::make_unique<FixedAppearance>(AppearanceSettings{.reduceMotion = reduce}));
+        LoopCardView view(model, QStringLiteral("gmail:1"));
+        EXPECT_EQ(view.motionMs(), 0);
+        for (const bool focused : {true, false}) {
+            view.setShown(focused, false, false, false, LoopCardView::Card, false);
+            const Motion motion{view.motionMs(), QEasingCurve::Type(view.motionEasing())};
+            EXPECT_EQ(motion, changeAnimation(reduce)) << reduce << focused;
+        }
+    }
+    Appearance::shared().setSource(std::make_unique<FixedAppearance>());
+}
+
 // A resting list card makes its head only: what a focused card shows comes
 // ahead once the list asks it of a card (out of sight), or at once with the
 // focus, even when the focus comes while it is being made ahead.
@@ -335,7 +355,11 @@ TEST_F(CardViewTest, ARestingCardMakesWhatFocusShowsOnlyWhenAskedOrFocused) {
         ASSERT_EQ(made.size(), c.made ? 1u : 0u);
         if (c.made) {
             EXPECT_EQ(made.front()->property("card").value<QObject*>(), view);
-            EXPECT_EQ(made.front()->isVisible(), c.shown);
+            // Made for the focus, it comes in over the card's motion.
+            if (c.shown)
+                EXPECT_TRUE(QTest::qWaitFor([&] { return made.front()->isVisible(); }, 2000));
+            else
+                EXPECT_FALSE(made.front()->isVisible());
             // Made ahead or for the focus, it follows the card's focus: it
             // comes in, or goes out to the end of its fade before it hides.
             view->chooseMotion();

@@ -165,8 +165,6 @@ TEST_F(HandOffRowsTest, WithoutANoteNeitherRowShows) {
     EXPECT_FALSE(view.sending());
     view.send();
     view.undo();
-    EXPECT_FALSE(view.sendKeyPressed());
-    EXPECT_FALSE(view.undoKeyPressed());
     EXPECT_EQ(sends.size(), 0);
 }
 
@@ -238,7 +236,6 @@ TEST_F(HandOffRowsTest, TheCountdownTicksEachSecondOnlyWhileSending) {
 TEST_F(HandOffRowsTest, UndoIsOfferedWhileTheSendCanBeTakenBack) {
     status(Loop::Status::sending); // no moment to go: nothing to take back
     EXPECT_FALSE(view.offersUndo());
-    EXPECT_FALSE(view.undoKeyPressed());
     view.undo();
     EXPECT_EQ(sends.size(), 0);
 
@@ -250,6 +247,8 @@ TEST_F(HandOffRowsTest, UndoIsOfferedWhileTheSendCanBeTakenBack) {
     EXPECT_EQ(sends.size(), 1);
 }
 
+// The row names its key outside the glass look; the key itself is the
+// window's Send command (TheMenusSendActsInTheActiveWindowInEitherLook).
 TEST_F(HandOffRowsTest, TheKeysWorkOnlyOutsideTheGlassLook) {
     struct Case {
         const char* what;
@@ -267,27 +266,13 @@ TEST_F(HandOffRowsTest, TheKeysWorkOnlyOutsideTheGlassLook) {
         SCOPED_TRACE(c.what);
         body.setGlassSea(c.sea);
         body.setChosen(c.chosen);
-        sends.clear();
         EXPECT_EQ(view.sendKeyOn(), c.sends);
-        EXPECT_EQ(view.sendKeyPressed(), c.sends);
-        EXPECT_EQ(sends.size(), c.sends ? 1 : 0);
-        // A note that went waits out its window: each row starts open.
-        status(Loop::Status::open);
     }
     note(q("  "));
     body.setGlassSea(false);
     body.setChosen(std::nullopt);
-    EXPECT_FALSE(view.sendKeyPressed());
-
-    status(Loop::Status::sending, 6);
-    for (const bool sea : {false, true}) {
-        SCOPED_TRACE(sea);
-        body.setGlassSea(sea);
-        sends.clear();
-        EXPECT_EQ(view.undoKeyOn(), !sea);
-        EXPECT_EQ(view.undoKeyPressed(), !sea);
-        EXPECT_EQ(sends.size(), sea ? 0 : 1);
-    }
+    EXPECT_FALSE(view.sendKeyOn());
+    // Ctrl+Z is the window's Undo in either look (MenuCommandsTest).
 }
 
 TEST_F(HandOffRowsTest, TheMenusSendActsInTheActiveWindowInEitherLook) {

@@ -191,7 +191,8 @@ TEST(TodoWindowView, ALongListFadesWhereItsRowsAreCut) {
     ShownTodoWindow shown(todo, QSize(900, 560));
     ASSERT_TRUE(shown.window) << shown.shown.error;
 
-    const std::vector<QQuickItem*> lists = shown.items("QQuickListView");
+    std::vector<QQuickItem*> lists = shown.items("QQuickListView");
+    std::erase_if(lists, [](const QQuickItem* l) { return l->objectName() != QLatin1String("todoList"); });
     ASSERT_EQ(lists.size(), 1u);
     QQuickItem* rows = lists.front();
     ASSERT_LT(rows->height(), rows->property("contentHeight").toDouble());
@@ -238,8 +239,13 @@ struct FixedLookWorld {
 TEST(TodoWindowView, RowsWashOutAndTurnTickedInTheListsMotion) {
     FixedLookWorld w;
     AppModel& model = w.model;
-    coreState(model).setLoops({viewCard("lead"), viewCard("other")});
+    // Two to-dos and, in its open section, one that might need the user:
+    // its row washes out as theirs do.
+    Loop maybe = viewCard("maybe");
+    maybe.todo = 0.4;
+    coreState(model).setLoops({viewCard("lead"), viewCard("other"), maybe});
     list::TodoWindowModel todo(model);
+    todo.toggleMaybes();
     ShownTodoWindow shown(todo, QSize(900, 700));
     ASSERT_TRUE(shown.window) << shown.shown.error;
 
@@ -248,7 +254,7 @@ TEST(TodoWindowView, RowsWashOutAndTurnTickedInTheListsMotion) {
         w.fixed->set({.reduceMotion = reduce});
         shown.settle();
         const std::vector<QQuickItem*> washing = shown.items("WashRow");
-        ASSERT_EQ(washing.size(), 2u);
+        ASSERT_EQ(washing.size(), 3u);
         for (QQuickItem* row : washing)
             EXPECT_EQ(row->property("still").toBool(), reduce);
         const std::vector<QQuickItem*> boxes = shown.items("TodoCheck");

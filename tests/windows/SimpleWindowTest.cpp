@@ -138,7 +138,11 @@ TEST_F(SimpleWindowWorld, APageClosesTheSettingsAndClosingAPageGivesTheListTheKe
 
         int asked = 0;
         QObject::connect(window.get(), &windows::SimpleWindowModel::focusListAsked, [&] { ++asked; });
-        window->closePage();
+        // The page's own Close.
+        if (person)
+            window->person()->close();
+        else
+            window->history()->close();
         settle();
         EXPECT_EQ(window->page(), QString());
         EXPECT_GE(asked, 1);
@@ -183,7 +187,7 @@ TEST_F(SimpleWindowWorld, EachPageStartsAfreshAsItOpens) {
     listState(model).setPersonOpen(Person{q("Tom Reyes"), q("tom@example.com"), std::nullopt});
     ASSERT_NE(window->person(), nullptr);
     EXPECT_EQ(window->person()->name(), q("Tom Reyes"));
-    window->closePage();
+    window->person()->close();
     EXPECT_FALSE(listState(model).personOpen());
     EXPECT_EQ(window->person(), nullptr);
 }
@@ -218,7 +222,7 @@ TEST_F(SimpleWindowWorld, APersonsPageFadesOutAsItCloses) {
     QQuickItem* place = page->parentItem();
     EXPECT_DOUBLE_EQ(place->opacity(), 1.0);
 
-    window->closePage();
+    window->person()->close();
     QTest::qWait(100);
     ASSERT_EQ(shownPersonPage(*w.window), page) << "The page is kept while it fades";
     EXPECT_GT(place->opacity(), 0.0);
@@ -354,12 +358,10 @@ TEST_F(SimpleWindowWorld, AnInboxReadForTheFirstTimeHidesTheShells) {
     sourcesState(model).setGoogleAccounts({account});
     sourcesState(model).setReadingFirstInbox(false);
     settle();
-    EXPECT_FALSE(window->shellsHidden());
     EXPECT_FALSE(window->header()->given().shells.empty());
 
     sourcesState(model).setReadingFirstInbox(true);
     settle();
-    EXPECT_TRUE(window->shellsHidden());
     EXPECT_TRUE(window->header()->given().shells.empty());
 }
 

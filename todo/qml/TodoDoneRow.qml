@@ -29,6 +29,7 @@ Item {
             width: content.width - 22 - 14
             spacing: 4
             Text {
+                id: lineText
                 width: parent.width
                 text: root.line
                 textFormat: Text.PlainText
@@ -36,7 +37,17 @@ Item {
                 maximumLineCount: 1
                 color: Paper.inkSoft
                 font.pointSize: 13 * Theme.pointScale
-                font.strikeout: true
+                // Struck through in the faint ink, fainter than the words.
+                Rectangle {
+                    y: lineText.baselineOffset - strike.strikeOutPosition
+                    width: Math.min(lineText.contentWidth, lineText.width)
+                    height: Math.max(1, strike.lineWidth)
+                    color: Paper.inkFaint
+                }
+                FontMetrics {
+                    id: strike
+                    font: lineText.font
+                }
             }
             TodoOrigin {
                 width: Math.min(implicitWidth, parent.width)

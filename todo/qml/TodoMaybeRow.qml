@@ -23,7 +23,7 @@ NamedActionsItem {
         anchors.fill: parent
         radius: 12
         color: hover.hovered ? Qt.rgba(Paper.ink.r, Paper.ink.g, Paper.ink.b, 0.04) : "transparent"
-        Behavior on color { ColorAnimation { duration: Appearance.reduceMotion ? 150 : 200; easing.type: Easing.InOutQuad } }
+        Behavior on color { ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing } }
     }
     HoverHandler { id: hover }
 

@@ -32,7 +32,7 @@ NamedActionsItem {
         radius: 12
         color: root.selected ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, 0.13)
              : root.hovering ? Qt.rgba(Paper.ink.r, Paper.ink.g, Paper.ink.b, 0.04) : "transparent"
-        Behavior on color { ColorAnimation { duration: Appearance.reduceMotion ? 150 : 200; easing.type: Easing.InOutQuad } }
+        Behavior on color { ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing } }
     }
     HoverHandler { id: hover }
     // A click anywhere on the row selects it, beside what the box and the
@@ -107,7 +107,7 @@ NamedActionsItem {
             // It comes and goes with a fade.
             opacity: root.hovering && !root.ticked ? 1 : 0
             visible: opacity > 0
-            Behavior on opacity { NumberAnimation { duration: Appearance.reduceMotion ? 150 : 200; easing.type: Easing.InOutQuad } }
+            Behavior on opacity { NumberAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing } }
             text: Kit.glyph(root.arrow)
             textFormat: Text.PlainText
             color: Paper.inkFaint

@@ -34,7 +34,7 @@ Column {
                 font.pointSize: 9 * Theme.pointScale
                 font.weight: Font.DemiBold
                 rotation: root.open ? 90 : 0
-                Behavior on rotation { NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300; easing.type: Easing.InOutQuad } }
+                Behavior on rotation { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -62,12 +62,16 @@ Column {
         Accessible.description: root.help
         Accessible.onPressAction: root.toggle()
     }
+    // The rows fold open and shut in the list's motion, fading in and out;
+    // they stay drawn until they have faded.
     Item {
         width: root.width
         height: root.open ? body.height + 10 : 0
-        visible: root.open
+        visible: opacity > 0
+        clip: true
         opacity: root.open ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 150 } }
+        Behavior on height { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+        Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
         Column {
             id: body
             x: 8

@@ -8,6 +8,9 @@ import Brenvix
 Item {
     id: root
     property TodoWindowModel todo
+    // The motion of the pane beside the list coming and going.
+    readonly property int paneMs: Appearance.reduceMotion ? 200 : Theme.changeDuration
+    readonly property int paneEasing: Appearance.reduceMotion ? Easing.InOutQuad : Theme.changeEasing
 
     GlassSeaScene {
         anchors.fill: parent
@@ -70,7 +73,9 @@ Item {
         Column {
             id: column
             width: root.todo ? root.todo.columnWidth : 580
-            Behavior on width { NumberAnimation { duration: Appearance.reduceMotion ? 200 : 300; easing.type: Easing.InOutQuad } }
+            // Opening and closing the pane beside it: the list's spring, or
+            // an ease of 0.2 s under reduced motion.
+            Behavior on width { NumberAnimation { duration: root.paneMs; easing.type: root.paneEasing } }
 
             Column {
                 id: header
@@ -149,6 +154,7 @@ Item {
 
                             ListView {
                                 id: list
+                                objectName: "todoList"
                                 width: parent.width
                                 // As tall as its rows; it scrolls once the window
                                 // is shorter than that.
@@ -214,14 +220,46 @@ Item {
                         open: root.todo !== null && root.todo.maybesOpen
                         rowSpacing: 2
                         onToggle: root.todo.toggleMaybes()
-                        Repeater {
+                        // As tall as its rows, which come and go washing out
+                        // as the to-do list's do.
+                        ListView {
                             id: maybeRows
+                            objectName: "maybeList"
+                            width: maybeSection.width - 16
+                            height: contentHeight
+                            interactive: false
+                            spacing: 2
+                            keyNavigationEnabled: false
                             model: root.todo ? root.todo.maybes : null
-                            delegate: TodoMaybeRow {
-                                width: maybeSection.width - 16
-                                onOpen: root.todo.open(rowId)
-                                onMakeTodo: root.todo.makeTodo(rowId)
-                                onNotATodo: root.todo.notATodo(rowId)
+                            delegate: WashRow {
+                                id: maybeWash
+                                required property string rowId
+                                required property string line
+                                required property var origin
+                                required property string tooltip
+                                required property string spoken
+                                width: maybeRows.width
+                                height: maybeRow.implicitHeight
+                                still: Appearance.reduceMotion
+                                TodoMaybeRow {
+                                    id: maybeRow
+                                    width: maybeWash.width
+                                    rowId: maybeWash.rowId
+                                    line: maybeWash.line
+                                    origin: maybeWash.origin
+                                    tooltip: maybeWash.tooltip
+                                    spoken: maybeWash.spoken
+                                    onOpen: root.todo.open(rowId)
+                                    onMakeTodo: root.todo.makeTodo(rowId)
+                                    onNotATodo: root.todo.notATodo(rowId)
+                                }
+                            }
+                            add: Transition {
+                                NumberAnimation { property: "wash"; from: 1; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                            }
+                            remove: WashOut {}
+                            displaced: Transition {
+                                NumberAnimation { property: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
                             }
                         }
                     }
@@ -259,8 +297,8 @@ Item {
             height: root.height - 58 - 28
             opacity: shown ? 1 : 0
             scale: shown || Appearance.reduceMotion ? 1 : 0.985
-            Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
-            Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+            Behavior on opacity { NumberAnimation { duration: root.paneMs; easing.type: root.paneEasing } }
+            Behavior on scale { NumberAnimation { duration: root.paneMs; easing.type: root.paneEasing } }
             sourceComponent: GlassPane {
                 Column {
                     width: detail.width

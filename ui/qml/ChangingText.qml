@@ -3,7 +3,8 @@ import Brenvix
 
 // A line of plain text whose changes move: the old words fade out as the new
 // fade in, or, counting up, the words that changed (a number, say) rise into
-// place from below while the old ones rise away, the rest of the line
+// place from below while the old ones rise away (counting down, they come
+// down from above while the old ones sink away), the rest of the line
 // standing still (a cross-fade only under reduced motion). The first words
 // show at once.
 Item {
@@ -14,6 +15,7 @@ Item {
     property font font
     property int elide: Text.ElideRight
     property bool countsUp: false
+    property bool countsDown: false
     property int duration: Theme.changeDuration
     property int easing: Theme.changeEasing
     // How far the last change has come: 0 shows the old words, 1 the new.
@@ -21,8 +23,9 @@ Item {
     // A still picture of a moment of a change: `change` is set, not run.
     property bool still: false
 
-    readonly property bool rises: countsUp && !Appearance.reduceMotion
-    readonly property real rise: rises ? shown.implicitHeight * 0.6 : 0
+    readonly property bool rises: (countsUp || countsDown) && !Appearance.reduceMotion
+    // Upward counting up, downward counting down.
+    readonly property real rise: rises ? shown.implicitHeight * (countsDown ? -0.6 : 0.6) : 0
 
     property string words
     property string before
@@ -34,6 +37,7 @@ Item {
 
     implicitWidth: shown.implicitWidth
     implicitHeight: shown.implicitHeight
+    baselineOffset: shown.baselineOffset
 
     Component.onCompleted: {
         words = text

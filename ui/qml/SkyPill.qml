@@ -6,7 +6,8 @@ import Brenvix
 // colour (`pill`, given by the page or window it lies on), fainter while
 // pressed or hovered and faded while disabled. The words take the
 // surrounding ink (`ink`), after an optional symbol (`symbol`, 10 points,
-// semibold, 5 before the words). Never wraps or stretches.
+// semibold, 5 before the words), in a frame at least `labelFrame` wide and
+// high (a symbol alone keeps a square). Never wraps or stretches.
 Item {
     id: root
     property string text
@@ -15,10 +16,11 @@ Item {
     property string accessibleName: text
     property color pill: "transparent"
     property color ink: Paper.ink
+    property real labelFrame: 0
     signal clicked()
 
-    implicitWidth: words.implicitWidth + 2 * GlassKit.pillPadX
-    implicitHeight: words.implicitHeight + 2 * GlassKit.pillPadY
+    implicitWidth: Math.max(words.implicitWidth, labelFrame) + 2 * GlassKit.pillPadX
+    implicitHeight: Math.max(words.implicitHeight, labelFrame) + 2 * GlassKit.pillPadY
     width: implicitWidth
     height: implicitHeight
     opacity: GlassKit.pillOpacity(root.enabled)

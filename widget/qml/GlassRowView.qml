@@ -1,7 +1,10 @@
 import QtQuick
+import Brenvix
 
 // One item on glass: the logo or symbol, the name with the due text, the
 // title. The item row stands on lifted glass; the list rows on row glass.
+// A logo drawn as ink (a one-colour template) takes the rows' ink, as the
+// app's own logos do, so it reads on the dark glass of dusk and night.
 Item {
     id: row
     required property var entry
@@ -28,14 +31,14 @@ Item {
         y: row.listRow ? (row.height - height) / 2 : row.padY
         width: row.icon
         height: row.icon
-        Image {
+        SourceLogoImage {
             anchors.centerIn: parent
             visible: row.modelData.logo !== ""
-            source: row.modelData.logo
+            asset: row.modelData.logo
+            ink: row.modelData.logoInk
+            color: row.entry.rowInk
             width: row.icon * row.entry.m.logoShare
             height: width
-            sourceSize: Qt.size(width * 2, height * 2)
-            fillMode: Image.PreserveAspectFit
         }
         Text {
             anchors.centerIn: parent

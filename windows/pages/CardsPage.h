@@ -160,7 +160,6 @@ class CardsPageView : public QObject {
     Q_PROPERTY(bool settingsInMenu READ settingsInMenu NOTIFY changed)
     Q_PROPERTY(QString hint READ hint CONSTANT)
     Q_PROPERTY(QString backWord READ backWord CONSTANT)
-    Q_PROPERTY(QString openToolTip READ openToolTip CONSTANT)
     // The recent section's entries, one open at a time.
     Q_PROPERTY(brx::day::BookEntriesModel* recentEntries READ recentEntries CONSTANT)
 

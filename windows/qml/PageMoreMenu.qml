@@ -21,6 +21,7 @@ Item {
         id: pill
         visible: root.look.glass
         text: Kit.glyph("ellipsis")
+        labelFrame: root.look.moreFrame
         help: root.look.moreLabel
         accessibleName: root.look.moreLabel
         pill: root.look.pill
