@@ -3,6 +3,7 @@
 #include "card/PanelMenu.h"
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
+#include "foundation/Observation.h"
 #include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanelButtons.h"
 #include "itempanel/PanelHelp.h"
@@ -237,6 +238,26 @@ PanelActionRowView::Entry PanelActionRowView::pillEntry(const AppModel& model, c
 }
 
 void PanelActionRowView::refresh() {
+    stale_ = false;
+    State next;
+    tracking_ = withTracking([&] { next = nextState(); },
+                             [this] {
+                                 stale_ = true;
+                                 again_.ask();
+                             });
+    if (next == state_)
+        return;
+    state_ = std::move(next);
+    for (PanelMenuModel* menu : menus_)
+        menu->deleteLater();
+    menus_.clear();
+    closingList_ = listOf(state_.closing);
+    clusterList_ = listOf(state_.cluster);
+    workList_ = listOf(state_.work);
+    emit changed();
+}
+
+PanelActionRowView::State PanelActionRowView::nextState() const {
     const Loop* loop = body_.loop();
     State next;
     if (loop) {
@@ -278,16 +299,7 @@ void PanelActionRowView::refresh() {
         for (int i = 0; i < int(buttons.doing.size()); ++i)
             next.work.push_back(pillEntry(model, *loop, buttons.doing[i], kDoing, i));
     }
-    if (next == state_)
-        return;
-    state_ = std::move(next);
-    for (PanelMenuModel* menu : menus_)
-        menu->deleteLater();
-    menus_.clear();
-    closingList_ = listOf(state_.closing);
-    clusterList_ = listOf(state_.cluster);
-    workList_ = listOf(state_.work);
-    emit changed();
+    return next;
 }
 
 QVariantList PanelActionRowView::listOf(const std::vector<Entry>& entries) {

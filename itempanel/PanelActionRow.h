@@ -8,6 +8,7 @@
 // look the menu's Send does that instead, answered only by the panel of
 // the active window and only for the item as it is now.
 
+#include "foundation/SoonOnce.h"
 #include "list/CardOffers.h"
 #include "model/PanelTouch.h"
 #include "itempanel/PanelWorkButtons.h"
@@ -24,10 +25,13 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace brx {
+
+class ChangeHandler;
 
 class AppModel;
 class PanelMenuModel;
@@ -246,6 +250,7 @@ class PanelActionRowView : public QObject {
     };
 
     void refresh();
+    State nextState() const;
     Entry closingEntry(const AppModel& model, const Loop& loop, const PanelButton& button, int index, bool mainRow,
                        bool onPage) const;
     Entry pillEntry(const AppModel& model, const Loop& loop, const PanelButton& button, int group, int index) const;
@@ -265,6 +270,16 @@ class PanelActionRowView : public QObject {
     std::vector<PanelMenuModel*> menus_;
     std::vector<PanelTouch> menuTouches_;
     qint64 seenSendAsked_ = 0;
+    // The buttons read more than the signals above tell of (an invitation's
+    // clash found after the item shows, the calendar's free time, the
+    // hand-off candidates, the accounts): every field read brings a new
+    // reading when it changes, unless a signal brought one already.
+    std::shared_ptr<ChangeHandler> tracking_;
+    bool stale_ = false;
+    SoonOnce again_{this, [this] {
+        if (stale_)
+            refresh();
+    }};
 };
 
 } // namespace brx

@@ -19,6 +19,8 @@
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
+#include "model/SourcesState.h"
+#include "model/records/BusyBlock.h"
 #include "model/records/TimeProposal.h"
 #include "platform/DesktopAppearance.h"
 #include "tests/support/LoopFixtures.h"
@@ -31,6 +33,7 @@
 #include "ui/Paper.h"
 #include "ui/PaperColors.h"
 
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -416,6 +419,35 @@ Window {
     const QColor want = toQColor(Paper::over(Paper::resolve(Paper::Role::sand, {}), {1, 1, 1, 1}));
     EXPECT_TRUE(near(sample(primaries[1]), want))
         << sample(primaries[1]).name().toStdString() << " wanted " << want.name().toStdString();
+}
+
+// The row follows what its buttons are read from besides the card: an
+// invitation's clash, found after the item shows, brings the button that
+// moves the user's own entry out of its way.
+TEST_F(ActionRow, TheMoveButtonComesWhenTheInvitationsClashIsFound) {
+    const QString me = q("me@acme.test");
+    const Timestamp start = coreState(model).exactNow + 3600;
+    Loop invite = test::loop(q("invite:e1"), Loop::Kind::review);
+    invite.source = Loop::Source::calendar;
+    invite.title = q("Roadmap");
+    invite.invitedFor = DateInterval{start, 1800};
+    sourcesState(model).setGoogleAccounts({test::googleAccount(me)});
+    coreState(model).setLoops({invite});
+    dayState(model).blocksByAccount[me] = {BusyBlock{q("b1"), q("Design"), start, start + 3600}};
+    windows::ItemBody body(model);
+    body.setLoopId(invite.id);
+    PanelActionRowView row(body);
+    const auto offersMove = [&] {
+        const QVariantList work = row.property("work").toList();
+        return std::ranges::any_of(work, [](const QVariant& entry) {
+            return entry.toMap().value(q("title")).toString() == q("Move Design");
+        });
+    };
+    EXPECT_FALSE(offersMove());
+
+    dayState(model).setInviteClashes({{invite.id, InviteClash{q("Design"), DateInterval{start, 3600}, q("b1")}}});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(offersMove());
 }
 
 } // namespace

@@ -18,6 +18,8 @@ T.AbstractButton {
     property string help
     // The title's size in points, before the desktop's text scaling.
     property real titleSize: 12.5
+    // The look in force, for a label of its own (contentItem).
+    readonly property alias look: look
 
     hoverEnabled: true
     implicitWidth: contentItem.implicitWidth + 2 * look.paddingX
