@@ -156,7 +156,7 @@ QVariantMap SimpleItemCardModel::layout() {
             {QStringLiteral("headerSpacing"), L::headerSpacing},   {QStringLiteral("draftingMinHeight"), L::draftingMinHeight},
             {QStringLiteral("replySpacing"), L::replySpacing},     {QStringLiteral("briefSpacing"), L::briefSpacing},
             {QStringLiteral("barSpacing"), L::barSpacing},         {QStringLiteral("barPadY"), L::barPadY},
-            {QStringLiteral("moreSide"), L::moreSide},             {QStringLiteral("menuGap"), L::menuGap},
+            {QStringLiteral("moreSide"), L::moreSide},
             {QStringLiteral("moreSymbolSize"), L::moreSymbolSize}, {QStringLiteral("avatarSize"), L::avatarSize},
             {QStringLiteral("textColumnSpacing"), L::textColumnSpacing}, {QStringLiteral("bodySize"), L::bodySize},
             {QStringLiteral("messageLineSpacing"), L::messageLineSpacing},
@@ -421,6 +421,10 @@ void SimpleItemCardModel::setStep(int index, bool done) {
     if (id.isEmpty() || index < 0 || index >= steps_.size())
         return;
     agents::setHandoffStep(model_, id, index, done);
+}
+
+QPointF SimpleItemCardModel::menuOrigin(double buttonWidth, double buttonHeight, double menuWidth) {
+    return windows::laterMenuOrigin(QSizeF(buttonWidth, buttonHeight), menuWidth);
 }
 
 QVariantList SimpleItemCardModel::laterEntries() const {
