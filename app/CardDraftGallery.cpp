@@ -91,6 +91,9 @@ ComponentCase draftCase(const char* state, DraftCase which, const char* layout) 
 })")};
     if (which == DraftCase::rewriting)
         c.faintBecause = QStringLiteral("the old draft fades out while its rewrite is written");
+    // The "Writing a draft…" pill fades in.
+    if (which == DraftCase::writing)
+        c.arrivesInMs = 450;
     return c;
 }
 

@@ -89,6 +89,17 @@ Loop reply(int i) {
     return l;
 }
 
+// A reply sent in the afternoon, `i` hours after three.
+Loop answered(int i) {
+    Loop l = reply(i);
+    l.status = Loop::Status::done;
+    l.closedAt = at(15 + i);
+    l.resolution = QStringLiteral("Replied");
+    // The gallery's list is the sample one.
+    l.isDemo = true;
+    return l;
+}
+
 struct Setup {
     int hour = 10;
     bool demo = true;
@@ -116,6 +127,8 @@ struct Setup {
     // look as its card.
     bool meetingSoon = false;
     bool classic = false;
+    // Cards closed today, which give the day a review.
+    std::vector<Loop> closed = {};
 };
 
 QVariantMap make(QObject& owner, const Setup& s) {
@@ -156,6 +169,7 @@ QVariantMap make(QObject& owner, const Setup& s) {
     std::vector<Loop> loops = s.needsYou;
     loops.insert(loops.end(), s.waiting.begin(), s.waiting.end());
     loops.insert(loops.end(), s.teamInbox.begin(), s.teamInbox.end());
+    loops.insert(loops.end(), s.closed.begin(), s.closed.end());
     coreState(model).setLoops(loops);
     coreState(model).setFocusedLoopID(s.focused);
     listState(model).setTeamInboxOpen(s.teamOpen);
@@ -259,6 +273,8 @@ const GalleryCases panelListSectionsCases{[] {
     cases.push_back(listCase("PanelListSections", "empty-setup", 220, {.demo = false}));
     cases.push_back(listCase("PanelListSections", "empty-reading", 160, {.reading = true}));
     cases.push_back(listCase("PanelListSections", "end-of-day", 200, {.hour = 19}));
+    cases.push_back(listCase("PanelListSections", "end-of-day-your-day", 200,
+                             {.hour = 19, .closed = {answered(0), answered(1)}}));
     cases.push_back(listCase("ClearCelebration", "lately", 220, {.hour = 19, .clearDaysBack = {1, 2, 3}}));
     cases.push_back(listCase("PanelListSections", "calm", 160, {}));
     cases.push_back(listCase("PanelListSections", "meeting-strip", 240, {.needsYou = replies(2), .meetingSoon = true}));

@@ -139,19 +139,13 @@ std::vector<DetailEntry> draftSlots(const Loop& loop, const AppModel& model, Car
     return out;
 }
 
-QString shownDraftText(AppModel& model, const Loop& loop) {
-    if (const CardViewState* state = CardViewStates::of(model).find(loop.id);
-        state && state->editText && isEditingDraft(loop, model))
-        return *state->editText;
-    return cardDraftText(loop);
-}
-
 } // namespace brx::list
 
 namespace brx {
 
 CardDraftView::CardDraftView(AppModel& model, QString loopId, const CardContext& context, QObject* parent)
-    : QObject(parent), model_(model), loopId_(std::move(loopId)), context_(context) {
+    : QObject(parent), model_(model), loopId_(std::move(loopId)), context_(context),
+      entries_(new CardSlotRows(this)) {
     refresh();
 }
 
@@ -262,12 +256,7 @@ QVariantMap CardDraftView::look() {
     };
 }
 
-void CardDraftView::setEntries(QVariantList entries) {
-    if (entries == entries_)
-        return;
-    entries_ = std::move(entries);
-    emit entriesChanged();
-}
+void CardDraftView::setEntries(const QVariantList& entries) { entries_->followEntries(entries); }
 
 void CardDraftView::startEditing() { list::startEditing(model_, loopId_); }
 

@@ -12,6 +12,7 @@
 
 #include "card/CardContext.h"
 #include "card/CardDetail.h"
+#include "card/CardSlotRows.h"
 #include "sending/RecipientChoices.h"
 
 #include <QObject>
@@ -65,10 +66,6 @@ bool isDraftSlot(DetailSlot slot);
 // The draft slots of the detail content, as far as present, in order.
 std::vector<DetailEntry> draftSlots(const Loop& loop, const AppModel& model, CardLayout layout);
 
-// The text on screen for the card: what the user typed while it is edited
-// (or was typed and neither saved nor cancelled), else the draft shown.
-QString shownDraftText(AppModel& model, const Loop& loop);
-
 } // namespace list
 
 // The draft of one card for the view LoopCardDraft. Made by the card
@@ -105,9 +102,10 @@ class CardDraftView : public QObject {
     Q_PROPERTY(QString replyTargetHelp READ replyTargetHelp NOTIFY changed)
     Q_PROPERTY(brx::ReplyAllSwitchView* replyAll READ replyAll CONSTANT)
     Q_PROPERTY(brx::ReplyRecipientsView* recipients READ recipients CONSTANT)
-    // The card's present draft slots, as its detailSlots show them; told
-    // only when they change, so that an open editor stays as it is.
-    Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
+    // The card's present draft slots, as its detailSlots show them, as
+    // rows: a slot that stays keeps its view (an open editor stays as it
+    // is, the writing pill fades as the draft takes its place).
+    Q_PROPERTY(brx::CardSlotRows* entries READ entries CONSTANT)
     // The drawing's numbers: paddings, radii, gaps and sizes.
     Q_PROPERTY(QVariantMap look READ look CONSTANT)
 
@@ -137,8 +135,8 @@ class CardDraftView : public QObject {
     ReplyAllSwitchView* replyAll();
     ReplyRecipientsView* recipients();
     static QVariantMap look();
-    QVariantList entries() const { return entries_; }
-    void setEntries(QVariantList entries);
+    CardSlotRows* entries() const { return entries_; }
+    void setEntries(const QVariantList& entries);
 
     // A click on the draft: the editor opens when the card is open and its
     // draft is not being rewritten.
@@ -153,7 +151,6 @@ class CardDraftView : public QObject {
 
   signals:
     void changed();
-    void entriesChanged();
 
   private:
     const Loop* loop() const;
@@ -167,7 +164,7 @@ class CardDraftView : public QObject {
     bool replyTargetWraps_ = false;
     bool pillScales_ = true;
     bool wasRewriting_ = false;
-    QVariantList entries_;
+    CardSlotRows* entries_ = nullptr;
     ReplyAllSwitchView* replyAll_ = nullptr;
     ReplyRecipientsView* recipients_ = nullptr;
 };

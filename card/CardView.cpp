@@ -37,7 +37,6 @@
 #include "sending/PutOff.h"
 #include "triage/Answers.h"
 #include "triage/LongThreads.h"
-#include "triage/SnoozeOption.h"
 #include "triage/TheyPromised.h"
 #include "ui/CardLabels.h"
 #include "ui/CardReasons.h"
@@ -206,6 +205,9 @@ LoopCardView::LoopCardView(AppModel& model, QString loopId, QObject* parent)
     connect(&agentsState(model_), &AgentsState::phoneUnreachableChanged, this, again);
     connect(&agentsState(model_), &AgentsState::linearDueChanged, this, again);
     draft_ = new CardDraftView(model_, loopId_, context_, this);
+    slotsBeforeNewerCopy_ = new CardSlotRows(this);
+    slotsBeforeDraft_ = new CardSlotRows(this);
+    slotsAfterDraft_ = new CardSlotRows(this);
     holdPreview_ = new CalendarPreviewView(model_, CalendarPreviewView::Hold, loopId_, this);
     handOffPicker_ = new HandOffPickerView(model_, loopId_, false, this);
     planAsk_ = new AgentPlanAskModel(model_, loopId_, this);
@@ -231,8 +233,6 @@ void LoopCardView::loopsChanged() {
         refresh();
         return;
     }
-    if (wroteAgain_)
-        wroteAgain_->refresh();
     if (fixParts_)
         fixParts_->refresh();
     draft_->refresh();
@@ -240,8 +240,6 @@ void LoopCardView::loopsChanged() {
 }
 
 void LoopCardView::refresh() {
-    if (wroteAgain_)
-        wroteAgain_->refresh();
     if (fixParts_)
         fixParts_->refresh();
     const Loop* stored = findLoop(model_, loopId_);
@@ -305,10 +303,23 @@ void LoopCardView::refreshSlots() {
         slotMaps_ = std::move(maps);
         emit detailSlotsChanged();
     }
-    QVariantList drafts;
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (list::isDraftSlot(slots_[i].slot))
-            drafts.append(slotMaps_[qsizetype(i)]);
+    // Each run of the detail's views follows its slots.
+    // (The newer-copy note has a view of its own.)
+    QVariantList beforeNewerCopy, beforeDraft, afterDraft, drafts;
+    for (const QVariant& slot : detailSlots()) {
+        const QString part = slot.toMap().value(QStringLiteral("part")).toString();
+        if (part == u"beforeNewerCopy")
+            beforeNewerCopy.append(slot);
+        else if (part == u"beforeDraft")
+            beforeDraft.append(slot);
+        else if (part == u"draft")
+            drafts.append(slot);
+        else if (part == u"afterDraft")
+            afterDraft.append(slot);
+    }
+    slotsBeforeNewerCopy_->followEntries(beforeNewerCopy);
+    slotsBeforeDraft_->followEntries(beforeDraft);
+    slotsAfterDraft_->followEntries(afterDraft);
     draft_->setEntries(std::move(drafts));
     draft_->refresh();
     tellIfChanged();
@@ -687,11 +698,8 @@ triage::WroteAgainLineModel* LoopCardView::wroteAgain() {
     if (!wroteAgain_) {
         AppModel* model = &model_;
         const QString id = loopId_;
-        const auto line = [model, id]() -> std::optional<QString> {
-            const Loop* card = findLoop(*model, id);
-            return card ? triage::wroteAgainAsideLine(*model, *card) : std::nullopt;
-        };
-        wroteAgain_ = new triage::WroteAgainLineModel({line, [model, id] { sending::keepAside(*model, id); }}, wroteAgainSize(), this);
+        wroteAgain_ = triage::WroteAgainLineModel::forCard(
+            model_, id, [model, id] { sending::keepAside(*model, id); }, wroteAgainSize(), this);
     }
     return wroteAgain_;
 }

@@ -20,6 +20,7 @@
 #include "card/CardDetail.h"
 #include "card/CardExtraChoicesView.h"
 #include "card/CardHead.h"
+#include "card/CardSlotRows.h"
 #include "model/Loop.h"
 #include "model/records/Stance.h"
 #include "ui/ToldValues.h"
@@ -170,6 +171,13 @@ class LoopCardView : public QObject {
 
     // The detail content: one map per present slot.
     Q_PROPERTY(QVariantList detailSlots READ detailSlots NOTIFY detailSlotsChanged)
+    // The same slots as rows for the detail content's views, in the runs the
+    // view draws them in: before the newer-copy note, from it to the draft,
+    // and after the draft (the draft's own are the draft's entries). A slot
+    // that stays keeps its view while others change.
+    Q_PROPERTY(brx::CardSlotRows* slotsBeforeNewerCopy READ slotsBeforeNewerCopy CONSTANT)
+    Q_PROPERTY(brx::CardSlotRows* slotsBeforeDraft READ slotsBeforeDraft CONSTANT)
+    Q_PROPERTY(brx::CardSlotRows* slotsAfterDraft READ slotsAfterDraft CONSTANT)
     // The draft slots' own part: the draft, its options and where it goes.
     Q_PROPERTY(brx::CardDraftView* draft READ draft CONSTANT)
     // The calendar hold being offered for the card.
@@ -301,6 +309,9 @@ class LoopCardView : public QObject {
     static QString lookFirstHelp();
     QVariantList chips() const;
     QVariantList detailSlots() const;
+    CardSlotRows* slotsBeforeNewerCopy() const { return slotsBeforeNewerCopy_; }
+    CardSlotRows* slotsBeforeDraft() const { return slotsBeforeDraft_; }
+    CardSlotRows* slotsAfterDraft() const { return slotsAfterDraft_; }
 
     QString spokenSummary() const { return spoken_; }
     bool childrenExposed() const { return context_.layout == CardLayout::detail || context_.isFocused || sending(); }
@@ -446,6 +457,9 @@ class LoopCardView : public QObject {
     QString sendKeyHint_;
     AgentAnswerRowView* agentRow_ = nullptr;
     CardDraftView* draft_ = nullptr;
+    CardSlotRows* slotsBeforeNewerCopy_ = nullptr;
+    CardSlotRows* slotsBeforeDraft_ = nullptr;
+    CardSlotRows* slotsAfterDraft_ = nullptr;
     CalendarPreviewView* holdPreview_ = nullptr;
     HandOffPickerView* handOffPicker_ = nullptr;
     HandOffAgentChoicesView* handOffAgents_ = nullptr;

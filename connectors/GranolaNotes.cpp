@@ -100,7 +100,7 @@ std::optional<QString> notesWords(const QString& field) {
     });
     if (words.isEmpty() || lowercased(words).startsWith(u"the words in my notes"))
         return std::nullopt;
-    return cutText(words, kMostSaid);
+    return firstCharacters(words, kMostSaid);
 }
 
 // A step that is only an intention to think something over.

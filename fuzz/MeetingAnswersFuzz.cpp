@@ -15,6 +15,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "connectors/GranolaNotes.h"
 #include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
 #include "meetings/RecapCards.h"
 #include "meetings/RecapEmail.h"
 #include "meetings/RecapMail.h"
@@ -40,7 +41,7 @@ std::vector<MeetingRecapStep> read(const QString& text, const QString& tag) {
     for (const GranolaNotes::FoundPromise& p : found) {
         check(!p.person.isEmpty() && !p.what.isEmpty());
         check(!p.due || (!p.due->isEmpty() && !kNoDue.contains(lowercased(*p.due))));
-        check(!p.said || p.said->size() <= 240);
+        check(!p.said || characterCount(*p.said) <= 240);
         steps.push_back({p.person, p.what, p.due});
     }
     return steps;

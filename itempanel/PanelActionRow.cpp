@@ -3,6 +3,7 @@
 #include "card/PanelMenu.h"
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
+#include "foundation/Observation.h"
 #include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanelButtons.h"
 #include "itempanel/PanelHelp.h"
@@ -76,17 +77,6 @@ bool primaryEnabled(const AppModel& model, const Loop& card) {
 bool mainRowShows(const PanelButtons& buttons, bool hasNote, GlassActions place) {
     return buttons.primary || !buttons.beside.empty() || hasNote ||
            (place == GlassActions::onPage && !buttons.closing.empty());
-}
-
-SendKey sendKeyFor(bool glassSea, bool sends, bool enabled, bool isFront, const std::optional<SimpleAction>& primary,
-                   Loop::Status status) {
-    if (glassSea || !primary)
-        return SendKey::none;
-    if (sends)
-        return isFront ? (enabled ? SendKey::press : SendKey::none) : SendKey::choose;
-    if (!keepsOffReturn(*primary) && status == Loop::Status::open)
-        return SendKey::lookFirst;
-    return SendKey::none;
 }
 
 SendKey menuSendFor(bool sends, bool enabled, bool isFront, const std::optional<SimpleAction>& primary,
@@ -248,6 +238,26 @@ PanelActionRowView::Entry PanelActionRowView::pillEntry(const AppModel& model, c
 }
 
 void PanelActionRowView::refresh() {
+    stale_ = false;
+    State next;
+    tracking_ = withTracking([&] { next = nextState(); },
+                             [this] {
+                                 stale_ = true;
+                                 again_.ask();
+                             });
+    if (next == state_)
+        return;
+    state_ = std::move(next);
+    for (PanelMenuModel* menu : menus_)
+        menu->deleteLater();
+    menus_.clear();
+    closingList_ = listOf(state_.closing);
+    clusterList_ = listOf(state_.cluster);
+    workList_ = listOf(state_.work);
+    emit changed();
+}
+
+PanelActionRowView::State PanelActionRowView::nextState() const {
     const Loop* loop = body_.loop();
     State next;
     if (loop) {
@@ -289,16 +299,7 @@ void PanelActionRowView::refresh() {
         for (int i = 0; i < int(buttons.doing.size()); ++i)
             next.work.push_back(pillEntry(model, *loop, buttons.doing[i], kDoing, i));
     }
-    if (next == state_)
-        return;
-    state_ = std::move(next);
-    for (PanelMenuModel* menu : menus_)
-        menu->deleteLater();
-    menus_.clear();
-    closingList_ = listOf(state_.closing);
-    clusterList_ = listOf(state_.cluster);
-    workList_ = listOf(state_.work);
-    emit changed();
+    return next;
 }
 
 QVariantList PanelActionRowView::listOf(const std::vector<Entry>& entries) {
@@ -431,25 +432,6 @@ void PanelActionRowView::chooseNotForMe(int entry) {
 
 void PanelActionRowView::reportLaterFrame(const QRectF& frame) {
     body_.setLaterAnchor(frame);
-}
-
-bool PanelActionRowView::sendKeyPressed() {
-    const Loop* loop = body_.loop();
-    if (!loop)
-        return false;
-    const AppModel& model = body_.model();
-    const PanelButtons buttons = list::shownPanelButtons(model, *loop);
-    const bool front = body_.isFront();
-    const list::SendKey key =
-        list::sendKeyFor(body_.glassSea(), list::returnSends(*loop, buttons.primary, body_.lookFirstReasons(false)),
-                         list::primaryEnabled(model, *loop), front, buttons.primary, loop->status);
-    switch (key) {
-    case list::SendKey::none: return false;
-    case list::SendKey::press: body_.perform(*buttons.primary); break;
-    case list::SendKey::choose: body_.chooseItem(); break;
-    case list::SendKey::lookFirst: body_.lookFirstPress(*buttons.primary, front); break;
-    }
-    return true;
 }
 
 void PanelActionRowView::takeMenuSend() {

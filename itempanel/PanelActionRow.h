@@ -8,6 +8,7 @@
 // look the menu's Send does that instead, answered only by the panel of
 // the active window and only for the item as it is now.
 
+#include "foundation/SoonOnce.h"
 #include "list/CardOffers.h"
 #include "model/PanelTouch.h"
 #include "itempanel/PanelWorkButtons.h"
@@ -24,10 +25,13 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace brx {
+
+class ChangeHandler;
 
 class AppModel;
 class PanelMenuModel;
@@ -82,14 +86,6 @@ bool mainRowShows(const PanelButtons& buttons, bool hasNote, GlassActions place)
 
 // What Ctrl+Return or the menu's Send does to the row.
 enum class SendKey { none, press, choose, lookFirst };
-
-// Ctrl+Return outside the glass look: the primary button's own key (press,
-// when it is enabled) while it sends on Return and the item is in front;
-// "Choose" while it sends on Return and the item is not in front; "Look
-// first" while it does not and the item is open and the action is not kept
-// off Return. Nothing in the glass look.
-SendKey sendKeyFor(bool glassSea, bool returnSends, bool primaryEnabled, bool isFront,
-                   const std::optional<SimpleAction>& primary, Loop::Status status);
 
 // The menu's Send: press (in front) or choose while it sends on Return and
 // the button is enabled; the look-first press while it does not and the
@@ -207,9 +203,6 @@ class PanelActionRowView : public QObject {
     Q_INVOKABLE void chooseNotForMe(int entry);
     // The Later word's frame in the panel root's coordinates.
     Q_INVOKABLE void reportLaterFrame(const QRectF& frame);
-    // Ctrl+Return reached the panel: does what the key does here and
-    // answers whether it took the key.
-    Q_INVOKABLE bool sendKeyPressed();
 
   signals:
     void changed();
@@ -257,6 +250,7 @@ class PanelActionRowView : public QObject {
     };
 
     void refresh();
+    State nextState() const;
     Entry closingEntry(const AppModel& model, const Loop& loop, const PanelButton& button, int index, bool mainRow,
                        bool onPage) const;
     Entry pillEntry(const AppModel& model, const Loop& loop, const PanelButton& button, int group, int index) const;
@@ -276,6 +270,16 @@ class PanelActionRowView : public QObject {
     std::vector<PanelMenuModel*> menus_;
     std::vector<PanelTouch> menuTouches_;
     qint64 seenSendAsked_ = 0;
+    // The buttons read more than the signals above tell of (an invitation's
+    // clash found after the item shows, the calendar's free time, the
+    // hand-off candidates, the accounts): every field read brings a new
+    // reading when it changes, unless a signal brought one already.
+    std::shared_ptr<ChangeHandler> tracking_;
+    bool stale_ = false;
+    SoonOnce again_{this, [this] {
+        if (stale_)
+            refresh();
+    }};
 };
 
 } // namespace brx

@@ -2,6 +2,7 @@
 #include "agents/AgentsAtWork.h"
 
 #include "foundation/APIError.h"
+#include "foundation/Observation.h"
 #include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
 #include "itempanel/PanelHelp.h"
@@ -180,15 +181,10 @@ std::vector<PastEntry> shownPast(const AppModel& model, const Loop& card, bool g
 
 ThenTrayView::ThenTrayView(windows::ItemBody& body, QObject* parent, list::ThenSources sources)
     : QObject(parent), body_(body), sources_(std::move(sources)) {
-    const auto again = [this] {
-        stale_ = true;
-        refresh();
-    };
     AppModel& model = body.model();
     connect(&body, &windows::ItemBody::changed, this, &ThenTrayView::refresh);
-    connect(&coreState(model), &CoreState::loopsChanged, this, again);
     // The elapsed times and day words follow the clock.
-    connect(&coreState(model), &CoreState::shownNowChanged, this, again);
+    connect(&coreState(model), &CoreState::shownNowChanged, this, [this] { again_.ask(); });
     refresh();
 }
 
@@ -269,18 +265,22 @@ void ThenTrayView::refresh() {
     if (stale_ || body_.loopId() != rowsFor_ || glass != glass_) {
         stale_ = false;
         rowsFor_ = body_.loopId();
-        const Loop* card = body_.loop();
         std::vector<PastEntry> past;
         std::vector<NextStep> steps;
         std::vector<list::ThenRow> rows;
         QString label;
-        if (card) {
-            const AppModel& model = body_.model();
-            steps = sources_.steps(model, *card);
-            past = sources_.past(model, *card, glass);
-            rows = list::thenRows(model, *card, past, steps);
-            label = list::thenTrayLabel(*card);
-        }
+        tracking_ = withTracking(
+            [&] {
+                const Loop* card = body_.loop();
+                if (!card)
+                    return;
+                const AppModel& model = body_.model();
+                steps = sources_.steps(model, *card);
+                past = sources_.past(model, *card, glass);
+                rows = list::thenRows(model, *card, past, steps);
+                label = list::thenTrayLabel(*card);
+            },
+            [this] { again_.ask(); });
         const list::ThenLine line = list::thenLine(steps, qsizetype(past.size()));
         const windows::ThenForm form = windows::thenForm(body_.thenFit(), !past.empty() || !steps.empty());
         if (rows == rows_ && label == label_ && line == line_ && form == form_ && past == past_ &&

@@ -10,6 +10,7 @@
 
 #include "list/NextSteps.h"
 #include "foundation/Enum.h"
+#include "foundation/SoonOnce.h"
 #include "ui/Theme.h"
 #include "itempanel/ItemBody.h"
 
@@ -18,12 +19,14 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace brx {
 
 class AppModel;
+class ChangeHandler;
 struct Loop;
 
 namespace list {
@@ -345,9 +348,16 @@ class ThenTrayView : public QObject {
     windows::ThenForm form_ = windows::ThenForm::none;
     bool glass_ = false;
     // The item the rows were worked out for, and whether the model changed
-    // since.
+    // since: the steps and the past read the bookings, the go-aheads, the
+    // meetings and the activity as well as the cards, and any of them
+    // changing brings a new reading.
     QString rowsFor_;
     bool stale_ = true;
+    std::shared_ptr<ChangeHandler> tracking_;
+    SoonOnce again_{this, [this] {
+        stale_ = true;
+        refresh();
+    }};
 };
 
 } // namespace brx

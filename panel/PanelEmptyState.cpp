@@ -95,7 +95,9 @@ std::vector<list::ListSection> list::endOfDayParts(const PanelListFacts& facts, 
         } else {
             ListSection button = list::listPart(ListPart::yourDay);
             button.button = QStringLiteral("Your day");
+            // The words, then a small chevron after them.
             button.symbol = QStringLiteral("chevron.down");
+            button.look = QStringLiteral("trailing");
             button.help = QStringLiteral("What came in, what went out, and what closed today");
             parts.push_back(button);
         }

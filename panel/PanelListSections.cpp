@@ -659,6 +659,9 @@ QVariantMap PanelListSectionsModel::metrics() {
             {QStringLiteral("menuGlyphSize"), 11}, {QStringLiteral("chevronSize"), 10},
             {QStringLiteral("trailingPadding"), 12}, {QStringLiteral("foldSpacing"), 5},
             {QStringLiteral("foldPadding"), 10},  {QStringLiteral("enterOffset"), 8},
+            // A toggle whose chevron follows its words ("Your day"): 4 apart,
+            // the chevron at 9 points whatever the text size.
+            {QStringLiteral("trailingSpacing"), 4}, {QStringLiteral("trailingSymbolSize"), 9},
             {QStringLiteral("menuPaddingX"), 4},  {QStringLiteral("menuPaddingY"), 3},
             {QStringLiteral("rowRadius"), 6},     {QStringLiteral("simplePadding"), 6},
             {QStringLiteral("simpleInset"), 10},  {QStringLiteral("simpleSpacing"), 6},
@@ -744,6 +747,12 @@ void PanelListSectionsModel::rebuild() {
                        : nullptr;
         meetingCard_ = card ? new MeetingCardView(model_, *facts.meetingNow, this) : nullptr;
         meetingKey_ = meetingKey;
+    } else if (facts.meetingNow) {
+        // The same meeting as the calendar now has it: moved, renamed.
+        if (meeting_)
+            meeting_->setMeeting(*facts.meetingNow);
+        if (meetingCard_)
+            meetingCard_->setMeeting(*facts.meetingNow);
     }
 
     // The game plan's feed follows the plan while its part shows; each time

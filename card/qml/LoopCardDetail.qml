@@ -12,10 +12,12 @@ Column {
 
     // The slots before the newer-copy note; the note, on a view that stays
     // so that it fades in and out; the slots after it up to the draft; the
-    // draft's own (whose views stay while the other slots change, so that an
-    // open editor is left alone); and the slots after the draft.
+    // draft's own; and the slots after the draft. Each run is a list of rows
+    // by slot: a slot's view stays while the other slots change (an
+    // unfolded quote stays unfolded, an open editor is left alone, a brief
+    // fades in once, as it arrives).
     Repeater {
-        model: root.card.detailSlots.filter(s => s.part === "beforeNewerCopy")
+        model: root.card.slotsBeforeNewerCopy
         delegate: slotView
     }
     LoopCardNewerCopy {
@@ -23,20 +25,18 @@ Column {
         entry: root.card.newerNote
     }
     Repeater {
-        model: root.card.detailSlots.filter(s => s.part === "beforeDraft")
+        model: root.card.slotsBeforeDraft
         delegate: slotView
     }
     Repeater {
         model: root.card.draft.entries
         LoopCardDraft {
-            required property var modelData
             width: root.width
             card: root.card
-            entry: modelData
         }
     }
     Repeater {
-        model: root.card.detailSlots.filter(s => s.part === "afterDraft")
+        model: root.card.slotsAfterDraft
         delegate: slotView
     }
 
@@ -44,17 +44,17 @@ Column {
         id: slotView
         Loader {
             id: slot
-            required property var modelData
+            required property var entry
             width: root.width
-            sourceComponent: modelData.work ? workSlot
-                           : modelData.kind === "message" ? (modelData.hasBox ? sourceBox : quote)
-                           : modelData.kind === "meetingNotes" ? quote
-                           : modelData.kind === "threadBrief" ? brief
-                           : modelData.kind === "replyTargetNote" && modelData.label === "recipients" ? recipients
-                           : modelData.kind === "stillWaiting" ? stillWaiting
-                           : modelData.kind === "recapRecipients" ? recapRecipients
-                           : modelData.kind === "heldOff" ? heldOff
-                           : modelData.kind === "pickedTimes" ? pickedTimes
+            sourceComponent: entry.work ? workSlot
+                           : entry.kind === "message" ? (entry.hasBox ? sourceBox : quote)
+                           : entry.kind === "meetingNotes" ? quote
+                           : entry.kind === "threadBrief" ? brief
+                           : entry.kind === "replyTargetNote" && entry.label === "recipients" ? recipients
+                           : entry.kind === "stillWaiting" ? stillWaiting
+                           : entry.kind === "recapRecipients" ? recapRecipients
+                           : entry.kind === "heldOff" ? heldOff
+                           : entry.kind === "pickedTimes" ? pickedTimes
                            : notice
         }
     }
@@ -63,10 +63,10 @@ Column {
         id: quote
         MessageQuote {
             width: parent ? parent.width : 0
-            text: parent.modelData.text
-            folded: parent.modelData.folded
-            label: parent.modelData.label
-            lines: parent.modelData.lines > 0 ? parent.modelData.lines : 4
+            text: parent.entry.text
+            folded: parent.entry.folded
+            label: parent.entry.label
+            lines: parent.entry.lines > 0 ? parent.entry.lines : 4
         }
     }
 
@@ -75,7 +75,7 @@ Column {
         LoopCardRecipientsNote {
             width: parent ? parent.width : 0
             card: root.card
-            entry: parent.modelData
+            entry: parent.entry
         }
     }
 
@@ -86,7 +86,7 @@ Column {
         LoopCardStillWaiting {
             width: parent ? parent.width : 0
             card: root.card
-            entry: parent.modelData
+            entry: parent.entry
         }
     }
     Component {
@@ -94,7 +94,7 @@ Column {
         LoopCardRecapRecipients {
             width: parent ? parent.width : 0
             card: root.card
-            entry: parent.modelData
+            entry: parent.entry
         }
     }
     Component {
@@ -102,7 +102,7 @@ Column {
         LoopCardHeldOff {
             width: parent ? parent.width : 0
             card: root.card
-            entry: parent.modelData
+            entry: parent.entry
         }
     }
     Component {
@@ -130,7 +130,7 @@ Column {
         id: notice
         Row {
             id: row
-            readonly property var entry: parent.modelData
+            readonly property var entry: parent.entry
             readonly property color ink: entry.kind === "paymentWarning" ? Paper.coral
                                        : entry.kind === "paidHint" || entry.kind === "reasoning" ? Paper.sea
                                        : Theme.inkSecondary
@@ -180,7 +180,7 @@ Column {
         LoopCardWorkSlot {
             width: parent ? parent.width : 0
             card: root.card
-            entry: parent.modelData
+            entry: parent.entry
         }
     }
 
@@ -189,7 +189,7 @@ Column {
         LoopCardSourceBox {
             width: parent ? parent.width : 0
             card: root.card
-            entry: parent.modelData
+            entry: parent.entry
         }
     }
 }

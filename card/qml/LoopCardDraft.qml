@@ -17,7 +17,11 @@ Item {
     readonly property CardDraftView draft: card.draft
     readonly property var look: draft.look
 
-    implicitHeight: shown.item ? shown.item.implicitHeight : 0
+    // The "Writing a draft…" pill comes and goes with a fade: it fades in
+    // where the slot shows it, and out over the draft that takes its place.
+    readonly property bool writingNow: root.entry.kind === "draft" && root.entry.label === "writing"
+
+    implicitHeight: shown.item ? shown.item.implicitHeight : pill.item ? pill.item.implicitHeight : 0
 
     Loader {
         id: shown
@@ -26,9 +30,22 @@ Item {
                        : root.entry.kind === "agentDraft" ? agentDraft
                        : root.entry.kind === "editingRecipients" ? recipients
                        : root.entry.label === "editor" ? editor
-                       : root.entry.label === "writing" ? writing
+                       : root.entry.label === "writing" ? null
                        : root.entry.label === "display" ? display
                        : note
+    }
+    Loader {
+        id: pill
+        width: root.width
+        active: root.writingNow || opacity > 0
+        visible: active
+        // From nothing as the slot comes, so that it fades in then too.
+        opacity: 0
+        Component.onCompleted: opacity = Qt.binding(() => root.writingNow ? 1 : 0)
+        Behavior on opacity {
+            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        }
+        sourceComponent: writing
     }
 
     Component {

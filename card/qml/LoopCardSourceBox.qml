@@ -18,6 +18,19 @@ Rectangle {
 
     implicitHeight: boxColumn.implicitHeight + 24
     height: implicitHeight
+    // Unfolding grows the box to the whole message in the card's motion;
+    // other changes of its height (a narrower window) follow at once.
+    clip: grow.enabled
+    onWholeChanged: grow.enabled = whole
+    Behavior on height {
+        id: grow
+        enabled: false
+        NumberAnimation {
+            duration: box.card ? box.card.motionMs : 0
+            easing.type: box.card ? box.card.motionEasing : Easing.Linear
+            onRunningChanged: if (!running) grow.enabled = false
+        }
+    }
     radius: 14
     color: Theme.hoverWash
     border.color: Theme.hairline

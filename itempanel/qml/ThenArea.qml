@@ -4,6 +4,8 @@ import Brenvix
 // The item panel's foot: the before/after tray, or its folded line while
 // the tray does not fit under the content and the user has not unfolded
 // it; an unfolded tray that does not fit has a button that folds it back.
+// The folded line comes and goes with a fade; the tray rises from the foot
+// of the panel as it fades in, and sinks back as it fades out.
 // The tray stays laid out at its natural height while it is folded away
 // (clear, untouchable and unspoken), so it tells the panel how tall it
 // would be without a second copy of it.
@@ -35,6 +37,10 @@ Item {
         Accessible.ignored: !root.showsTray
         opacity: root.showsTray ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+        transform: Translate {
+            y: root.showsTray ? 0 : tray.height
+            Behavior on y { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+        }
         onImplicitHeightChanged: root.view.setTrayHeight(implicitHeight)
         Component.onCompleted: root.view.setTrayHeight(implicitHeight)
 

@@ -57,6 +57,7 @@ Item {
                 T.ToolTip.visible: hovered && root.row && root.row.menuHelp !== ""
                 T.ToolTip.text: root.row ? root.row.menuHelp : ""
                 T.ToolTip.delay: Theme.toolTipDelay
+                PointingHand {}
                 contentItem: Text {
                     id: glyph
                     text: Kit.glyph("ellipsis")

@@ -251,6 +251,10 @@ Item {
                         enabled: cardRow.model.opens
                         onTapped: root.list.sections.openCard(cardRow.model.id)
                     }
+                    HoverHandler {
+                        enabled: cardRow.model.opens
+                        cursorShape: Qt.PointingHandCursor
+                    }
                 }
             }
         }

@@ -24,6 +24,7 @@ Item {
         T.ToolTip.text: root.row ? root.row.help : ""
         T.ToolTip.delay: Theme.toolTipDelay
         onClicked: root.list.sections.press(root.row.key)
+        PointingHand {}
 
         contentItem: Item {
             SectionLabel {

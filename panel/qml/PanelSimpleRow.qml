@@ -52,6 +52,6 @@ Item {
             font.pointSize: Theme.bodySize * Theme.pointScale
         }
     }
-    HoverHandler { id: hover }
+    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     TapHandler { onTapped: root.tap() }
 }

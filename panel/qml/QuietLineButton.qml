@@ -34,6 +34,7 @@ T.AbstractButton {
     T.ToolTip.visible: hovered && help !== ""
     T.ToolTip.text: help
     T.ToolTip.delay: Theme.toolTipDelay
+    PointingHand {}
     contentItem: Text {
         id: label
         text: root.symbol === "" ? root.summary : Kit.glyph(root.symbol) + "  " + root.summary

@@ -27,6 +27,7 @@ T.AbstractButton {
     }
     onHoveredChanged: if (button) button.hovering = hovered
     onClicked: if (button) button.press()
+    PointingHand {}
 
     background: Rectangle {
         radius: width / 2

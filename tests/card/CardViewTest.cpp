@@ -36,6 +36,7 @@
 #include "ui/Theme.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QAccessibleActionInterface>
 #include <QQuickWindow>
 
@@ -949,6 +950,50 @@ std::unique_ptr<QObject> focusedCard(QQmlEngine& engine, AppModel& model, const 
         component.createWithInitialProperties({{QStringLiteral("card"), QVariant::fromValue(view)}}));
     error = component.errorString();
     return card;
+}
+
+// A slot that stays keeps its view while another slot comes: a quote the
+// user unfolded stays unfolded when the still-waiting box arrives above it.
+TEST_F(CardViewTest, ASlotKeepsItsViewWhileAnotherComes) {
+    coreState(model).mutatePrefs([](Preferences& p) { p.classicLook = true; });
+    const Timestamp now = world.clock.now();
+    Loop waiting = test::loop(QStringLiteral("gmail:w"), Loop::Kind::followUp);
+    waiting.counterpart = QStringLiteral("Ana Souza");
+    waiting.message = QStringLiteral("Did the contract reach you?");
+    waiting.receivedAt = now - 13 * 86400;
+    coreState(model).setLoops({waiting});
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+    QString error;
+    const std::unique_ptr<QObject> card = focusedCard(engine, model, waiting.id, "card", 900, error);
+    ASSERT_TRUE(card) << test::str(error);
+    const auto shown = [&](const char* type) {
+        QQuickItem* found = nullptr;
+        const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+            if (found || !item)
+                return;
+            if (QByteArray(item->metaObject()->className()).startsWith(QByteArray(type) + "_QMLTYPE_"))
+                found = item;
+            for (QQuickItem* child : item->childItems())
+                look(child);
+        };
+        look(qobject_cast<QQuickItem*>(card.get()));
+        return found;
+    };
+    QPointer<QQuickItem> quote;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (quote = shown("MessageQuote")); }));
+    quote->setProperty("expanded", true);
+    EXPECT_FALSE(shown("LoopCardStillWaiting"));
+
+    test::setNow(model, now + 2 * 86400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("LoopCardStillWaiting") != nullptr; }));
+    ASSERT_EQ(shown("MessageQuote"), quote.data()) << "the quote's view was made again";
+    EXPECT_TRUE(quote->property("expanded").toBool());
+    for (const QQmlError& w : warnings)
+        ADD_FAILURE() << test::str(w.toString());
 }
 
 // The card's box shows its folded quote through the question highlight:

@@ -90,11 +90,11 @@ TEST(GranolaNotes, PromiseAndOwedLines) {
     // The labels make the same promise as the plain line.
     EXPECT_EQ(GranolaNotes::parsePromiseLine(q("PROMISE | Person: Ann | What: Send the deck | Due: Friday"), "PROMISE"),
               GranolaNotes::parsePromiseLine(q("PROMISE | Ann | Send the deck | Friday"), "PROMISE"));
-    // Long words are cut to 240 characters.
+    // Long words are their first 240 characters, as the user sees them.
     const auto longWords =
         GranolaNotes::parsePromiseLine(q("PROMISE | Ann | Send it | Friday | ") + QString(300, u'w'), "PROMISE");
     ASSERT_TRUE(longWords && longWords->said);
-    EXPECT_EQ(*longWords->said, QString(240, u'w') + QStringLiteral("\u2026"));
+    EXPECT_EQ(*longWords->said, QString(240, u'w'));
 }
 
 TEST(GranolaNotes, TaggedFieldsKeepEmptyFields) {

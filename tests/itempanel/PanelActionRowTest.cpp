@@ -19,6 +19,8 @@
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
+#include "model/SourcesState.h"
+#include "model/records/BusyBlock.h"
 #include "model/records/TimeProposal.h"
 #include "platform/DesktopAppearance.h"
 #include "tests/support/LoopFixtures.h"
@@ -31,6 +33,7 @@
 #include "ui/Paper.h"
 #include "ui/PaperColors.h"
 
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -206,21 +209,22 @@ TEST_F(ActionRow, ALookFirstReasonTakesTheKeyOffThePrimary) {
     EXPECT_EQ(view.primaryTooltip(), list::buttonHelp(model, PanelButton::act(A::send), live()));
 }
 
-// Ctrl+Return on a reply that needs a look: the first press points, a second
-// within the window sends; an item not in front is chosen instead.
+// Ctrl+Return (the window's Send command) on a reply that needs a look: the
+// first press points, a second within the window sends; an item not in front
+// is chosen instead.
 TEST_F(ActionRow, TheSendKeyLooksFirstThenActsAndChoosesAnItemNotInFront) {
     coreState(model).setLoops({card(kAmountDraft)});
     windows::ItemBody body(model);
     body.setChosen(true);
     body.setLoopId(q("c"));
     PanelActionRowView view(body);
-    EXPECT_TRUE(view.sendKeyPressed());
+    askMenuSend();
     ASSERT_TRUE(coreState(model).lookFirstPressed());
     EXPECT_EQ(live().status, Loop::Status::open) << "the first press only points";
     EXPECT_FALSE(body.lookedAt());
     world.clock.advance(2);
     test::setNow(model, world.clock.now());
-    EXPECT_TRUE(view.sendKeyPressed());
+    askMenuSend();
     EXPECT_FALSE(coreState(model).lookFirstPressed());
     EXPECT_TRUE(body.lookedAt()) << "the second press within the window acts";
 
@@ -229,12 +233,9 @@ TEST_F(ActionRow, TheSendKeyLooksFirstThenActsAndChoosesAnItemNotInFront) {
     body.setChosen(false);
     QSignalSpy chosen(&body, &windows::ItemBody::chosenAsked);
     QSignalSpy moved(&body, &windows::ItemBody::motionAsked);
-    EXPECT_TRUE(view.sendKeyPressed());
+    askMenuSend();
     EXPECT_EQ(chosen.count(), 1);
     EXPECT_EQ(moved.count(), 0) << "choosing presses nothing";
-
-    body.setGlassSea(true);
-    EXPECT_FALSE(view.sendKeyPressed()) << "in the glass look the menu's Send takes the key";
 }
 
 // H6: the menu's Send is answered by the panel of the active window only,
@@ -418,6 +419,35 @@ Window {
     const QColor want = toQColor(Paper::over(Paper::resolve(Paper::Role::sand, {}), {1, 1, 1, 1}));
     EXPECT_TRUE(near(sample(primaries[1]), want))
         << sample(primaries[1]).name().toStdString() << " wanted " << want.name().toStdString();
+}
+
+// The row follows what its buttons are read from besides the card: an
+// invitation's clash, found after the item shows, brings the button that
+// moves the user's own entry out of its way.
+TEST_F(ActionRow, TheMoveButtonComesWhenTheInvitationsClashIsFound) {
+    const QString me = q("me@acme.test");
+    const Timestamp start = coreState(model).exactNow + 3600;
+    Loop invite = test::loop(q("invite:e1"), Loop::Kind::review);
+    invite.source = Loop::Source::calendar;
+    invite.title = q("Roadmap");
+    invite.invitedFor = DateInterval{start, 1800};
+    sourcesState(model).setGoogleAccounts({test::googleAccount(me)});
+    coreState(model).setLoops({invite});
+    dayState(model).blocksByAccount[me] = {BusyBlock{q("b1"), q("Design"), start, start + 3600}};
+    windows::ItemBody body(model);
+    body.setLoopId(invite.id);
+    PanelActionRowView row(body);
+    const auto offersMove = [&] {
+        const QVariantList work = row.property("work").toList();
+        return std::ranges::any_of(work, [](const QVariant& entry) {
+            return entry.toMap().value(q("title")).toString() == q("Move Design");
+        });
+    };
+    EXPECT_FALSE(offersMove());
+
+    dayState(model).setInviteClashes({{invite.id, InviteClash{q("Design"), DateInterval{start, 3600}, q("b1")}}});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(offersMove());
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "itempanel/ItemBody.h"
 #include "list/NextSteps.h"
 #include "model/AgentDecision.h"
+#include "model/Activity.h"
 #include "model/CoreState.h"
+#include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
@@ -23,6 +25,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -315,6 +318,29 @@ TEST_F(ThenTrayModel, TheViewFoldsAndUnfoldsThroughTheBodysFit) {
     EXPECT_EQ(view.thenForm(), windows::ThenForm::line);
     view.setTrayHeight(40);
     EXPECT_EQ(view.thenForm(), windows::ThenForm::tray);
+}
+
+// The tray follows what its rows are read from besides the cards: here the
+// history with the card's person, which brings a past row while the cards
+// stay as they were.
+TEST_F(ThenTrayModel, TheTrayFollowsTheHistoryWhileTheCardsStay) {
+    coreState(model).setLoops({withAnn("card", 60)});
+    windows::ItemBody body(model);
+    body.setLoopId(q("card"));
+    ThenTrayView view(body);
+    EXPECT_FALSE(view.hasThen());
+
+    Activity sent;
+    sent.id = q("sent-1");
+    sent.at = kTrayNow - 1800;
+    sent.counterpart = q("Ann Lee");
+    sent.title = q("The deck");
+    listState(model).setActivity({sent});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view.hasThen());
+    ASSERT_EQ(view.rowList().size(), 1u);
+    EXPECT_EQ(view.rowList().front().kind, list::ThenRow::Kind::past);
+    EXPECT_EQ(str(view.lineHeading()), "Before this");
 }
 
 } // namespace

@@ -11,6 +11,10 @@ Item {
     // The motion of the pane beside the list coming and going.
     readonly property int paneMs: Appearance.reduceMotion ? 200 : Theme.changeDuration
     readonly property int paneEasing: Appearance.reduceMotion ? Easing.InOutQuad : Theme.changeEasing
+    // The motion of the list emptying or filling again: the slow spring, or
+    // an ease of 0.2 s under reduced motion.
+    readonly property int clearMs: Appearance.reduceMotion ? 200 : Theme.slowDuration
+    readonly property int clearEasing: Appearance.reduceMotion ? Easing.InOutQuad : Theme.slowEasing
 
     GlassSeaScene {
         anchors.fill: parent
@@ -81,6 +85,7 @@ Item {
                 id: header
                 width: parent.width
                 topPadding: root.todo ? root.todo.headerTop : 58
+                Behavior on topPadding { NumberAnimation { duration: root.clearMs; easing.type: root.clearEasing } }
                 leftPadding: 6
                 rightPadding: 6
                 bottomPadding: 18
@@ -96,8 +101,8 @@ Item {
                     color: sky.headerInk
                     font.pointSize: (root.todo ? root.todo.titleSize : 34) * Theme.pointScale
                     font.weight: Font.DemiBold
-                    duration: Theme.slowDuration
-                    easing: Theme.slowEasing
+                    duration: root.clearMs
+                    easing: root.clearEasing
                 }
                 ChangingText {
                     id: subtitle

@@ -1,0 +1,44 @@
+#pragma once
+
+// The slots of a card's detail content as a list of rows for its views: each
+// slot a row named by its kind (and its place among the slots of that kind),
+// so that a slot that stays keeps its view, and with it what that view holds
+// (a quote unfolded, a field half typed, an arrival already shown), when
+// other slots come, go or change.
+
+#include "ui/FollowingRows.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace brx {
+
+struct CardSlotRow {
+    QString id;
+    QVariantMap entry;
+    bool operator==(const CardSlotRow&) const = default;
+};
+
+class CardSlotRows : public FollowingRows<CardSlotRow> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the card for its detail content")
+
+  public:
+    enum Role { EntryRole = Qt::UserRole + 1 };
+
+    using FollowingRows::FollowingRows;
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Brings the rows to `entries`, the slot maps (with their "kind") in
+    // their order.
+    void followEntries(const QVariantList& entries);
+};
+
+} // namespace brx
