@@ -7,6 +7,8 @@
 // day/qml draws it from BookViewState.
 
 #include "day/BookPages.h"
+#include "foundation/Observation.h"
+#include "foundation/SoonOnce.h"
 #include "foundation/Timestamp.h"
 #include "model/Activity.h"
 #include "model/ModelParts.h"
@@ -22,6 +24,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -154,11 +157,8 @@ class BookViewState : public QObject {
 
     const std::optional<Book::Page>& turnedTo() const { return turnedTo_; }
     const std::optional<QString>& expandedID() const { return expanded_; }
+    // The row the keys move (for tests: the view draws highlightedRow).
     const std::optional<QString>& highlightedID() const { return highlighted_; }
-    // The page on screen: chat while turned there and context search is
-    // allowed, else the page turned to while the book holds it, else the
-    // book's default page.
-    const Book::Page& shownPage() const { return shown_; }
     const std::vector<Activity>& results() const { return results_; }
 
     QString pageKind() const;
@@ -171,6 +171,7 @@ class BookViewState : public QObject {
     QString laterHelp() const;
     bool showsChatButton() const;
     QObject* resultsModel() const { return resultRows_; }
+    // The results' rows as their class (for tests).
     BookResultsModel& resultRows() const { return *resultRows_; }
     int resultCount() const { return int(results_.size()); }
     int highlightedRow() const;
@@ -229,6 +230,9 @@ class BookViewState : public QObject {
     std::optional<QString> highlighted_;
     bool fieldFocused_ = false;
     std::vector<Book::Page> pages_;
+    // The page on screen: chat while turned there and context search is
+    // allowed, else the page turned to while the book holds it, else the
+    // book's default page.
     Book::Page shown_;
     BookNeighbours neighbours_;
     QString pageName_;
@@ -240,6 +244,8 @@ class BookViewState : public QObject {
     QObject* chat_ = nullptr;
     qint64 findAsked_ = 0;
     bool deckOpen_ = false;
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
+    std::shared_ptr<ChangeHandler> tracking_;
 };
 
 } // namespace brx::day
