@@ -13,7 +13,6 @@
 #include "day/DayBookPages.h"
 #include "day/HistoryModel.h"
 #include "day/WeekReview.h"
-#include "foundation/Observation.h"
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
@@ -87,14 +86,6 @@ day::BookViewState::BookViewState(AppModel& model, QObject* parent)
       findAsked_(listState(model).menu().findAsked), deckOpen_(listState(model).deck().has_value()) {
     chat_ = new BookChatNarrowModel(model, [this] { turnToDefault(); }, this);
     ListState& list = listState(model);
-    CoreState& core = coreState(model);
-    connect(&list, &ListState::activityChanged, this, &BookViewState::refresh);
-    connect(&core, &CoreState::loopsChanged, this, &BookViewState::refresh);
-    connect(&core, &CoreState::meetingsChanged, this, &BookViewState::refresh);
-    connect(&core, &CoreState::prefsChanged, this, &BookViewState::refresh);
-    connect(&dayState(model), &DayState::brenvixDaysChanged, this, &BookViewState::refresh);
-    connect(&dayState(model), &DayState::firstThingChanged, this, &BookViewState::refresh);
-    connect(&core, &CoreState::nowMinuteChanged, this, &BookViewState::refreshClock);
     // The find command asks for the search field, each time.
     connect(&list, &ListState::menuChanged, this, [this] {
         const qint64 asked = listState(model_).menu().findAsked;
@@ -284,8 +275,14 @@ void day::BookViewState::close() {
 
 void day::BookViewState::refresh() {
     bool turned = false;
+    // Everything the book and its page read is followed: the page list
+    // (the week page comes with the week's review, the morning page with
+    // its lines), the page's own content, the results and the clock's
+    // minute, which names the days and moves today into the past at
+    // midnight.
     tracking_ = withTracking(
         [&] {
+            (void)coreState(model_).nowMinute();
             pages_ = bookPages(model_);
             const Book::Page shown = bookShownPage(model_, turnedTo_, pages_);
             turned = !page_ || !(shown == shown_);
@@ -302,9 +299,9 @@ void day::BookViewState::refresh() {
                 week->refresh();
             if (searching())
                 search();
+            refreshClock();
         },
         [this] { refreshSoon_.ask(); });
-    refreshClock();
     if (turned)
         emit pageChanged();
 }

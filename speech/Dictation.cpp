@@ -109,8 +109,6 @@ void Dictation::clearHistory() {
     emit changed();
 }
 
-DictationKey::State Dictation::keyState() const { return key_->state(); }
-
 void Dictation::keyEvent(std::uint32_t type, std::uint16_t code, std::uint64_t flags) {
     const DictationHoldKey hold =
         model_ ? coreState(*model_).prefs().dictationKey : DictationHoldKey::rightControl;
@@ -383,6 +381,12 @@ void Dictation::deliver(const QString& text, int session, bool handsFree) {
 
 QCoro::Task<> Dictation::insert(QString text, int session, DictationHistoryEntry entry) {
     QPointer<Dictation> self = this;
+    // A password prompt that took the keyboard since the press gets nothing,
+    // not even the clipboard, whichever window is in front now.
+    if (secureInput && secureInput()) {
+        inserted(InsertOutcome::secure, text, session, FocusKind::unreadable, entry);
+        co_return;
+    }
     const std::optional<QString> front = frontmostApp ? frontmostApp() : std::nullopt;
     const auto copyPath = [&](const QString& reason) {
         if (copyText) copyText(text);

@@ -40,6 +40,14 @@ MeetingEndedPane::MeetingEndedPane(AppModel& model, MeetingRecorder& recorder, E
     refresh();
 }
 
+void MeetingEndedPane::setMeeting(const EndedMeeting& meeting) {
+    if (meeting.id() != meeting_.id() || meeting == meeting_)
+        return;
+    meeting_ = meeting;
+    frame_->setTitle(meeting_.title);
+    refresh();
+}
+
 void MeetingEndedPane::refresh() {
     const MeetingCards cards = recapAndPromises(meeting_, coreState(model_).loops(),
                                                 coreState(model_).exactNow, Calendar::current());
@@ -47,12 +55,6 @@ void MeetingEndedPane::refresh() {
     recap_->show(cards.recap);
     frame_->setMeta(meta());
     emit changed();
-}
-
-std::optional<QString> MeetingEndedPane::endedWords() const {
-    if (meeting_.start)
-        return std::nullopt;
-    return endedAtWords(meeting_.end);
 }
 
 std::optional<QString> MeetingEndedPane::meta() const {
