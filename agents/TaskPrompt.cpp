@@ -3,6 +3,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
+#include "model/Loop.h"
 #include "model/records/MessageFolding.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixNotes.h"

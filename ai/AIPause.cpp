@@ -104,10 +104,7 @@ bool ai::sortingFailed(AppModel& model, const QString& id) {
 
 void ai::aiErrorNote(AppModel& model, const RequestError& error) {
     const bool dailyLimit = ai::isDailyLimitAnswer(error);
-    data::trackUsage(model, 
-        QStringLiteral("draft_failed"),
-        {{QStringLiteral("reason"), dailyLimit ? QStringLiteral("daily_limit") : QStringLiteral("error")},
-         {QStringLiteral("error"), UsageEvent::errorReason(error)}});
+    data::trackUsage(model, UsageEvent::draftFailed(error));
     if (!dailyLimit) {
         recordProblem(model, QStringLiteral("Couldn't draft: ") + describe(error), aiSource());
         return;

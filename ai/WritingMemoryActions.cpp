@@ -57,10 +57,6 @@ std::optional<WritingChannel> ai::writingChannel(LoopSource source) {
     }
 }
 
-WritingMemory ai::loadWriting(const AppModel& model) {
-    return envOf(model).folder ? WritingMemoryFile::load(*envOf(model).folder) : WritingMemory{};
-}
-
 void ai::saveWriting(const AppModel& model, const WritingMemory& memory) {
     if (envOf(model).folder) WritingMemoryFile::save(memory, *envOf(model).folder);
 }

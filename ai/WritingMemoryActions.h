@@ -25,9 +25,6 @@ namespace brx::ai {
 // none for every other source.
 std::optional<WritingChannel> writingChannel(LoopSource source);
 
-// The stored memory: empty without a folder, or when the file is missing or
-// cannot be read (an unreadable file is set aside, never written over).
-WritingMemory loadWriting(const AppModel& model);
 // Writes the memory to writing.json (nothing without a folder); a failure is
 // logged and otherwise ignored.
 void saveWriting(const AppModel& model, const WritingMemory& memory);

@@ -136,6 +136,7 @@ class AskAnywhere : public QObject {
     // to give its final result.
     void keyUp();
 
+    // The ask key is held (for tests: the key watch's effect).
     bool keysDown() const { return keysDown_; }
     // The number of the latest listening session; 0 before the first.
     qint64 session() const { return session_; }
@@ -151,8 +152,6 @@ class AskAnywhere : public QObject {
     const QString& heard() const { return heard_; }
     QString said() const { return showing_.said; }
     QString personName() const;
-    QStringList personItems() const { return showing_.items; }
-    QStringList personNotes() const { return showing_.notes; }
     static QString title() { return QStringLiteral("Ask Brenvix"); }
     static QString listeningWord() { return QStringLiteral("Listening\u2026"); }
 

@@ -245,14 +245,6 @@ void AskAnywherePanel::showFresh(Card card, const QString& title) {
     putUp(title);
 }
 
-void AskAnywherePanel::showContent(Card kind, const QString& title, std::unique_ptr<QObject> content,
-                                   const QString& view) {
-    windows::WhereYouArePanel& panel = windows::WhereYouArePanel::shared();
-    const quint64 id = panel.beginShow(false);
-    if (!isInstalled()) takeDown();
-    putContent(kind, title, std::move(content), view, id, panel.notch());
-}
-
 void AskAnywherePanel::putContent(Card kind, const QString& title, std::unique_ptr<QObject> content,
                                   const QString& view, quint64 id, const std::optional<windows::PanelNotch>& notch) {
     cardID_ = id;

@@ -107,9 +107,6 @@ class AskAnywherePanel final : public QObject,
     // Whether the desktop asks for less motion, read as each card comes.
     std::function<bool()> reducesMotion;
 
-    // Puts up `content` (owned from now on) drawn by the QML view `view` of
-    // capture/qml as a card of `kind`, in place of what showed.
-    void showContent(Card kind, const QString& title, std::unique_ptr<QObject> content, const QString& view);
     QObject* content() const { return content_.get(); }
     QString contentSource() const;
     QVariantMap contentProperties() const;

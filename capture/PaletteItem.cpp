@@ -40,12 +40,6 @@ QString groupLabel(PaletteItem::Group group) {
     return QString::fromUtf8(paletteGroupLabels().at(static_cast<size_t>(group)));
 }
 
-std::optional<PaletteItem::Group> paletteGroup(QStringView label) {
-    for (const PaletteItem::Group group : allPaletteGroups())
-        if (label == groupLabel(group)) return group;
-    return std::nullopt;
-}
-
 QString PaletteItem::id() const {
     return groupLabel(group) + QLatin1Char(':') + key.value_or(title);
 }

@@ -168,12 +168,10 @@ struct PaletteItem {
 // What joins the parts of a row's texts: a space, a middle dot, a space.
 inline const QString kPaletteJoin = QStringLiteral(" \u00B7 ");
 
-// Every group, in declaration order.
+// Every group, in declaration order (for tests).
 const std::array<PaletteItem::Group, 13>& allPaletteGroups();
 // The heading the palettes show over a run of rows of the group.
 QString groupLabel(PaletteItem::Group group);
-// The group whose heading is exactly `label` (case-sensitive); none else.
-std::optional<PaletteItem::Group> paletteGroup(QStringView label);
 
 // Whether every word (expected in lower case) occurs in the lower-cased text
 // as a plain substring; true for no words.

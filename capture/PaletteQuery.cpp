@@ -206,14 +206,12 @@ QStringList queryWords(QStringView query) { return whiteSpaceWords(query.toStrin
 
 // ---- Services of other areas
 
-std::vector<const Loop*> searchablePointers(AppModel& model) {
+std::vector<const Loop*> searchableItems(AppModel& model) {
     std::vector<const Loop*> items = needsYouPointers(model);
     appendAll(items, triage::teamInboxPointers(model));
     appendAll(items, list::followUpPointers(model));
     return items;
 }
-
-std::vector<Loop> searchableItems(AppModel& model) { return list::copiesOf(searchablePointers(model)); }
 
 bool hasItemsLeft(AppModel& model) {
     const std::optional<QString> editing = coreState(model).editingLoopID();
@@ -407,7 +405,7 @@ std::vector<PaletteItem> paletteItems(AppModel& model, QStringView query, Palett
     // The list items, searched in their texts lower-cased once per change
     // of the list.
     {
-        const std::vector<const Loop*> items = searchablePointers(model);
+        const std::vector<const Loop*> items = searchableItems(model);
         std::vector<std::pair<Hit, std::size_t>> hits;
         if (!typed) {
             for (std::size_t i = 0; i < items.size() && i < kHitsWithoutWords; ++i)

@@ -127,10 +127,9 @@ QStringList askExamples(AppModel& model);
 // ---- Services of other areas the builder reads, kept here until their
 // areas have them.
 // The needs-you list, then the team inbox's reply cards, then the follow-ups
-// that need the user; as copies, or as places in the model's loops (good
-// until the list changes).
-std::vector<Loop> searchableItems(AppModel& model);
-std::vector<const Loop*> searchablePointers(AppModel& model);
+// that need the user; as places in the model's loops (good until the list
+// changes).
+std::vector<const Loop*> searchableItems(AppModel& model);
 // The needs-you list holds an open item other than the one being edited
 // (coding agents' items only when they are promises).
 bool hasItemsLeft(AppModel& model);

@@ -96,10 +96,6 @@ PaletteItem owedRow(const Owed& owed) {
     };
 }
 
-bool recordingOrder(const MeetingRecord& a, const MeetingRecord& b) {
-    return a.start.seconds > b.start.seconds;
-}
-
 std::vector<PaletteItem> recordingRows(const std::vector<MeetingRecord>& records, const AppModel& model) {
     std::vector<PaletteItem> rows;
     rows.reserve(records.size());

@@ -28,8 +28,6 @@ PaletteItem activityRow(const Activity& activity, const AppModel& model);
 // every week", or "For you" for a line owed to nobody.
 PaletteItem owedRow(const Owed& owed);
 
-// True when `a` started later than `b` (newest first).
-bool recordingOrder(const MeetingRecord& a, const MeetingRecord& b);
 // One row per recorded meeting, in the order given.
 std::vector<PaletteItem> recordingRows(const std::vector<MeetingRecord>& records, const AppModel& model);
 

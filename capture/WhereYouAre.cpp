@@ -201,8 +201,6 @@ WhereYouArePanel& WhereYouArePanel::shared() {
     return panel;
 }
 
-bool WhereYouArePanel::tookMeeting(const QString& id) const { return takenMeetings_.contains(id); }
-
 void WhereYouArePanel::takeMeeting(const QString& id) { takenMeetings_.insert(id); }
 
 bool whereYouArePanelInUse() {
@@ -324,6 +322,13 @@ bool WhereYouArePanel::mayPrompt(const std::optional<Meeting>& meeting, Timestam
         return !handledBriefs.contains(meeting->id);
     }
     return !lastPromptWithoutMeeting || now.seconds - lastPromptWithoutMeeting->seconds >= kPromptGap;
+}
+
+void WhereYouArePanel::promptDealtWith(const std::optional<Meeting>& meeting, Timestamp now) {
+    if (meeting)
+        handledBriefs.insert(meeting->id);
+    else
+        lastPromptWithoutMeeting = now;
 }
 
 namespace {

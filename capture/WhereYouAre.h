@@ -216,6 +216,9 @@ class WhereYouArePanel {
     // brief was dealt with; for a call without one, unless the user dealt
     // with such a prompt less than 30 minutes before `now`.
     bool mayPrompt(const std::optional<Meeting>& meeting, Timestamp now) const;
+    // The user sent such a prompt away at `now`: the meeting's brief counts
+    // as dealt with, or a call without one waits 30 minutes.
+    void promptDealtWith(const std::optional<Meeting>& meeting, Timestamp now);
     std::optional<Timestamp> lastPromptWithoutMeeting;
     const std::optional<WhereYouAreCard>& card() const { return card_; }
     // Shows the brief of a meeting titled `title` in the window; with the
@@ -251,9 +254,8 @@ class WhereYouArePanel {
     const std::optional<QString>& frontApp() const { return frontApp_; }
     void setFrontApp(std::optional<QString> app) { frontApp_ = std::move(app); }
 
-    // Whether the meeting clock took the meeting `id` in this run; `take`
-    // marks it taken.
-    bool tookMeeting(const QString& id) const;
+    // The meetings the meeting clock took in this run; `take` marks one
+    // taken.
     void takeMeeting(const QString& id);
     const TextSet& briefedMeetings() const { return takenMeetings_; }
 

@@ -139,13 +139,6 @@ std::vector<DetailEntry> draftSlots(const Loop& loop, const AppModel& model, Car
     return out;
 }
 
-QString shownDraftText(AppModel& model, const Loop& loop) {
-    if (const CardViewState* state = CardViewStates::of(model).find(loop.id);
-        state && state->editText && isEditingDraft(loop, model))
-        return *state->editText;
-    return cardDraftText(loop);
-}
-
 } // namespace brx::list
 
 namespace brx {

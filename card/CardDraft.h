@@ -66,10 +66,6 @@ bool isDraftSlot(DetailSlot slot);
 // The draft slots of the detail content, as far as present, in order.
 std::vector<DetailEntry> draftSlots(const Loop& loop, const AppModel& model, CardLayout layout);
 
-// The text on screen for the card: what the user typed while it is edited
-// (or was typed and neither saved nor cancelled), else the draft shown.
-QString shownDraftText(AppModel& model, const Loop& loop);
-
 } // namespace list
 
 // The draft of one card for the view LoopCardDraft. Made by the card

@@ -40,7 +40,6 @@ template <class T> class Once {
         if (auto waiter = std::exchange(waiting_, nullptr))
             waiter(*value_);
     }
-    bool isResolved() const { return resolved_; }
 
   private:
     bool resolved_ = false;

@@ -135,7 +135,7 @@ ChatEnvironment chatEnvironment(AppModel& model) {
     Clock* clock = envOf(model).clock;
     std::function<std::shared_ptr<ChatProcess>()> base;
     if (demo)
-        base = [clock] { return std::make_shared<SampleChatProcess>(demoPreface(), ChatSampleAnswers{}, *clock); };
+        base = [clock] { return makeDemoChatProcess(*clock); };
     else
         base = agentsState(model).makeChatProcess;
     // A sample process answers the known questions from the model as it is

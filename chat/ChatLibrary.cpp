@@ -1,6 +1,5 @@
 #include "chat/ChatLibrary.h"
 
-#include "context/ChatFiles.h"
 #include "foundation/JsonReader.h"
 #include "state/JSONFileStore.h"
 
@@ -193,8 +192,6 @@ ChatLibraryFile ChatLibrary::readFile(const QString& file) {
     return read;
 }
 
-std::vector<ChatThread> ChatLibrary::readThreads(const QString& file) { return readFile(file).threads; }
-
 ChatLibrary::ChatLibrary(std::optional<QString> file, std::function<Timestamp()> now, QObject* parent)
     : QObject(parent), file_(std::move(file)), now_(std::move(now)) {
     if (!file_) return;
@@ -301,8 +298,6 @@ void ChatLibrary::removeFiles(const QString& file, const std::optional<QString>&
         else if (dir.isDir()) QDir(*folder).removeRecursively();
     }
 }
-
-void ChatLibrary::eraseAll() { removeChatFiles(); }
 
 QFuture<void> ChatLibrary::flushWrites() { return Writer::shared().flush(); }
 

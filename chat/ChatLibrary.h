@@ -55,7 +55,6 @@ class ChatLibrary : public QObject {
     const std::vector<ChatThread>& threads() const { return threads_; }
     // Publishes only when the list differs; writes nothing.
     void setThreads(std::vector<ChatThread> threads);
-    const std::optional<QString>& fileURL() const { return file_; }
 
     // The first thread with the id, or none.
     std::optional<ChatThread> thread(const QString& id) const;
@@ -74,7 +73,6 @@ class ChatLibrary : public QObject {
     // The threads of a file, latest first (ties in file order); empty for a
     // missing, unreadable or refused file. An unreadable file or one whose
     // top level is not a list is set aside by the store.
-    static std::vector<ChatThread> readThreads(const QString& file);
     static ChatLibraryFile readFile(const QString& file);
 
     // Removes the library's file, also after any list still waiting to be
@@ -85,8 +83,6 @@ class ChatLibrary : public QObject {
     // Removes the file, then the folder with what it holds, ignoring failures
     // and never following a link.
     static void removeFiles(const QString& file, const std::optional<QString>& folder);
-    // Removes "chats.json" and the "Chat" folder of the app's folder.
-    static void eraseAll();
 
     // Resolves once every list handed to the writer before the call is on
     // disk (or failed and was logged).
@@ -96,7 +92,6 @@ class ChatLibrary : public QObject {
     void threadsChanged();
 
   private:
-    void sortByUpdate();
     void encodeInto(const ChatThread& thread);
     bool dropAged();
 

@@ -88,7 +88,6 @@ class ChatSession : public QObject, public ChatSessionHandle {
     const std::optional<QString>& notice() const { return notice_; }
     QString noticeText() const { return notice_.value_or(QString()); }
     void setNotice(const std::optional<QString>& notice);
-    bool sharesHistory() const { return sharesHistory_; }
     void setSharesHistory(bool shares);
 
     const ChatEnvironment& environment() const { return environment_; }

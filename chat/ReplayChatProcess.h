@@ -37,8 +37,8 @@ class ReplayChatProcess final : public ChatProcess {
     // standard error; lines not played yet are dropped.
     void cancel() override;
 
-    // What was asked of it: every launch passed to `start` (also those that
-    // failed) and the number of cancels.
+    // What was asked of it, for tests: every launch passed to `start` (also
+    // those that failed) and the number of cancels.
     const std::vector<ChatLaunch>& launches() const { return launches_; }
     int cancels() const { return cancels_; }
 

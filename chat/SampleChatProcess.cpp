@@ -76,8 +76,8 @@ QCoro::Task<std::optional<QString>> demoChatBinary(ChatAgent agent) {
     co_return QStringLiteral("/usr/local/bin/") + chatCommandName(agent);
 }
 
-std::shared_ptr<ChatProcess> makeDemoChatProcess() {
-    return std::make_shared<SampleChatProcess>(demoPreface(), ChatSampleAnswers{});
+std::shared_ptr<ChatProcess> makeDemoChatProcess(Clock& clock) {
+    return std::make_shared<SampleChatProcess>(demoPreface(), ChatSampleAnswers{}, clock);
 }
 
 } // namespace brx::chat

@@ -42,7 +42,8 @@ QString demoPreface();
 // Where the demo says an agent's tool is; it looks nothing up, and the file
 // need not exist.
 QCoro::Task<std::optional<QString>> demoChatBinary(ChatAgent agent);
-// A new sample process with the demo's preface and no known answers.
-std::shared_ptr<ChatProcess> makeDemoChatProcess();
+// A new sample process with the demo's preface and no known answers, its
+// replies paced by `clock`.
+std::shared_ptr<ChatProcess> makeDemoChatProcess(Clock& clock = Clock::system());
 
 } // namespace brx::chat

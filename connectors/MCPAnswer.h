@@ -51,7 +51,8 @@ class MCPAnswerReader {
     const std::optional<QByteArray>& lastEventID() const { return lastEventID_; }
     const std::optional<double>& retrySeconds() const { return retrySeconds_; }
 
-    // The payloads of a whole event stream, in order.
+    // The payloads of a whole event stream, in order (for tests and the
+    // fuzzer: the program reads a stream as it comes).
     static QStringList eventStreamData(QByteArrayView text);
 
   private:

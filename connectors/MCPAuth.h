@@ -77,7 +77,8 @@ class MCPAuth : public std::enable_shared_from_this<MCPAuth> {
     const std::optional<Credentials>& credentials() const { return credentials_; }
     bool hasCredentials() const { return credentials_.has_value(); }
     // The last read of the store could not answer: not signed out, only out
-    // of reach for now.
+    // of reach for now (for tests: the program meets it as the error of
+    // accessToken).
     bool storeUnavailable() const { return unavailable_; }
 
     // Forgets the credentials at once and deletes the item on the store's

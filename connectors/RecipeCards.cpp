@@ -69,7 +69,7 @@ class PeopleLookup {
   public:
     explicit PeopleLookup(const AppModel& model) : model_(model) {}
 
-    Found named(const QString& written) {
+    Found knownPersonNamed(const QString& written) {
         if (!people_)
             gather();
         const QStringList words = written.split(u' ', Qt::SkipEmptyParts);
@@ -126,13 +126,13 @@ Found personIn(PeopleLookup& people, const QString& title) {
         if (!startsUpperCase(word) || characterCount(word) < 2)
             continue;
         if (i + 1 < words.size() && startsUpperCase(words[i + 1])) {
-            if (Found both = people.named(word + u' ' + words[i + 1])) {
+            if (Found both = people.knownPersonNamed(word + u' ' + words[i + 1])) {
                 found.push_back(std::move(*both));
                 ++i;
                 continue;
             }
         }
-        if (Found one = people.named(word))
+        if (Found one = people.knownPersonNamed(word))
             found.push_back(std::move(*one));
     }
     if (found.empty())
@@ -262,11 +262,6 @@ class CardPlaces {
 std::optional<std::pair<QString, QString>> connectors::personInItemTitle(const AppModel& model, const QString& title) {
     PeopleLookup people(model);
     return personIn(people, title);
-}
-
-std::optional<std::pair<QString, QString>> connectors::knownPersonNamed(const AppModel& model, const QString& written) {
-    PeopleLookup people(model);
-    return people.named(written);
 }
 
 QCoro::Task<bool> connectors::applyConnectorItems(AppModel& model, std::vector<ConnectorItem> items, bool whole,

@@ -49,12 +49,9 @@ QCoro::Task<bool> applyConnectorItems(AppModel& model, std::vector<ConnectorItem
 
 // The person a title is a message to ("Email Dadi about the contract"): a
 // message verb first, then a known name; their name and lowercased address.
-// None when no one, or people of different addresses, are named.
+// None when no one, or people of different addresses, are named. For tests:
+// a read of the connector's items asks the same of one lookup of the people.
 std::optional<std::pair<QString, QString>> personInItemTitle(const AppModel& model, const QString& title);
-
-// The one person the user deals with whom a written name (one word, or two
-// joined by a space) designates: their name and lowercased address.
-std::optional<std::pair<QString, QString>> knownPersonNamed(const AppModel& model, const QString& written);
 
 // Closes the connector's cards that are not done, each as the system closes
 // cards on its own, with `text` as the resolution.

@@ -8,10 +8,6 @@
 
 namespace brx {
 
-void removeChatFiles() {
-    if (const auto folder = appSupportFolder()) removeChatFilesIn(*folder);
-}
-
 void removeChatFilesIn(const QString& folder) {
     if (folder.isEmpty()) return;
     const QDir dir(folder);

@@ -7,11 +7,8 @@
 
 namespace brx {
 
-// Removes "chats.json" in the app's folder, then the "Chat" folder there with
-// everything in it. Errors are ignored; nothing happens without an app folder.
-void removeChatFiles();
-
-// The same in `folder` (the app's folder, or a test's).
+// Removes "chats.json" in `folder` (the app's folder, or a test's), then the
+// "Chat" folder there with everything in it. Errors are ignored.
 void removeChatFilesIn(const QString& folder);
 
 // Removes every entry of the "Chat" folder in the app's folder whose name

@@ -65,6 +65,8 @@ struct ContextScope {
         static Target forEmail(QString address) { return {Case::email, 0, std::move(address)}; }
         static Target forDomain(QString domain) { return {Case::domain, 0, std::move(domain)}; }
         static Target forKey(QString key) { return {Case::key, 0, std::move(key)}; }
+        // For tests: the program's searches resolve a name to its entity
+        // first.
         static Target forName(QString name) { return {Case::name, 0, std::move(name)}; }
     };
     enum class Mode { restrict, prefer };

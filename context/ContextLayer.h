@@ -53,6 +53,7 @@ class ContextLayer : public QObject {
     void remember(const std::vector<ContextResult>& results);
     // The result remembered under `key`, or none.
     const ContextResult* remembered(const QString& key) const;
+    // The remembered keys, earliest first (for tests).
     const std::vector<QString>& rememberedOrder() const { return rememberedOrder_; }
     // Forgets every remembered result and clears the notices (observers are
     // told when there was one): the gate on indexing went off.

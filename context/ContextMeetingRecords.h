@@ -48,7 +48,7 @@ class MeetingRecordCache {
     // file whose name and stamp are unchanged since it last read is not
     // read again; one that did not read is tried again next time.
     std::vector<StampedMeetingRecord> read();
-    // How many record files were read (unsealed) so far.
+    // How many record files were read (unsealed) so far (for tests).
     int filesRead() const;
 
   private:

@@ -25,10 +25,6 @@ std::optional<ContextItem::Source> sourceFromStored(std::int64_t number) {
 
 std::uint64_t sourceMaskBit(ContextItem::Source source) { return std::uint64_t(1) << storedNumber(source); }
 
-std::optional<ContextItem::Source> sourceFromRawValue(QStringView text) {
-    return enumFromText<ContextItem::Source>(text);
-}
-
 bool keepsOnlyMetadata(ContextItem::Source source) {
     return source == ContextItem::Source::slack || source == ContextItem::Source::granola;
 }

@@ -106,8 +106,6 @@ std::optional<ContextItem::Source> sourceFromStored(std::int64_t number);
 // The source's bit in a mask of sources: 1 shifted left by its stored
 // number.
 std::uint64_t sourceMaskBit(ContextItem::Source source);
-// The source whose raw value is the text, exactly ("gmail"); none otherwise.
-std::optional<ContextItem::Source> sourceFromRawValue(QStringView text);
 
 // Whether the index keeps only where, when and who of the source's items,
 // plus the texts Brenvix wrote itself: Slack and the meeting-notes service.

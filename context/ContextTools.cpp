@@ -145,14 +145,6 @@ const std::vector<std::pair<QString, std::vector<Source>>>& contextSourceNames()
     return names;
 }
 
-std::vector<QJsonObject> contextToolEntries(bool search, bool context, bool read) {
-    std::vector<QJsonObject> entries;
-    if (search) entries.push_back(searchEntry());
-    if (context) entries.push_back(contextEntry());
-    if (read) entries.push_back(readEntry());
-    return entries;
-}
-
 std::optional<QString> toolText(const QJsonValue& arguments, const char* key) {
     const QJsonValue value = arguments.toObject().value(QLatin1StringView(key));
     if (!value.isString()) return std::nullopt;

@@ -48,10 +48,6 @@ struct ItemRead {
 // each with the sources it stands for.
 const std::vector<std::pair<QString, std::vector<ContextItem::Source>>>& contextSourceNames();
 
-// The entries of search_context, get_context and read_item, in that order,
-// each only when its flag is set.
-std::vector<QJsonObject> contextToolEntries(bool search, bool context, bool read);
-
 // The member `key` when `arguments` is an object holding a string there
 // whose text, trimmed, is not empty: that trimmed text.
 std::optional<QString> toolText(const QJsonValue& arguments, const char* key);

@@ -101,8 +101,8 @@ class UsageReporter : public QObject {
     const std::optional<QString>& key() const { return key_; }
     const UsageProperties& common() const { return common_; }
     const std::vector<UsagePending>& pending() const { return pending_; }
+    // A batch is on its way (for tests).
     bool isSendingNow() const { return sending_; }
-    bool hasScheduledSend() const { return scheduled_.has_value(); }
 
     // Records one event (nothing without a key or while not sharing).
     void track(const QString& name, const UsageProperties& properties);

@@ -114,7 +114,6 @@ day::BookClosing day::bookClosing(bool needsYouEmpty, bool restForTomorrow) {
 
 QVariantMap day::bookBesideLayout() {
     return {
-        {QStringLiteral("columnsWidth"), kBookColumnsWidth},
         {QStringLiteral("columnsFirstWidth"), kBookColumnsFirstWidth},
         {QStringLiteral("columnsGap"), 32},
         {QStringLiteral("columnSpacing"), 18},

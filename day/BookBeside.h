@@ -162,9 +162,10 @@ class BookTodayBesideModel : public QObject {
     bool glassSea() const { return shown_.glassSea; }
     static QVariantMap celebrationLayout();
     bool showsGoHome() const { return shown_.showsGoHome; }
-    bool showsAllOpen() const { return showsAllOpen_; }
     static QVariantMap texts();
     static QVariantMap layout() { return bookBesideLayout(); }
+    // The two columns stand side by side at `width` (bookColumnsSideBySide).
+    Q_INVOKABLE static bool columnsSideBySide(double width) { return bookColumnsSideBySide(width); }
 
     // Flips between the first six still-open rows and all of them.
     Q_INVOKABLE void toggleShowsAllOpen();

@@ -101,7 +101,7 @@ class BookEntriesModel : public QAbstractListModel {
     // it is hidden): the rows there and a little beyond are the model's
     // rows. Nothing is in sight until the view says.
     Q_INVOKABLE void setSight(qreal top, qreal bottom);
-    // The entries in sight: the first and one past the last.
+    // The entries in sight: the first and one past the last (for tests).
     int firstInSight() const { return first_; }
     int endOfSight() const { return end_; }
 

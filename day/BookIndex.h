@@ -103,6 +103,7 @@ class BookIndexState : public QObject {
     QString noMatch() const;
     static QVariantMap layout();
     const std::optional<QString>& expandedID() const { return expanded_; }
+    // The row the keys move (for tests: the view draws each row's mark).
     const std::optional<QString>& highlightedID() const { return highlighted_; }
 
     // What is typed; any change closes the open entry and drops the

@@ -145,14 +145,13 @@ class BookTodayModel : public QObject {
     QString entriesCount() const { return entriesCount_; }
     bool showsClosing() const { return closingShown_; }
     QString closing() const;
-    ClosingMode closingMode() const { return closing_; }
     QVariantMap celebration() const { return celebration_; }
     bool glassSea() const { return glassSea_; }
     static QVariantMap celebrationLayout();
     QObject* share() const;
+    // The share block as its class (for tests).
     ShareClearModel& shareModel() const { return *share_; }
     bool goHome() const { return goHome_; }
-    bool showsAllOpen() const { return showsAll_; }
     static QVariantMap texts();
     static QVariantMap layout();
 

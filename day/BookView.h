@@ -154,11 +154,8 @@ class BookViewState : public QObject {
 
     const std::optional<Book::Page>& turnedTo() const { return turnedTo_; }
     const std::optional<QString>& expandedID() const { return expanded_; }
+    // The row the keys move (for tests: the view draws highlightedRow).
     const std::optional<QString>& highlightedID() const { return highlighted_; }
-    // The page on screen: chat while turned there and context search is
-    // allowed, else the page turned to while the book holds it, else the
-    // book's default page.
-    const Book::Page& shownPage() const { return shown_; }
     const std::vector<Activity>& results() const { return results_; }
 
     QString pageKind() const;
@@ -171,6 +168,7 @@ class BookViewState : public QObject {
     QString laterHelp() const;
     bool showsChatButton() const;
     QObject* resultsModel() const { return resultRows_; }
+    // The results' rows as their class (for tests).
     BookResultsModel& resultRows() const { return *resultRows_; }
     int resultCount() const { return int(results_.size()); }
     int highlightedRow() const;
@@ -229,6 +227,9 @@ class BookViewState : public QObject {
     std::optional<QString> highlighted_;
     bool fieldFocused_ = false;
     std::vector<Book::Page> pages_;
+    // The page on screen: chat while turned there and context search is
+    // allowed, else the page turned to while the book holds it, else the
+    // book's default page.
     Book::Page shown_;
     BookNeighbours neighbours_;
     QString pageName_;

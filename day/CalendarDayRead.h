@@ -11,6 +11,7 @@
 #include <QString>
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace brx {
@@ -18,12 +19,15 @@ namespace brx {
 class AppModel;
 
 // The lists of every account joined, earliest start first (ties keep the
-// accounts' order).
+// accounts' order), each id once: an event two accounts see stays as the
+// first of them has it.
 template <class T> std::vector<T> joinedByStart(const TextMap<std::vector<T>>& byAccount) {
     std::vector<T> all;
     for (const auto& [_, list] : byAccount)
         all.insert(all.end(), list.begin(), list.end());
     std::ranges::stable_sort(all, [](const T& a, const T& b) { return a.start < b.start; });
+    std::set<QString> seen;
+    std::erase_if(all, [&](const T& entry) { return !seen.insert(entry.id).second; });
     return all;
 }
 

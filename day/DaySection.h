@@ -172,6 +172,7 @@ class DaySectionView : public QObject {
     DaySectionView(AppModel& model, bool inCard, bool glassSea, QObject* parent);
     ~DaySectionView() override;
 
+    // The meeting pinned above (for tests).
     QString pinnedId() const { return pinnedId_; }
     void setPinnedId(const QString& id);
     double columnHeight() const { return columnHeight_; }

@@ -94,10 +94,12 @@ qsizetype day::oldDeckCount(AppModel& model) {
 }
 
 void day::startDeck(AppModel& model, bool oldOnly) {
-    const Timestamp now = coreState(model).exactNow;
     TextList queue;
-    for (const Loop* loop : deckOpenList(model))
-        if (!oldOnly || isOldDeckCard(*loop, now))
+    if (oldOnly)
+        for (const Loop& loop : oldDeckCards(model))
+            queue.push_back(loop.id);
+    else
+        for (const Loop* loop : deckOpenList(model))
             queue.push_back(loop->id);
     if (queue.empty())
         return;

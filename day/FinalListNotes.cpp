@@ -82,8 +82,9 @@ QVariantMap FinalListNotesModel::layout() {
         {QStringLiteral("lineSpacing"), 8},
         {QStringLiteral("padSide"), 11},
         {QStringLiteral("iconSpacing"), 6},
-        // The people picker sits this far under its tip.
+        // The people picker sits this far under its tip, indented this far.
         {QStringLiteral("pickerSpacing"), 4},
+        {QStringLiteral("pickerIndent"), 20},
         {QStringLiteral("radius"), 14},
         {QStringLiteral("textStep"), int(GlassType::row)},
     };

@@ -107,8 +107,8 @@ class FinalListNotesModel : public QObject {
     FirstPickerView* picker() const { return picker_; }
     static QVariantMap layout();
 
-    // Where the notes come from: finalListNotesSources, unless tests and
-    // the gallery put their own.
+    // Where the notes come from: finalListNotesSources, unless another is
+    // put (for tests and the gallery).
     using SourcesOf = std::function<FinalListNotesSources(AppModel&)>;
     void setSourcesOf(SourcesOf of);
 

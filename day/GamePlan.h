@@ -135,4 +135,15 @@ QString nextWorkDayWords(const AppModel& model);
 QString reasonLine(const AppModel& model, const Loop& loop);
 
 } // namespace day
+
+namespace list {
+
+// The glass looks' lines of a meeting and of an item on it: "waiting on
+// Dadi: send the deck", "bring up with …", "you owe …".
+QString glassWaitLine(const Loop& card);
+// "In 5 min", "On now", "At 3:30 PM", with " · " and the wait line of the
+// card when there is one.
+QString glassMeetingLine(Timestamp start, Timestamp now, const std::optional<Loop>& card);
+
+} // namespace list
 } // namespace brx

@@ -99,6 +99,14 @@ QVariantMap feedSectionMap(const day::FeedSection& s, bool showsWaiting) {
 
 } // namespace
 
+QVariant day::FeedSectionList::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(rows_.size()) || role != SectionRole)
+        return {};
+    return rows_[std::size_t(index.row())].section;
+}
+
+QHash<int, QByteArray> day::FeedSectionList::roleNames() const { return {{SectionRole, "entry"}}; }
+
 QString day::waitingNames(const std::vector<Loop>& loops) {
     TextList names;
     QSet<QString> seen;
@@ -220,7 +228,8 @@ day::FeedHeadParts day::feedHeadParts(AppModel& model, const GamePlan& plan) {
 }
 
 day::GamePlanFeedModel::GamePlanFeedModel(AppModel& model, GamePlan plan, QObject* parent)
-    : QObject(parent), model_(model), plan_(std::move(plan)), review_(new DayReviewCardModel(model, this)) {
+    : QObject(parent), model_(model), plan_(std::move(plan)), review_(new DayReviewCardModel(model, this)),
+      sections_(new FeedSectionList(this)) {
     // One reading per turn of the event loop, however many changes came in it.
     const auto again = [this] { refreshSoon_.ask(); };
     CoreState& core = coreState(model_);
@@ -252,9 +261,10 @@ void day::GamePlanFeedModel::refresh() {
         return;
     head_ = std::move(head);
     parts_ = std::move(parts);
-    sectionMaps_.clear();
+    std::vector<FeedSectionRow> rows;
     for (const FeedSection& s : parts_.sections)
-        sectionMaps_.push_back(feedSectionMap(s, state_.showsWaiting));
+        rows.push_back({s.id, feedSectionMap(s, state_.showsWaiting)});
+    sections_->follow(std::move(rows));
     emit changed();
 }
 

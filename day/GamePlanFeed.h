@@ -12,6 +12,7 @@
 #include "foundation/Codec.h"
 #include "foundation/SoonOnce.h"
 #include "foundation/Url.h"
+#include "ui/FollowingRows.h"
 
 #include <QObject>
 #include <QString>
@@ -98,6 +99,28 @@ std::optional<Url> meetingJoinLink(const Meeting& meeting, Timestamp now);
 // The feed's sizes and spacings.
 QVariantMap gamePlanFeedLayout();
 
+// One section as the feed draws it, keyed by the section's id.
+struct FeedSectionRow {
+    QString id;
+    QVariantMap section;
+    friend bool operator==(const FeedSectionRow&, const FeedSectionRow&) = default;
+};
+
+// The feed's sections as a list model that follows each new plan by section
+// id, so a section's view stays while its rows change: the people waited on
+// fade in and out as the toggle opens and closes them.
+class FeedSectionList : public FollowingRows<FeedSectionRow> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the game plan feed")
+
+  public:
+    enum Role { SectionRole = Qt::UserRole + 1 };
+    using FollowingRows::FollowingRows;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+};
+
 // The feed for QML. The panel makes one per feed it shows and hands it each
 // new plan; the feed's state lives here and starts afresh with a new model.
 class GamePlanFeedModel : public QObject {
@@ -105,7 +128,7 @@ class GamePlanFeedModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by its host with the app model and the plan")
 
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    Q_PROPERTY(brx::day::FeedSectionList* sections READ sections CONSTANT)
     Q_PROPERTY(bool reviewVisible READ reviewVisible NOTIFY changed)
     Q_PROPERTY(brx::day::DayReviewCardModel* review READ review CONSTANT)
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
@@ -122,7 +145,7 @@ class GamePlanFeedModel : public QObject {
     // (day/PlanHeadline.h).
     void setPlan(GamePlan plan);
 
-    QVariantList sections() const { return sectionMaps_; }
+    FeedSectionList* sections() const { return sections_; }
     bool reviewVisible() const { return parts_.review; }
     DayReviewCardModel* review() const { return review_; }
     static QVariantMap layout() { return gamePlanFeedLayout(); }
@@ -155,10 +178,10 @@ class GamePlanFeedModel : public QObject {
     GamePlan plan_;
     FeedState state_;
     DayReviewCardModel* review_;
+    FeedSectionList* sections_;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
     GamePlanFeedParts parts_;
     FeedHeadParts head_;
-    QVariantList sectionMaps_;
 };
 
 } // namespace brx::day

@@ -307,4 +307,22 @@ QString GamePlan::reasonLine(const Loop& loop, Timestamp now, const std::optiona
     return loop.why;
 }
 
+namespace list {
+
+QString glassWaitLine(const Loop& card) {
+    const QString verb = card.kind == LoopKind::reminder   ? QStringLiteral("bring up with")
+                         : card.kind == LoopKind::followUp ? QStringLiteral("waiting on")
+                                                           : QStringLiteral("you owe");
+    return verb + u' ' + firstName(card.counterpart) + QStringLiteral(": ") + lowercaseFirstLetter(card.displayTitle());
+}
+
+QString glassMeetingLine(Timestamp start, Timestamp now, const std::optional<Loop>& card) {
+    const QString when = upperFirst(GamePlan::meetingWhen(start, now));
+    if (!card)
+        return when;
+    return when + QStringLiteral(" · ") + glassWaitLine(*card);
+}
+
+} // namespace list
+
 } // namespace brx

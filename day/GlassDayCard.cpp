@@ -101,7 +101,7 @@ DayCardState dayCardState(const AppModel& model, const std::optional<Meeting>& p
         m.startText = row.startText;
         m.startHelp = kept.startHelp;
         m.title = row.title;
-        m.timeLine = upperFirst(GamePlan::meetingWhen(pinned->start, now));
+        m.timeLine = list::glassMeetingLine(pinned->start, now, std::nullopt);
         if (!row.lines.empty()) {
             m.itemId = row.lines.front().id;
             m.itemHelp = row.lines.front().text + QStringLiteral(". Open it in the list");
@@ -118,8 +118,7 @@ DayCardState dayCardState(const AppModel& model, const std::optional<Meeting>& p
     s.headerTop = pinned ? 0 : 5;
     s.restOfDay = s.layout == DayCardLayout::windDown || (working && showsDay);
     s.restRule = working && showsDay;
-    // As windDownIsNear, with the bounds already at hand.
-    s.wontFit = working && (s.windDownOn || windDown - now <= kWindDownNearWithin);
+    s.wontFit = working && windDownIsNear(model);
     if (kept.span.isEmpty() || kept.spanMorning != morning || kept.spanWindDown != windDown) {
         kept.spanMorning = morning;
         kept.spanWindDown = windDown;

@@ -183,6 +183,8 @@ class GlassDayCardView : public QObject {
     bool showsDay() const { return showsDay_; }
     double rowInset() const { return state_.rowInset; }
     bool pinned() const { return state_.meeting.has_value(); }
+    // The pinned meeting as the card works it out (for tests: its row draws
+    // it through meetingRow).
     QString startText() const { return meetingText(&day::DayCardMeeting::startText); }
     QString startHelp() const { return meetingText(&day::DayCardMeeting::startHelp); }
     QString title() const { return meetingText(&day::DayCardMeeting::title); }

@@ -8,16 +8,12 @@
 #include "model/ModelParts.h"
 #include "model/records/HeldTime.h"
 
-#include <set>
 #include <vector>
 
 namespace brx {
 
 void day::rebuildHeldTimes(AppModel& model) {
-    std::vector<HeldTime> joined = joinedByStart(dayState(model).heldByAccount);
-    std::set<QString> seen;
-    std::erase_if(joined, [&](const HeldTime& entry) { return !seen.insert(entry.id).second; });
-    dayState(model).setHeldTimes(std::move(joined));
+    dayState(model).setHeldTimes(joinedByStart(dayState(model).heldByAccount));
 }
 
 void day::noteNewHeldTime(AppModel& model, const QString& account, HeldTime held) {

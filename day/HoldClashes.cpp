@@ -91,13 +91,12 @@ void clashDropFirst(std::vector<DateInterval>& busy, const DateInterval& current
 // blocks as well: a busy read cut short must not put a hold on them.
 std::optional<DateInterval> clashNewTimeFor(const AppModel& model, const QString& account, const DateInterval& current,
                                             std::vector<DateInterval>& busy) {
-    clashDropFirst(busy, current);
-    std::vector<DateInterval> withBlocks = busy;
-    if (const auto blocks = dayState(model).blocksByAccount.find(account);
-        blocks != dayState(model).blocksByAccount.end())
-        for (const BusyBlock& block : blocks->second)
-            withBlocks.push_back({block.start, block.end - block.start});
-    return clashSlot(model, current, std::move(withBlocks));
+    std::vector<DateInterval> blocks;
+    if (const auto found = dayState(model).blocksByAccount.find(account);
+        found != dayState(model).blocksByAccount.end())
+        for (const BusyBlock& block : found->second)
+            blocks.push_back({block.start, block.end - block.start});
+    return day::newTime(model, current, busy, blocks);
 }
 
 // Whether a pass may look at the hold `id` now: never looked at, or an hour
@@ -231,9 +230,12 @@ bool day::isFreeForHold(const AppModel& model, const DateInterval& interval) {
 }
 
 std::optional<DateInterval> day::newTime(const AppModel& model, const DateInterval& current,
-                                         std::vector<DateInterval>& busy) {
+                                         std::vector<DateInterval>& busy,
+                                         const std::vector<DateInterval>& alsoBusy) {
     clashDropFirst(busy, current);
-    return clashSlot(model, current, busy);
+    std::vector<DateInterval> clear = busy;
+    clear.insert(clear.end(), alsoBusy.begin(), alsoBusy.end());
+    return clashSlot(model, current, std::move(clear));
 }
 
 QCoro::Task<> day::moveHolds(ModelPointer model) {

@@ -41,8 +41,10 @@ bool isFreeForHold(const AppModel& model, const DateInterval& interval);
 // the hold's day, not before five minutes from now and clear of `busy`; none
 // when nothing fits or the only time found is the current one. The first
 // entry of `busy` equal to `current` is taken out of the caller's list.
+// `alsoBusy` is kept clear as well and left as it is.
 std::optional<DateInterval> newTime(const AppModel& model, const DateInterval& current,
-                                    std::vector<DateInterval>& busy);
+                                    std::vector<DateInterval>& busy,
+                                    const std::vector<DateInterval>& alsoBusy = {});
 
 // One pass over the clashing holds: withdraws a pending question that no
 // longer stands, then moves each clashing hold not looked at within the hour

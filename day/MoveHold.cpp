@@ -26,7 +26,6 @@
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
-#include <set>
 #include <vector>
 
 namespace brx {
@@ -43,14 +42,6 @@ void moveHoldBusyInterval(DayState& day, const QString& account, const DateInter
     if (const auto same = std::ranges::find(busy, was); same != busy.end())
         busy.erase(same);
     busy.push_back(to);
-}
-
-// The joined list with only the first entry of each id, earliest start first.
-template <class T> std::vector<T> moveHoldJoined(const TextMap<std::vector<T>>& byAccount) {
-    std::vector<T> joined = joinedByStart(byAccount);
-    std::set<QString> seen;
-    std::erase_if(joined, [&](const T& entry) { return !seen.insert(entry.id).second; });
-    return joined;
 }
 
 // Moves the first entry with id `eventID` in the account's list; gives its
@@ -101,7 +92,7 @@ void day::noteEventMoved(AppModel& model, const QString& eventID, const QString&
     }
     if (const std::optional<DateInterval> was = moveHoldEntry(day.blocksByAccount, account, eventID, to)) {
         moveHoldBusyInterval(day, account, *was, to);
-        day.setBusyBlocks(moveHoldJoined(day.blocksByAccount));
+        day.setBusyBlocks(joinedByStart(day.blocksByAccount));
     }
     std::vector<QString> holding;
     for (const Loop& loop : coreState(model).loops())

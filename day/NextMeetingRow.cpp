@@ -2,6 +2,7 @@
 
 #include "data/Focus.h"
 #include "day/DoneForTodayView.h"
+#include "day/GamePlan.h"
 #include "day/MeetingItems.h"
 #include "foundation/Clock.h"
 #include "foundation/Text.h"
@@ -16,7 +17,6 @@
 #include "model/MeetingCall.h"
 #include "model/ModelParts.h"
 #include "model/TickGate.h"
-#include "model/records/FirstName.h"
 #include "model/records/Meeting.h"
 #include "platform/LinkOpener.h"
 #include "ui/Countdown.h"
@@ -54,15 +54,8 @@ std::vector<MeetingItemLine> meetingItemLines(std::vector<Loop> items) {
     for (const Loop& l : items) {
         if (lines.size() == kItemLinesShown)
             break;
-        const bool reminder = l.kind == LoopKind::reminder;
-        const bool followUp = l.kind == LoopKind::followUp;
-        const QString prefix = reminder   ? QStringLiteral("Bring up with")
-                               : followUp ? QStringLiteral("Waiting on")
-                                          : QStringLiteral("You owe");
-        lines.push_back({l.id,
-                         prefix + u' ' + firstName(l.counterpart) + QStringLiteral(": ") +
-                             lowercaseFirstLetter(l.displayTitle()),
-                         reminder || followUp});
+        lines.push_back({l.id, upperFirst(list::glassWaitLine(l)),
+                         l.kind == LoopKind::reminder || l.kind == LoopKind::followUp});
     }
     return lines;
 }

@@ -56,12 +56,6 @@ QString day::planRowAge(Timestamp receivedAt, Timestamp now) {
     return QString::number(h) + u'h';
 }
 
-QString day::planRowWhenText(const AppModel& model, const Loop& loop) {
-    if (const std::optional<QString> due = planRowDueText(model, loop))
-        return *due;
-    return planRowAge(loop.receivedAt, coreState(model).exactNow);
-}
-
 bool day::planRowPressing(const std::optional<QString>& dueText) {
     return dueText == u"Due today" || dueText == u"Overdue";
 }

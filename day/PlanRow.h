@@ -29,9 +29,6 @@ std::optional<QString> planRowDueText(const AppModel& model, const Loop& loop);
 // none (or a time ahead), then "1h" to "23h", then whole days: "1d", "2d"...
 QString planRowAge(Timestamp receivedAt, Timestamp now);
 
-// The row's right-hand text: the due words when there are any, else the age.
-QString planRowWhenText(const AppModel& model, const Loop& loop);
-
 // Pressing: due today or overdue.
 bool planRowPressing(const std::optional<QString>& dueText);
 

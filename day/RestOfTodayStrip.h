@@ -98,7 +98,8 @@ class RestOfTodayStripModel : public QObject {
   public:
     explicit RestOfTodayStripModel(AppModel& model, QObject* parent = nullptr);
 
-    // Draws `rest` from now on, instead of the model's own.
+    // Draws `rest` from now on, instead of the model's own (for tests and
+    // the gallery).
     void setRest(const RestOfToday& rest);
 
     bool shown() const { return rest_.has_value(); }

@@ -79,6 +79,7 @@ class TomorrowFirstThingModel : public QObject {
     explicit TomorrowFirstThingModel(AppModel& model, QObject* parent = nullptr);
     ~TomorrowFirstThingModel() override;
 
+    // What shows, as one value (for tests).
     FirstThingShown shownState() const { return shown_; }
     bool shown() const { return shown_ != FirstThingShown::nothing; }
     bool chosen() const { return shown_ == FirstThingShown::chosen; }
@@ -89,6 +90,7 @@ class TomorrowFirstThingModel : public QObject {
     QString menuLabel() const { return chosen() ? changeLabel() : pickLabel(); }
 
     QString note() const { return note_; }
+    // The note field has the focus (for tests).
     bool noteFocused() const { return noteFocused_; }
 
     static QString pickLabel() { return QStringLiteral("Pick tomorrow's first thing"); }

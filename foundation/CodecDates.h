@@ -6,19 +6,9 @@
 
 #include "foundation/Timestamp.h"
 
-#include <QString>
-#include <optional>
-
 namespace brx {
 
 class JsonWriter;
-
-// The internet form of ISO 8601 in whole seconds (the fraction dropped), in
-// UTC with "Z": 2025-03-04T09:15:30Z. Days are of the Gregorian calendar
-// carried back before its start, so the distant past (kDistantPast) is
-// 0000-12-30. None for a moment outside the four-digit years 0000 to 9999
-// or one that is not a finite number.
-std::optional<QString> formatISO8601Seconds(Timestamp t);
 
 namespace codec {
 
@@ -26,8 +16,12 @@ namespace codec {
 // form fails the document.
 void writeDate(JsonWriter& w, Timestamp t);
 
-// While alive, this thread's writers put moments as formatISO8601Seconds
-// text instead of numbers.
+// While alive, this thread's writers put moments as text instead of numbers:
+// the internet form of ISO 8601 in whole seconds (the fraction dropped), in
+// UTC with "Z": 2025-03-04T09:15:30Z. Days are of the Gregorian calendar
+// carried back before its start, so the distant past (kDistantPast) is
+// 0000-12-30. A moment outside the four-digit years 0000 to 9999, or one
+// that is not a finite number, fails the document.
 class DatesAsText {
 public:
     DatesAsText();

@@ -166,7 +166,8 @@ void putDigits(char* at, int value, int digits) {
         at[i] = char('0' + value % 10);
 }
 
-// Fills `text` with formatISO8601Seconds's form of `t`; false when it has none.
+// Fills `text` with the text form of `t` (codec::DatesAsText); false when it
+// has none.
 bool secondsText(Timestamp t, char (&text)[kSecondsTextLength]) {
     if (!std::isfinite(t.seconds) || std::fabs(t.seconds) > 9e12)
         return false;
@@ -187,13 +188,6 @@ bool secondsText(Timestamp t, char (&text)[kSecondsTextLength]) {
 }
 
 } // namespace
-
-std::optional<QString> formatISO8601Seconds(Timestamp t) {
-    char text[kSecondsTextLength];
-    if (!secondsText(t, text))
-        return std::nullopt;
-    return QString::fromLatin1(text, kSecondsTextLength);
-}
 
 namespace codec {
 

@@ -14,7 +14,8 @@ QString inLinuxWords(QString text);
 
 // True when `text` names a place or key of the other system (its computers,
 // its secret store, its file browser, its task bar, its command key) as a
-// word of its own: no text a person reads here may.
+// word of its own: no text a person reads here may (for the gallery, which
+// checks every text it draws).
 bool namesAnotherSystem(QStringView text);
 
 } // namespace brx

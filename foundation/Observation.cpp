@@ -89,16 +89,6 @@ void ObservationRegistrar::arm(int field, const std::shared_ptr<ChangeHandler>& 
     list.push_back(handler);
 }
 
-int ObservationRegistrar::armedCount(int field) const {
-    auto it = armed_.find(field);
-    if (it == armed_.end())
-        return 0;
-    return int(std::count_if(it->second.begin(), it->second.end(), [](const std::weak_ptr<ChangeHandler>& w) {
-        auto h = w.lock();
-        return h && !h->fired();
-    }));
-}
-
 void ObservationRegistrar::willSet(int field) {
     auto it = armed_.find(field);
     if (it == armed_.end() || it->second.empty())

@@ -55,8 +55,6 @@ public:
 
     // Arms a handler on a field (used by tracking scopes).
     void arm(int field, const std::shared_ptr<ChangeHandler>& handler);
-    // Number of live handlers armed on a field (for tests).
-    int armedCount(int field) const;
 
 private:
     friend class ChangeScope;

@@ -26,8 +26,8 @@ QString busyTimesKey(const GoogleAccount& account);
 // listed start of a page that did not reach the window's end counts as busy.
 QCoro::Task<std::optional<std::vector<DateInterval>>> loadBusyTimes(AppModel& model);
 
-// Replaces how busy times are loaded (tests); an empty loader restores the
-// default.
+// Replaces how busy times are loaded (for tests and the benchmarks); an
+// empty loader restores the default.
 using BusyTimesLoader = std::function<QCoro::Task<std::optional<std::vector<DateInterval>>>(AppModel&)>;
 void setBusyTimesLoader(BusyTimesLoader loader);
 

@@ -196,7 +196,8 @@ class AppModel;
 // The calendar client of `account`.
 using CalendarClientMaker = std::function<std::shared_ptr<CalendarClient>(const GoogleAccount& account)>;
 std::shared_ptr<CalendarClient> calendarClient(AppModel& model, const GoogleAccount& account);
-// Replaces how clients are made (tests); an empty maker restores the default.
+// Replaces how clients are made (for tests and the benchmarks); an empty
+// maker restores the default.
 void setCalendarClientMaker(CalendarClientMaker maker);
 
 } // namespace brx

@@ -201,12 +201,6 @@ QString messageID(const QString& address) {
     return u'<' + u + QStringLiteral(".brenvix@") + domain + u'>';
 }
 
-QString encodedWord(const QString& text) {
-    if (!needsEncoding(text))
-        return text;
-    return encodedWords(text).join(u' ');
-}
-
 QString singleLine(const QString& text) {
     QString out;
     out.reserve(text.size());

@@ -45,10 +45,6 @@ Checked<TextList> addresses(const TextList& texts, const QString& header);
 // when it is other ASCII, encoded words otherwise (also for text holding
 // "=?" and for a word too long to fold onto a header line).
 QString displayName(const QString& name);
-// RFC 2047: the text unchanged when it is ASCII and holds no "=?" (which a
-// receiver could read as an encoded word), else "=?UTF-8?B?…?=" words of at
-// most 75 characters (split between characters), separated by one space.
-QString encodedWord(const QString& text);
 // Each run of line separators and control characters as one space.
 QString singleLine(const QString& text);
 // An identifier header's value unfolded and checked; refused when a line

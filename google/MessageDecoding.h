@@ -15,7 +15,8 @@
 
 namespace brx {
 
-// A resource's JSON, decoded strictly.
+// A resource's JSON, decoded strictly (for tests, the fuzzer and the
+// benchmarks: the client decodes what it reads as it reads it).
 std::expected<GmailMessageResource, DecodeError> decodeGmailMessage(QByteArrayView json);
 
 // The message a resource holds. Never fails: missing values take their

@@ -41,7 +41,8 @@ QString base64UrlText(QByteArrayView bytes);
 // absent), file name and content (transfer encoding undone, base64url), and
 // the parts of multiparts and attached messages. Parts nested deeper than
 // kMaxPartDepth, and parts after the first kMaxParts, are left out. Never
-// fails: anything unreadable becomes a part without content.
+// fails: anything unreadable becomes a part without content. For tests and
+// the fuzzer: it reads back the messages the program writes.
 GmailMessageResource rawMessageResource(QByteArrayView raw, const QString& id = {}, const QString& threadId = {});
 
 inline constexpr int kMaxPartDepth = 100;

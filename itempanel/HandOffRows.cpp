@@ -269,14 +269,6 @@ void HandOffRowsView::undo() {
     body_.sendWithMotion(PanelTouch::Case::undoSend);
 }
 
-bool HandOffRowsView::sendKeyPressed() {
-    const Loop* loop = body_.loop();
-    if (body_.glassSea() || !body_.isFront() || !loop || !list::handOffSendable(body_.model(), *loop))
-        return false;
-    body_.sendWithMotion(PanelTouch::Case::sendHandOff);
-    return true;
-}
-
 void HandOffRowsView::menuChanged() {
     // The window's Ctrl+Return is this command's key in every look, so the
     // row answers it in every look.

@@ -227,9 +227,6 @@ class HandOffRowsView : public QObject {
     Q_INVOKABLE void writeInGmail();
     // Undo: takes the send back with the panel motion while it is offered.
     Q_INVOKABLE void undo();
-    // Ctrl+Return outside the glass look: whether the key did something
-    // (else it is left to others).
-    Q_INVOKABLE bool sendKeyPressed();
 
   signals:
     void changed();

@@ -105,7 +105,7 @@ std::vector<LaterMenuEntry> laterMenuEntries(const AppModel& model, const Loop& 
 
 // Where a menu `menuWidth` wide opens in the coordinates of a More button
 // of size `button` (y running downwards): its right edge on the button's,
-// 4 points below it.
+// 4 points below it. The compact card's More and Later menus open there.
 QPointF laterMenuOrigin(const QSizeF& button, double menuWidth);
 
 class ItemBody : public QObject {
@@ -134,7 +134,6 @@ class ItemBody : public QObject {
     void setGlassActions(GlassActions place);
     bool windowActive() const { return windowActive_; }
     void setWindowActive(bool active);
-    bool hasChosen() const { return chosen_.has_value(); }
     std::optional<bool> chosen() const { return chosen_; }
     void setChosen(std::optional<bool> chosen);
 
@@ -144,7 +143,6 @@ class ItemBody : public QObject {
     void setPanel(bool on);
     // The view the Later menu pops up at: the compact card's More button
     // lends itself while it is on screen. Without one no menu is shown.
-    QObject* moreAnchor() const { return moreAnchor_; }
     void setMoreAnchor(QObject* view);
     // The Later menu's entries for the item as it is now; none without one.
     std::vector<LaterMenuEntry> laterMenu() const;
@@ -162,9 +160,10 @@ class ItemBody : public QObject {
     bool editing() const { return editing_; }
     void setEditing(bool on);
 
-    // The look-first marks: the flagged words of the stored draft, whether
-    // the user has looked, and the pulse count (each rise pulses the marks,
-    // the notice and the recipient mark once).
+    // The look-first marks: the flagged words of the stored draft (for
+    // tests: the marks draw from them), whether the user has looked, and the
+    // pulse count (each rise pulses the marks, the notice and the recipient
+    // mark once).
     const std::set<QString>& flaggedWords() const { return flaggedWords_; }
     bool lookedAt() const { return lookedAt_; }
     int lookPulse() const { return lookPulse_; }

@@ -222,7 +222,6 @@ class ItemContextSectionsView : public QObject {
   public:
     explicit ItemContextSectionsView(windows::ItemBody& body, QObject* parent = nullptr);
 
-    const list::ItemContextShown& shownValue() const { return shown_; }
     bool shown() const { return !shown_.empty(); }
     bool glassSea() const { return glassSea_; }
     bool hasSource() const { return shown_.source.has_value(); }

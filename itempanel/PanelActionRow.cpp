@@ -79,17 +79,6 @@ bool mainRowShows(const PanelButtons& buttons, bool hasNote, GlassActions place)
            (place == GlassActions::onPage && !buttons.closing.empty());
 }
 
-SendKey sendKeyFor(bool glassSea, bool sends, bool enabled, bool isFront, const std::optional<SimpleAction>& primary,
-                   Loop::Status status) {
-    if (glassSea || !primary)
-        return SendKey::none;
-    if (sends)
-        return isFront ? (enabled ? SendKey::press : SendKey::none) : SendKey::choose;
-    if (!keepsOffReturn(*primary) && status == Loop::Status::open)
-        return SendKey::lookFirst;
-    return SendKey::none;
-}
-
 SendKey menuSendFor(bool sends, bool enabled, bool isFront, const std::optional<SimpleAction>& primary,
                     Loop::Status status) {
     if (!primary)
@@ -443,25 +432,6 @@ void PanelActionRowView::chooseNotForMe(int entry) {
 
 void PanelActionRowView::reportLaterFrame(const QRectF& frame) {
     body_.setLaterAnchor(frame);
-}
-
-bool PanelActionRowView::sendKeyPressed() {
-    const Loop* loop = body_.loop();
-    if (!loop)
-        return false;
-    const AppModel& model = body_.model();
-    const PanelButtons buttons = list::shownPanelButtons(model, *loop);
-    const bool front = body_.isFront();
-    const list::SendKey key =
-        list::sendKeyFor(body_.glassSea(), list::returnSends(*loop, buttons.primary, body_.lookFirstReasons(false)),
-                         list::primaryEnabled(model, *loop), front, buttons.primary, loop->status);
-    switch (key) {
-    case list::SendKey::none: return false;
-    case list::SendKey::press: body_.perform(*buttons.primary); break;
-    case list::SendKey::choose: body_.chooseItem(); break;
-    case list::SendKey::lookFirst: body_.lookFirstPress(*buttons.primary, front); break;
-    }
-    return true;
 }
 
 void PanelActionRowView::takeMenuSend() {

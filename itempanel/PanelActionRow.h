@@ -87,14 +87,6 @@ bool mainRowShows(const PanelButtons& buttons, bool hasNote, GlassActions place)
 // What Ctrl+Return or the menu's Send does to the row.
 enum class SendKey { none, press, choose, lookFirst };
 
-// Ctrl+Return outside the glass look: the primary button's own key (press,
-// when it is enabled) while it sends on Return and the item is in front;
-// "Choose" while it sends on Return and the item is not in front; "Look
-// first" while it does not and the item is open and the action is not kept
-// off Return. Nothing in the glass look.
-SendKey sendKeyFor(bool glassSea, bool returnSends, bool primaryEnabled, bool isFront,
-                   const std::optional<SimpleAction>& primary, Loop::Status status);
-
 // The menu's Send: press (in front) or choose while it sends on Return and
 // the button is enabled; the look-first press while it does not and the
 // item is open and the action is not kept off Return. The window's
@@ -211,9 +203,6 @@ class PanelActionRowView : public QObject {
     Q_INVOKABLE void chooseNotForMe(int entry);
     // The Later word's frame in the panel root's coordinates.
     Q_INVOKABLE void reportLaterFrame(const QRectF& frame);
-    // Ctrl+Return reached the panel: does what the key does here and
-    // answers whether it took the key.
-    Q_INVOKABLE bool sendKeyPressed();
 
   signals:
     void changed();

@@ -82,7 +82,6 @@ class SendNoticeView : public QObject {
     const std::optional<QString>& reason() const { return reason_; }
     // What the item's invitation clashes with on the calendar.
     void setClash(std::optional<InviteClash> clash);
-    const std::optional<InviteClash>& clashWith() const { return clash_; }
 
     bool shown() const { return shown_.form != Form::none; }
     bool clash() const { return shown_.form == Form::clash; }

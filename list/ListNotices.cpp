@@ -67,7 +67,7 @@ bool allowanceUsedUp(const QString& text) {
 
 // A problem the user must act on to be rid of.
 bool needsFix(const QString& text) {
-    return pointsToAFix(text);
+    return offersItsOwnFix(text);
 }
 
 // The text with its first letter (a whole code point) in upper case.

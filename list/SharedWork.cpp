@@ -37,16 +37,6 @@ bool sharesNothing(const Loop& loop) {
     return loop.status == LoopStatus::done || loop.isDemo || loop.isFromCodingAgent();
 }
 
-bool isRunning(const CardWork& work) {
-    if (work.run && work.run->state == CardWork::State::running)
-        return true;
-    if (work.then)
-        for (const CardWork::Row& row : *work.then)
-            if (row.state == CardWork::Row::State::running)
-                return true;
-    return false;
-}
-
 std::optional<QString> projectOf(const QString& folder) {
     if (folder.isEmpty())
         return std::nullopt;
@@ -167,7 +157,7 @@ std::optional<CardWork> work::freshSharedWork(const AppModel& model, const Loop&
     shared.run = std::move(run);
     if (!rows.empty())
         shared.then = std::move(rows);
-    if (isRunning(shared)) {
+    if (shared.isWorking()) {
         const double seconds = coreState(model).exactNow.seconds;
         shared.updatedAt = Timestamp{std::floor(seconds / kUpdatedAtStepSeconds) * kUpdatedAtStepSeconds};
     }
@@ -204,7 +194,7 @@ std::optional<QString> work::runLine(const std::optional<CardWork>& work, Timest
     const QString place = run.project ? QStringLiteral(" in ") + *run.project : QString();
     switch (run.state) {
     case CardWork::State::running:
-        if (isRunning(*work) && work->updatedAt && now.seconds - work->updatedAt->seconds > kStaleAfterSeconds)
+        if (work->isWorking() && work->updatedAt && now.seconds - work->updatedAt->seconds > kStaleAfterSeconds)
             return name + QStringLiteral(" last seen at work") + place + u' ' + elapsedText(*work->updatedAt, now) +
                    QStringLiteral(" ago");
         return name + QStringLiteral(" at work") + place + QStringLiteral(", ") + elapsedText(run.since, now);

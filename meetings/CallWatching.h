@@ -50,7 +50,7 @@ class CallWatching : public QObject {
 
     // One cycle's answer: steps the watch and offers notes while a call waits.
     void step(Timestamp now, const std::optional<QString>& app);
-    // A call was heard and notes were not offered for it yet.
+    // A call was heard and notes were not offered for it yet (for tests).
     bool callWaiting() const { return callWaiting_; }
 
   private:

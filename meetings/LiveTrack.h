@@ -37,7 +37,7 @@ public:
     // thread only.
     std::vector<Piece> takePieces(bool final);
 
-    // What waits, and where it starts on the timeline.
+    // What waits (for tests), and where it starts on the timeline.
     qint64 pendingSamples() const;
     qint64 offset() const;
     // Audio was dropped because too much waited.

@@ -67,7 +67,7 @@ QString personNotesKey(const std::optional<QString>& email, const QString& name)
 // name) on the meeting store's worker, and stores them found under `key`
 // when there are any; true then, and the item and person reads leave the
 // service alone. An item's or a person's read hands back this read to wait
-// on.
+// on. For tests: the item and person reads ask it first.
 bool useRecordedNotes(AppModel& model, const QString& key, const std::optional<QString>& email, const QString& name);
 
 // The notes about the item's person, without citations; none when there are

@@ -131,6 +131,8 @@ class MeetingRecorder : public QObject {
     // Whether notes can be taken at all: the recorder is equipped (or a
     // capture is set).
     bool canCapture() const { return bool(capture) || equipped_; }
+    // The last record written up (for tests: the meetings page hears its
+    // change).
     const std::optional<QString>& lastFinishedID() const { return lastFinishedID_; }
     void setLastFinishedID(std::optional<QString> id);
 
@@ -140,10 +142,11 @@ class MeetingRecorder : public QObject {
     void setCallLooksOver(bool over);
     bool callIsSilent() const { return callIsSilent_; }
     const MeetingTurns& liveTurns() const { return liveTurns_; }
-    // Sets the live transcript as it stands (views shown without recording).
+    // Sets the live transcript as it stands (for tests and the gallery: views
+    // shown without recording).
     void setLiveTurns(MeetingTurns turns);
     // Sets what is heard and what the write-up has produced as they stand
-    // (views shown without recording).
+    // (for tests and the gallery: views shown without recording).
     void setHeard(double level, bool callIsSilent);
     void setNotesBeingWritten(QString notes);
     double level() const { return level_; }

@@ -191,9 +191,7 @@ void MeetingReminder::offerCall(const std::optional<Meeting>& meeting) {
 }
 
 bool MeetingReminder::callOfferAllowed(const std::optional<Meeting>& meeting, Timestamp now) const {
-    if (meeting)
-        return !dismissedMeetingIDs_.contains(meeting->id);
-    return !callOfferDismissedAt_ || now - *callOfferDismissedAt_ >= kCallOfferQuiet;
+    return !hooks_.mayPrompt || hooks_.mayPrompt(meeting, now);
 }
 
 void MeetingReminder::setPrompt(std::optional<ReminderPrompt> prompt) {
@@ -266,12 +264,8 @@ void MeetingReminder::startNotes(bool join) {
 }
 
 void MeetingReminder::notNow() {
-    if (prompt_ && prompt_->which == ReminderPrompt::Case::call) {
-        if (prompt_->meeting)
-            dismissedMeetingIDs_.insert(prompt_->meeting->id);
-        else
-            callOfferDismissedAt_ = now();
-    }
+    if (prompt_ && prompt_->which == ReminderPrompt::Case::call && hooks_.promptDealtWith)
+        hooks_.promptDealtWith(prompt_->meeting, now());
     hide();
 }
 

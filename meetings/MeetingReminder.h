@@ -74,6 +74,12 @@ struct ReminderHooks {
     std::function<void(const std::optional<Meeting>&)> startTakingNotes;
     // Opens a join link through the link opener's allow-list.
     std::function<void(const Url&)> openJoinLink;
+    // The where-you-are panel's memory of the prompts the user dealt with,
+    // which its meeting briefs share: whether a call prompt for the meeting
+    // (none: a call without one) may show at a time, and the record of one
+    // the user sent away then.
+    std::function<bool(const std::optional<Meeting>&, Timestamp)> mayPrompt;
+    std::function<void(const std::optional<Meeting>&, Timestamp)> promptDealtWith;
 };
 
 class MeetingReminder : public QObject {
@@ -92,7 +98,6 @@ class MeetingReminder : public QObject {
     static constexpr double kCallShownFor = 120;
     static constexpr double kUpcomingAfterStart = 60;
     static constexpr double kUpcomingShownFor = 30;
-    static constexpr double kCallOfferQuiet = 1800;
 
     explicit MeetingReminder(QObject* parent = nullptr);
     ~MeetingReminder() override;
@@ -106,8 +111,8 @@ class MeetingReminder : public QObject {
     // Shows a call prompt (replacing any shown); the meeting is not offered
     // again as upcoming.
     void offerCall(const std::optional<Meeting>& meeting);
-    // Whether a call offer may be shown: without a meeting, not within
-    // 30 minutes of a dismissed one; with one, not after it was dismissed.
+    // Whether a call offer may be shown, as the where-you-are panel's memory
+    // says (mayPrompt): every one without it.
     bool callOfferAllowed(const std::optional<Meeting>& meeting, Timestamp now) const;
 
     Q_INVOKABLE void startNotes(bool join);
@@ -116,11 +121,12 @@ class MeetingReminder : public QObject {
 
     const std::optional<ReminderPrompt>& prompt() const { return prompt_; }
     // The panel's window once one was shown (it stays, hidden, between
-    // prompts).
+    // prompts), for tests.
     QQuickView* panelWindow() const { return panel_.get(); }
-    // Draws no window: the gallery and the tests read the reminder only.
+    // Draws no window (for tests and the gallery, which read the reminder
+    // only).
     void setWindowless(bool windowless) { windowless_ = windowless; }
-    // Sets the prompt as shown at `now` (the gallery's pictures).
+    // Sets the prompt as shown at `now` (for the gallery's pictures).
     void showForPicture(ReminderPrompt prompt, Timestamp now);
 
     bool shown() const { return prompt_.has_value(); }
@@ -155,8 +161,6 @@ class MeetingReminder : public QObject {
     Timestamp shownAt_{-1e12};
     Timestamp drawnAt_;
     QSet<QString> offered_;
-    QSet<QString> dismissedMeetingIDs_;
-    std::optional<Timestamp> callOfferDismissedAt_;
     bool windowless_ = false;
 };
 

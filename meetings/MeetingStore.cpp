@@ -46,7 +46,7 @@ std::vector<MeetingRecord> recordsWith(const Person& person, const std::vector<M
     for (const MeetingRecord& record : records)
         if (std::ranges::any_of(record.attendees, [&](const MeetingPerson& a) { return attended(person, a); }))
             found.push_back(record);
-    std::ranges::stable_sort(found, [](const MeetingRecord& a, const MeetingRecord& b) { return a.start > b.start; });
+    std::ranges::stable_sort(found, recordingOrder);
     if (limit >= 0 && qsizetype(found.size()) > limit) found.resize(size_t(limit));
     return found;
 }
@@ -153,7 +153,8 @@ QCoro::Task<std::vector<MeetingRecord>> MeetingStore::recordsMatching(QStringLis
         // The places of the matches first: only those kept are copied.
         std::vector<std::size_t> places = worker.placesMatching(pieces);
         const std::vector<MeetingRecord>& records = *worker.index;
-        std::ranges::stable_sort(places, [&](std::size_t a, std::size_t b) { return records[a].start > records[b].start; });
+        std::ranges::stable_sort(places,
+                                 [&](std::size_t a, std::size_t b) { return recordingOrder(records[a], records[b]); });
         if (limit >= 0 && qsizetype(places.size()) > limit) places.resize(size_t(limit));
         std::vector<MeetingRecord> found;
         found.reserve(places.size());
@@ -187,7 +188,7 @@ QCoro::Task<std::vector<MeetingRecord>> MeetingStore::ask(std::function<std::vec
 QCoro::Task<std::vector<MeetingRecord>> MeetingStore::allRecords() {
     return ask([](Worker& worker) {
         std::vector<MeetingRecord> all = worker.records();
-        std::ranges::stable_sort(all, [](const MeetingRecord& a, const MeetingRecord& b) { return a.start > b.start; });
+        std::ranges::stable_sort(all, recordingOrder);
         return all;
     });
 }
@@ -199,7 +200,7 @@ MeetingStore::wholeRecordsWhere(std::function<bool(const MeetingRecord&)> pick,
         std::vector<MeetingRecord> picked;
         for (const MeetingRecord& record : worker.records())
             if (pick(record)) picked.push_back(record);
-        std::ranges::stable_sort(picked, [](const MeetingRecord& a, const MeetingRecord& b) { return a.start > b.start; });
+        std::ranges::stable_sort(picked, recordingOrder);
         std::vector<MeetingRecord> found;
         for (const MeetingRecord& record : picked) {
             if (limit >= 0 && qsizetype(found.size()) >= limit) break;

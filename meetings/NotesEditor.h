@@ -42,7 +42,7 @@ class NotesEditor : public QObject {
     void setText(const QString& text);
     static QString placeholder() { return QStringLiteral("Write notes\u2026"); }
     const QString& problem() const { return problem_; }
-    // The text as last saved (or as the record held it).
+    // The text as last saved (or as the record held it), for tests.
     const QString& savedNotes() const { return savedNotes_; }
 
     // Saves now when the text differs from the saved text.

@@ -60,7 +60,7 @@ std::optional<QString> recordedMeetingNotes(const std::optional<QString>& email,
     std::erase_if(records, [&](const MeetingRecord& record) {
         return !record.summary || record.summary->empty() || !recordedWith(record, email, name);
     });
-    std::ranges::stable_sort(records, [](const MeetingRecord& a, const MeetingRecord& b) { return a.start > b.start; });
+    std::ranges::stable_sort(records, recordingOrder);
     if (qsizetype(records.size()) > limit) records.resize(size_t(std::max<qsizetype>(limit, 0)));
     if (records.empty()) return std::nullopt;
     const PosixDateFormatter date = posixDateFormatter(QStringLiteral("MMM d, yyyy"), zone);

@@ -41,8 +41,8 @@ std::optional<QString> recordedMeetingNotes(const std::optional<QString>& email,
 // window's pages, the panel's palette and the notes reads all ask this one.
 // Made over the app's meetings folder on first use.
 MeetingStore& appMeetingStore(AppModel& model);
-// Puts `store` in place of the model's store (tests, views shown without a
-// meetings folder).
+// Puts `store` in place of the model's store (for tests and the gallery:
+// views shown without a meetings folder).
 void setAppMeetingStore(AppModel& model, std::unique_ptr<MeetingStore> store);
 
 } // namespace brx::meetings

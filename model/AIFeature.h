@@ -40,7 +40,7 @@ enum class AIFeature {
 
 inline constexpr int kAIFeatureCount = 23;
 
-// Every feature, in order.
+// Every feature, in order (for tests).
 std::array<AIFeature, kAIFeatureCount> allAIFeatures();
 
 // The name a request sends for the feature ("reply_slack" for replySlack).

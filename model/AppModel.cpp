@@ -7,6 +7,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/ModelLoops.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "platform/UserDefaults.h"
@@ -69,9 +70,7 @@ void AppModel::afterEditingLoopIDChange(const std::optional<QString>& old) {
         return;
     // Editing of `old` ended or moved on: a copy that came meanwhile is
     // merged now.
-    std::optional<Loop> held = takeHeldCopy(*old);
-    if (held)
-        takeIncomingLoop(std::move(*held));
+    takeDeferredIncoming(*this, *old);
 }
 
 namespace {

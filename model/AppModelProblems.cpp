@@ -124,7 +124,7 @@ void AppModel::dismissProblem() {
     list().setLastError(std::nullopt);
 }
 
-bool pointsToAFix(const QString& sentence) {
+bool offersItsOwnFix(const QString& sentence) {
     return connectionTroubleNeedsUser(sentence) || sentence.contains(QLatin1String("Settings")) ||
            sentence.startsWith(QLatin1String("Sign in")) || sentence.startsWith(QLatin1String("Connect ")) ||
            sentence.contains(QLatin1String("isn't connected"));
@@ -135,7 +135,7 @@ QString tryAgainMessage(const QString& headline, const std::optional<QString>& d
     QString text = detail ? trimmedText(*detail) : QString();
     if (text.isEmpty()) return headline + tryAgain;
     if (!text.endsWith(u'.') && !text.endsWith(u'?') && !text.endsWith(u'!')) text += u'.';
-    if (pointsToAFix(text) || text.contains(QLatin1String("Try again"))) return headline + u' ' + text;
+    if (offersItsOwnFix(text) || text.contains(QLatin1String("Try again"))) return headline + u' ' + text;
     return headline + u' ' + text + tryAgain;
 }
 

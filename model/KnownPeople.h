@@ -18,7 +18,8 @@ namespace brx::capture {
 // left out; at the first entry of the same name in any case where exactly
 // one of the two has an address, the candidate with the address takes that
 // entry's place and one without is left out; otherwise the candidate is
-// appended when its key is new.
+// appended when its key is new. For tests: the people are gathered through
+// PeopleGathering, by the same rule.
 void addKnownPerson(const Person& candidate, std::vector<Person>& people, TextSet& keys);
 
 // The same rule over a long run of candidates, in one pass: the people

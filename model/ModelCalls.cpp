@@ -89,6 +89,11 @@ void closeLoop(AppModel& model, const QString& id, const QString& text, bool und
 std::optional<Loop> takeHeldCopy(AppModel& model, const QString& id) {
     return model.takeHeldCopy(id);
 }
+void takeDeferredIncoming(AppModel& model, const QString& id) {
+    if (std::optional<Loop> held = model.takeHeldCopy(id))
+        model.takeIncomingLoop(std::move(*held));
+}
+void dropDeferredIncoming(AppModel& model, const QString& id) { (void)model.takeHeldCopy(id); }
 void releaseLoopState(AppModel& model, const QString& id) {
     return model.releaseLoopState(id);
 }

@@ -31,6 +31,10 @@ void closeLoop(AppModel& model, const QString& id, const QString& text, bool und
                bool quiet = false, std::optional<QString> toastText = std::nullopt);
 // Removes the copy held back for the loop `id` and gives it, if there was one.
 std::optional<Loop> takeHeldCopy(AppModel& model, const QString& id);
+// The copy parked for `id` taken out and merged into the list now; dropped
+// without merging.
+void takeDeferredIncoming(AppModel& model, const QString& id);
+void dropDeferredIncoming(AppModel& model, const QString& id);
 // Puts a loop back to open after its send was cancelled or failed.
 void releaseLoopState(AppModel& model, const QString& id);
 // Moves the keyboard focus off the card `id` when it has it.

@@ -31,7 +31,9 @@ bool problemDismissedRecently(const AppModel& model);
 bool problemIsDismissed(const AppModel& model);
 // Hides the last problem and remembers it as dismissed now.
 void dismissProblem(AppModel& model);
-// True when the sentence already tells the user how to fix the problem.
-bool pointsToAFix(const QString& sentence);
+// True when the sentence already tells the user how to fix the problem: a
+// connection trouble with its own fix, a pointer to Settings, a sign-in or
+// connect request, or an account that "isn't connected".
+bool offersItsOwnFix(const QString& sentence);
 
 } // namespace brx

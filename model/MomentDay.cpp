@@ -22,16 +22,6 @@ std::vector<Entry> entriesLeftOnDay(const std::vector<Entry>& entries, Timestamp
     return out;
 }
 
-template <class Entry> std::vector<Entry> firstOfEachID(const std::vector<std::vector<Entry>>& perAccount) {
-    std::set<QString> taken;
-    std::vector<Entry> out;
-    for (const std::vector<Entry>& entries : perAccount)
-        for (const Entry& entry : entries)
-            if (taken.insert(entry.id).second)
-                out.push_back(entry);
-    return out;
-}
-
 } // namespace
 
 Timestamp todayAt(Timestamp now, qint64 hour, qint64 minute, const Calendar& calendar) {
@@ -117,14 +107,6 @@ std::vector<BusyBlock> leftOnDay(const std::vector<BusyBlock>& entries, Timestam
 
 std::vector<Meeting> leftOnDay(const std::vector<Meeting>& entries, Timestamp now, const Calendar& calendar) {
     return entriesLeftOnDay(entries, now, calendar);
-}
-
-std::vector<HeldTime> mergedByID(const std::vector<std::vector<HeldTime>>& perAccount) {
-    return firstOfEachID(perAccount);
-}
-
-std::vector<BusyBlock> mergedByID(const std::vector<std::vector<BusyBlock>>& perAccount) {
-    return firstOfEachID(perAccount);
 }
 
 } // namespace brx

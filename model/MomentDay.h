@@ -63,9 +63,5 @@ std::vector<HeldTime> leftOnDay(const std::vector<HeldTime>& entries, Timestamp 
 std::vector<BusyBlock> leftOnDay(const std::vector<BusyBlock>& entries, Timestamp now, const Calendar& calendar);
 std::vector<Meeting> leftOnDay(const std::vector<Meeting>& entries, Timestamp now, const Calendar& calendar);
 
-// The calendar entries of all accounts as one list: taken in order, the
-// first entry of each id kept and later ones with the same id dropped.
-std::vector<HeldTime> mergedByID(const std::vector<std::vector<HeldTime>>& perAccount);
-std::vector<BusyBlock> mergedByID(const std::vector<std::vector<BusyBlock>>& perAccount);
 
 } // namespace brx

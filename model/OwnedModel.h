@@ -14,7 +14,7 @@ namespace brx {
 
 class AppModel;
 
-// A model made as a child of `parent`, which owns it.
+// A model made as a child of `parent`, which owns it (for the gallery).
 AppModel* newModel(QObject* parent);
 AppModel* newModel(AppModelEnv env, QObject* parent = nullptr);
 
@@ -23,6 +23,7 @@ struct ModelDeleter {
     void operator()(AppModel* model) const;
 };
 using ModelHolder = std::unique_ptr<AppModel, ModelDeleter>;
+// For tests.
 ModelHolder makeModel(AppModelEnv env = {});
 
 // A model owned by this holder.

@@ -43,8 +43,8 @@ DeckShown deckShown(AppModel& model) {
         if (const auto& reasons = appWiring().lookFirstReasons)
             shown.lookFirst = !reasons(cards.front(), model).empty();
     }
-    for (size_t i = 1; i < cards.size(); ++i)
-        shown.upNext.push_back(lineOf(cards[i]));
+    for (const Loop& loop : day::deckUpNext(model))
+        shown.upNext.push_back(lineOf(loop));
     for (const Loop& loop : day::deckSending(model))
         shown.sending.push_back(lineOf(loop));
     shown.done = day::deckDoneCount(model);
@@ -98,6 +98,8 @@ void DeckViewModel::refresh() {
     shown_ = std::move(shown);
     emit changed();
 }
+
+LoopCardView* DeckViewModel::card() const { return card_.data(); }
 
 QString DeckViewModel::cardTitle() const {
     const Loop* loop = shown_.current ? findLoop(model_, *shown_.current) : nullptr;

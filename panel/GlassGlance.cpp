@@ -190,20 +190,6 @@ bool seaShowsBeach(AppModel& model) {
     return true;
 }
 
-QString glassWaitLine(const Loop& card) {
-    const QString verb = card.kind == LoopKind::reminder   ? QStringLiteral("bring up with")
-                         : card.kind == LoopKind::followUp ? QStringLiteral("waiting on")
-                                                           : QStringLiteral("you owe");
-    return verb + u' ' + firstName(card.counterpart) + QStringLiteral(": ") + lowercaseFirstLetter(card.displayTitle());
-}
-
-QString glassMeetingLine(Timestamp start, Timestamp now, const std::optional<Loop>& card) {
-    const QString when = upperFirst(GamePlan::meetingWhen(start, now));
-    if (!card)
-        return when;
-    return when + QStringLiteral(" · ") + glassWaitLine(*card);
-}
-
 } // namespace brx::list
 
 namespace brx {

@@ -80,12 +80,6 @@ double glassVesk(bool brenvix, qsizetype open, qsizetype closedToday);
 // meeting of the game plan).
 bool seaShowsBeach(AppModel& model);
 
-// "waiting on Dadi: send the deck", "bring up with …", "you owe …".
-QString glassWaitLine(const Loop& card);
-// "In 5 min", "On now", "At 3:30 PM", with " · " and the wait line of the
-// card when there is one.
-QString glassMeetingLine(Timestamp start, Timestamp now, const std::optional<Loop>& card);
-
 } // namespace brx::list
 
 namespace brx {

@@ -196,16 +196,16 @@ class PanelFooterModel : public QObject {
     PanelFooterModel(AppModel& model, PanelViewState& state, QObject* parent = nullptr);
     ~PanelFooterModel() override;
 
-    // The agents' words; the app's come from the agents at work.
+    // The agents' words; the app's come from the agents at work (others for
+    // tests).
     void setAgentLines(AgentLinesOf of);
     // What opening the main and the settings windows does (the app's
-    // windows unless told otherwise).
+    // windows unless told otherwise, for tests).
     void setOpenWindows(std::function<void()> main, std::function<void()> settings);
 
     // Works the bar out again now.
     void refresh();
 
-    list::FooterStatus statusKind() const { return status_; }
     QString status() const;
     double spacing() const { return 8; }
     QString toastId() const { return toastId_; }

@@ -142,6 +142,8 @@ struct Reveal {
 
 // Nothing for no card or while the day's plan is due; else the unfolding
 // and the scroll target above. `shown` is the list's order once unfolded.
+// For tests: the list area applies the unfolding (unfoldToReveal) before it
+// works out the order it scrolls in (scrollToCard).
 std::optional<Reveal> revealFocused(const std::optional<QString>& id, bool planDueHere, const PanelViewState& state,
                                     const PanelListInputs& inputs, const std::vector<QString>& shown);
 

@@ -277,6 +277,7 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     // A card row reports where it stands, in the list's own coordinates; an
     // empty rectangle once its row is no longer drawn.
     Q_INVOKABLE void reportRowRect(const QString& id, double x, double y, double width, double height);
+    // The places reported (for tests).
     const QHash<QString, QRectF>& rowRects() const { return rowRects_; }
     // The list area looks for a card whose row is not drawn (the card runs
     // draw only what the scroll view shows): its run tells where the row

@@ -32,6 +32,7 @@
 #include "panel/PanelListArea.h"
 #include "panel/PanelListSections.h"
 #include "panel/PanelPages.h"
+#include "panel/PanelTerms.h"
 #include "panel/WindowButton.h"
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
@@ -84,7 +85,7 @@ list::PanelListInputs list::computeListInputs(AppModel& model, const PanelViewSt
     in.needsYou = list::copiesOf(needsYouPointers(model));
     in.followUps = followUpsNeedingYou(model);
     in.teamInbox = triage::teamInboxCards(model);
-    in.planDueHere = isPlanDue(model) && !place.dayBeside && !inMenuGlass;
+    in.planDueHere = planDueFlag(model, place);
     in.workstreamsHere = prefs.workstreams && !prefs.classicLook && place.dayBeside &&
                          (!in.needsYou.empty() || !in.followUps.empty() || !snoozedLoops(model).empty());
     if (prefs.gamePlan && !prefs.classicLook && place.dayBeside && !in.workstreamsHere)
@@ -92,7 +93,7 @@ list::PanelListInputs list::computeListInputs(AppModel& model, const PanelViewSt
     in.planHasList = in.plan && (!in.needsYou.empty() || !in.followUps.empty());
     in.anythingToShow = in.planHasList || in.workstreamsHere;
 
-    if (glass && !inMenuGlass) {
+    if (promiseView(model, place)) {
         in.groupsOn = true;
         // Copies of their own, so that the model keeps none for a change of
         // the list to drop. In the one-list window only the chosen source's

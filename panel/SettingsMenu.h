@@ -61,10 +61,8 @@ class SettingsMenuModel : public QObject {
     QString symbol() const { return QStringLiteral("gearshape"); }
     QString help() const { return QStringLiteral("Settings and Quit"); }
 
-    // What "Settings…" and "Quit Brenvix" do (the settings window and the
-    // application's quit unless told otherwise).
+    // What "Settings…" does (the settings window unless told otherwise).
     void setOpenSettings(std::function<void()> open) { openSettings_ = std::move(open); }
-    void setQuit(std::function<void()> quit) { quit_ = std::move(quit); }
 
     // The menu is about to open: its entries are read afresh.
     Q_INVOKABLE void opening() { emit changed(); }

@@ -60,7 +60,8 @@ std::vector<PeopleBook::Entry> ordered(const std::vector<PeopleBook::Entry>& ent
 
 // Book order: late first, then owing, then a meeting within 48 hours, then
 // everyone else; within that the sooner meeting, more late, more owed, more
-// in all, the name (in the user's locale, ignoring case) and the key.
+// in all, the name (in the user's locale, ignoring case) and the key. For
+// tests: `ordered` sorts by the same rule with one collator.
 bool comesBefore(const PeopleBook::Entry& a, const PeopleBook::Entry& b, Timestamp now);
 
 // The next meeting that more than half of those with one share, when at

@@ -48,7 +48,8 @@ public:
     const std::vector<DriveFile>& files() const { return files_; }
     // The key of the person the files are for; empty before the first load.
     const QString& key() const { return key_; }
-    // True while a Drive search for the current person is awaited.
+    // True while a Drive search for the current person is awaited (for
+    // tests).
     bool isSearching() const { return searching_; }
 
 signals:

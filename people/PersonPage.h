@@ -202,9 +202,7 @@ class PersonPageModel : public QObject {
     // part, or nothing (the title alone).
     Q_INVOKABLE QString fittingPart(const QString& title, const QStringList& parts, double width) const;
 
-    // What the page shows now, for tests: the meetings together as last
-    // answered, and the shown files.
-    const std::vector<MeetingRecord>& meetingsTogether() const { return together_; }
+    // What the page waits for now, for tests: the meetings together.
     bool isAskingMeetingsTogether() const { return askingTogether_ > 0; }
 
   signals:

@@ -106,6 +106,7 @@ class PrepStepsSheetModel : public QObject {
     const QString& heading() const { return look_.heading; }
     const QString& note() const { return look_.note; }
     QVariantList editors() const;
+    // The editors as their class (for tests: the view reads `editors`).
     const std::vector<PrepStepsEditorModel*>& editorModels() const { return editors_; }
     static QVariantMap layout();
 

@@ -12,8 +12,8 @@ namespace brx {
 // empty when the entry has none.
 QString accountFullName();
 
-// Where accountFullName reads from: the password database unless set (tests
-// set their own, so that no test sees the name of the account it runs as).
+// Where accountFullName reads from: the password database unless set (for
+// tests, so that no test sees the name of the account it runs as).
 void setAccountNameSource(std::function<QString()> source);
 
 // The name part of a password entry's comment field: the text before the

@@ -37,8 +37,8 @@ void askAgentPresence(QObject* context, std::function<void(const AgentPresence&)
 // link that did not open, an agent heard from that was thought missing).
 void forgetAgentPresence();
 
-// Keeps `presence` as the answer without asking: for a test or a picture
-// that must not depend on this computer.
+// Keeps `presence` as the answer without asking: for tests and the gallery,
+// which must not depend on this computer.
 void keepAgentPresence(const AgentPresence& presence);
 
 } // namespace brx

@@ -120,7 +120,7 @@ public:
     // Closes the microphone, drops the listener and gives the recording.
     std::vector<float> stop();
 
-    // Why the start failed, once it did.
+    // Why the start failed, once it did (for tests).
     std::optional<Microphone::Problem> startProblem() const { return startProblem_; }
 
 private:

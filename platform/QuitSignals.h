@@ -28,7 +28,7 @@ class QuitSignals : public QObject {
     static QuitSignals& instance();
 
     // Whether the three signals are caught (false when the pipe or a handler
-    // could not be set up; the default actions then stay).
+    // could not be set up; the default actions then stay), for tests.
     bool isCatching() const { return catching_; }
 
     // Quits the application after a signal (by default, the event loop's

@@ -19,7 +19,7 @@ namespace brx {
 void announceToScreenReaders(const QString& text);
 
 // The object that speaks them; made with the first announcement, ends with
-// the application object. None before.
+// the application object. None before. For tests.
 QAccessibleInterface* spokenAnnouncementInterface();
 
 } // namespace brx

@@ -13,7 +13,7 @@ namespace brx {
 
 // Marks a shown window to stay on every desktop.
 void keepOnEveryDesktop(QWindow& window);
-// Whether the window carries that mark (tests).
+// Whether the window carries that mark (for tests).
 bool isOnEveryDesktop(QWindow& window);
 // The window manager's active window; 0 when none is known.
 unsigned long activeX11Window();
@@ -24,7 +24,7 @@ void activateX11Window(unsigned long window);
 // _NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER), or lets it back in. On
 // Wayland the compositor decides and this does nothing.
 void setSkipsTaskBar(QWindow& window, bool skip);
-// Whether the window carries that mark (tests).
+// Whether the window carries that mark (for tests).
 bool skipsTaskBar(QWindow& window);
 // True on an X11 desktop that no compositing manager draws (nobody owns
 // _NET_WM_CM_S0): a window there cannot be see-through. False elsewhere.

@@ -44,11 +44,6 @@ class X11HotKeys : public QObject {
     // Lets go of the key of `id`.
     void ungrab(int id);
 
-    // Whether the server makes auto-repeat detectable for us. Without it, a
-    // release followed at once by a press of the same key at the same time
-    // is taken for a repeat and dropped.
-    bool detectableAutoRepeat() const { return detectable_; }
-
     // The server time of the key event being handled (the last one handled
     // after the handler returns); 0 before the first. A window raised for a
     // key asks the window manager for the focus with it.
@@ -62,6 +57,9 @@ class X11HotKeys : public QObject {
     void* display_ = nullptr;
     unsigned long root_ = 0;
     unsigned int numLockMask_ = 0;
+    // Whether the server makes auto-repeat detectable for us. Without it, a
+    // release followed at once by a press of the same key at the same time
+    // is taken for a repeat and dropped.
     bool detectable_ = false;
     unsigned long lastKeyTime_ = 0;
     QSocketNotifier* notifier_ = nullptr;

@@ -49,7 +49,8 @@ std::vector<const Loop*> tomorrowLoopPointers(AppModel& model);
 void setFirstThing(AppModel& model, const QString& id, bool suggested);
 // Stores the note for the morning, trimmed and cut to 140 user-perceived
 // characters (empty removes it), and saves it; nothing while
-// storedFirstThingLoop gives no card.
+// storedFirstThingLoop gives no card. For tests: the morning's note field
+// stores by noteFirstThing and saves once the typing rests.
 void setFirstThingNote(AppModel& model, const QString& text);
 // The same change of the stored choice, without the save: true when the
 // stored note changed (the caller saves it later).

@@ -64,7 +64,7 @@ std::optional<DateInterval> replyInviteSlot(const AppModel& model, const Loop& c
 // a time the reply agreed to that is still ahead.
 void closeSentReply(AppModel& model, Loop card, const QString& draft, const QString& line, bool answered,
                     const std::optional<DateInterval>& inviteSlot) {
-    if (card.kind == Loop::Kind::followUp) (void)takeHeldCopy(model, card.id);
+    if (card.kind == Loop::Kind::followUp) dropDeferredIncoming(model, card.id);
     const bool reply = card.kind == Loop::Kind::reply;
     closeLoop(model, card.id, line, false, true,
               answered && reply ? std::optional(Interaction::Outcome::answered) : std::nullopt);

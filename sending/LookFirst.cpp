@@ -5,6 +5,7 @@
 #include "model/LookFirst.h"
 
 #include "agents/CommandSafety.h"
+#include "agents/RiskyCommands.h"
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "foundation/RecentResults.h"
@@ -95,50 +96,6 @@ bool namesDate(QStringView text) {
     const auto& dates = numberedDateRegexes();
     return std::any_of(dates.begin(), dates.end(), [&](const IcuRegex& re) { return re.search(text); });
 }
-
-// The command table's patterns, each built the first time a command is
-// judged that far down the table.
-const IcuRegex& pushesRegex() {
-    static const IcuRegex re(
-        pattern(
-            R"(\bgit\s+push\b|\b(npm|pnpm|yarn)\s+publish\b|\bdeploy\b|\bvercel\b|\bterraform\s+apply\b|\bkubectl\s+(apply|delete)\b|\bgh\s+(pr\s+merge|release)\b)"),
-        IcuRegex::CaseInsensitive);
-    return re;
-}
-
-const IcuRegex& deletesRegex() {
-    static const IcuRegex re(
-        pattern(
-            R"(\brm\s+-\w*[rf]|\bgit\s+(reset\s+--hard|clean\s+-\w*f)|\bdrop\s+(table|database)\b|\btruncate\s+table\b|--force\b)"),
-        IcuRegex::CaseInsensitive);
-    return re;
-}
-
-const IcuRegex& migratesRegex() {
-    static const IcuRegex re(pattern(R"(\bmigrate\b)"), IcuRegex::CaseInsensitive);
-    return re;
-}
-
-const IcuRegex& networkRegex() {
-    static const IcuRegex re(
-        pattern(
-            R"(\b(curl|wget|ssh|scp)\b|\b(npm|pnpm|yarn|bun)\s+(i|install|add)\b|\bpip3?\s+install\b|\bbrew\s+install\b|\bcargo\s+(add|install)\b|\bgo\s+get\b|\bgit\s+(clone|fetch|pull)\b)"),
-        IcuRegex::CaseInsensitive);
-    return re;
-}
-
-struct CommandRow {
-    const IcuRegex& (*regex)();
-    const char* reason;
-};
-
-// Tried in order; the first row that matches gives the reason.
-constexpr std::array<CommandRow, 4> kCommandTable{{
-    {pushesRegex, "Pushes or deploys"},
-    {deletesRegex, "Deletes or overwrites"},
-    {migratesRegex, "Changes a database"},
-    {networkRegex, "Reaches the network"},
-}};
 
 const IcuRegex& bccRegex() {
     static const IcuRegex re(pattern(R"(\bbcc\b)"), IcuRegex::CaseInsensitive);
@@ -427,8 +384,10 @@ namespace {
 
 std::optional<QString> judgedCommandReason(QStringView command) {
     if (ClaudeHooks::sendsMessage(command)) return QStringLiteral("Sends a message as you");
-    for (const CommandRow& row : kCommandTable)
-        if (row.regex().search(command)) return QString::fromLatin1(row.reason);
+    // The first of the risk patterns the command matches, as the hook's
+    // notification judges it.
+    TextList labels = riskyCommandLabels(command);
+    if (!labels.empty()) return std::move(labels.front());
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "model/Loop.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
+#include "model/SourcesState.h"
 #include "model/records/AddressList.h"
 #include "model/records/FirstName.h"
 #include "sending/RecipientLines.h"
@@ -137,10 +138,13 @@ std::optional<sending::ReplySwitches> sending::replySwitches(const Loop& loop, c
 
 CardRecipientsView::CardRecipientsView(AppModel& model, QString loopId, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {
-    connect(&coreState(model_), &CoreState::loopsChanged, this, [this] {
+    // The cards, and the user's own addresses, which never go on a reply.
+    const auto again = [this] {
         refresh();
         emit changed();
-    });
+    };
+    connect(&coreState(model_), &CoreState::loopsChanged, this, again);
+    connect(&sourcesState(model_), &SourcesState::googleAccountsChanged, this, again);
 }
 
 const Loop* CardRecipientsView::card() const {
@@ -185,17 +189,6 @@ void ReplyRecipientsView::press(int row, int chip) {
     const Loop card = *loop;
     const sending::RecipientChip pressed = chips[std::size_t(chip)];
     sending::pressRecipientChip(model_, card, pressed);
-}
-
-RecipientLineView::RecipientLineView(AppModel& model, QString loopId, QObject* parent)
-    : CardRecipientsView(model, std::move(loopId), parent) {
-    refresh();
-}
-
-void RecipientLineView::refresh() {
-    const Loop* loop = card();
-    line_ = loop ? sending::replyRecipientsLine(*loop, model_) : std::nullopt;
-    help_ = loop ? sending::replyRecipientsHelp(*loop, model_) : std::nullopt;
 }
 
 ReplyAllSwitchView::ReplyAllSwitchView(AppModel& model, QString loopId, QObject* parent)

@@ -75,8 +75,9 @@ std::optional<ReplySwitches> replySwitches(const Loop& loop, const AppModel& mod
 
 } // namespace sending
 
-// What the three views below share: the model and the card they show, and
-// one signal after each change of the list, when they compute again.
+// What the two views below share: the model and the card they show, and
+// one signal after each change of the list or of the user's accounts, when
+// they compute again.
 class CardRecipientsView : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -150,29 +151,6 @@ class ReplyRecipientsView : public CardRecipientsView {
     void refresh() override;
 
     sending::RecipientChipRows shown_;
-};
-
-// The line under a card's reply saying where it goes, with every address
-// in its tooltip, for the view RecipientLine.
-class RecipientLineView : public CardRecipientsView {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("made with the model for one card")
-    Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    Q_PROPERTY(QString line READ line NOTIFY changed)
-    Q_PROPERTY(QString help READ help NOTIFY changed)
-
-  public:
-    RecipientLineView(AppModel& model, QString loopId, QObject* parent = nullptr);
-
-    bool shown() const { return line_.has_value(); }
-    QString line() const { return line_.value_or(QString()); }
-    QString help() const { return help_.value_or(QString()); }
-
-  private:
-    void refresh() override;
-
-    std::optional<QString> line_, help_;
 };
 
 // The switches of one card for the view ReplyAllSwitch.

@@ -51,10 +51,6 @@ QString sending::accountNotConnectedText(const Loop& card) {
     return account.value_or(QStringLiteral("The Google account it came to")) + u' ' + notConnectedHere();
 }
 
-bool sending::offersItsOwnFix(const QString& detail) {
-    return pointsToAFix(detail);
-}
-
 QString sending::slackMentionText(const QString& userID, const QString& text) {
     return QStringLiteral("<@") + userID + QStringLiteral("> ") + text;
 }

@@ -17,10 +17,6 @@ namespace brx::sending {
 // "Didn't send to <first name of `name`>." (or "Didn't send." without one)
 // followed by the detail and, unless the detail says what to do, " Try again.".
 QString didntSendMessage(const QString& name, const std::optional<QString>& detail);
-// True when the failure detail already tells the user what to do: a
-// connection trouble with its own fix, a pointer to Settings, a sign-in or
-// connect request, or an account that "isn't connected".
-bool offersItsOwnFix(const QString& detail);
 // True when the service sends the card's reply by itself: it holds the lease
 // of the card's source, and a Gmail reply has no blind copies.
 bool serviceSendsAlone(const AppModel& model, const Loop& card);

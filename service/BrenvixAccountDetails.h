@@ -147,7 +147,6 @@ class BrenvixAccountDetails : public QObject {
 
     // The agreement counts from version 3 of the terms.
     bool policyAgreed() const;
-    bool signingOutOthers() const { return signingOutOthers_; }
 
     Q_INVOKABLE void addIdentity(const QString& address);
     Q_INVOKABLE void removeIdentity(const QString& address);

@@ -137,8 +137,8 @@ class GoogleAuth {
         return tokens_;
     }
     TokenState tokenState() const;
-    // The access token held now, as it is (none without tokens). Requests
-    // take theirs from accessToken(), which renews it first.
+    // The access token held now, as it is (none without tokens), for tests.
+    // Requests take theirs from accessToken(), which renews it first.
     std::optional<QString> currentAccessToken() const;
     // Whether the granted scopes hold `scope` exactly.
     bool hasScope(const QString& scope) const;

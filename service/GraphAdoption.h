@@ -69,7 +69,8 @@ class WholeGraphAdoption {
     std::unique_ptr<Work> work_;
 };
 
-// The whole adoption in one go; gives whether this computer was fresh.
+// The whole adoption in one go; gives whether this computer was fresh (for
+// tests: the program runs it in steps, letting the event loop run between).
 bool adoptWholeGraph(AppModel& model, const std::vector<GraphFact>& facts, qint64 next);
 
 // Calls `step` until it gives true, letting the event loop run between

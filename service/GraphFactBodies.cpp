@@ -65,14 +65,6 @@ std::vector<std::pair<QString, qint64>> service::cardPositions(const std::vector
     return out;
 }
 
-TextList service::lowercasedAll(const TextSet& texts) {
-    TextList out;
-    out.reserve(texts.size());
-    for (const QString& t : texts)
-        out.push_back(lowercased(t));
-    return out;
-}
-
 void service::laterDateWins(const std::vector<std::pair<QString, Timestamp>>& pairs, TextMap<Timestamp>& into) {
     for (const auto& [key, at] : pairs) {
         auto [it, added] = into.emplace(key, at);

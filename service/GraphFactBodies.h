@@ -87,9 +87,6 @@ std::vector<std::pair<QString, qint64>> cardPositions(const std::vector<Loop>& c
 inline TextMap<qint64> positionByID(const std::vector<std::pair<QString, qint64>>& positions) {
     return firstValueWins(positions);
 }
-// Every text in lower case, in the set's order (two spellings of one address
-// give two equal entries).
-TextList lowercasedAll(const TextSet& texts);
 // Puts each pair into `into`; a key already there keeps the later date.
 void laterDateWins(const std::vector<std::pair<QString, Timestamp>>& pairs, TextMap<Timestamp>& into);
 

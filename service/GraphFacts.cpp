@@ -22,6 +22,7 @@
 #include "model/records/RelationshipTally.h"
 #include "model/records/WritingMemory.h"
 #include "service/AccountKey.h"
+#include "service/ApplyManagedSettings.h"
 #include "service/CrossMacSync.h"
 #include "service/GraphCards.h"
 #include "service/GraphDevice.h"
@@ -29,6 +30,7 @@
 #include "service/GraphKeys.h"
 #include "service/GraphScans.h"
 #include "service/GraphWiring.h"
+#include "state/ManagedSettings.h"
 
 #include <QSet>
 
@@ -39,24 +41,10 @@
 
 namespace brx {
 
-// The managed-off fact's body: the settings turned off here.
-struct GraphManagedOff {
-#define BRX_GRAPHMANAGEDOFF_FIELDS(F) F(TextList, off)
-    BRX_FIELDS(BRX_GRAPHMANAGEDOFF_FIELDS)
-};
-BRX_RECORD(GraphManagedOff)
-BRX_RECORD_IMPL(GraphManagedOff, BRX_GRAPHMANAGEDOFF_FIELDS)
-
 namespace {
 
 // The about-me note travels cut to this many characters.
 constexpr qsizetype kAboutNoteLength = 4000;
-
-// The settings an organisation can turn off on one computer, in the order
-// the fact lists them.
-const char* const kManagedOffKeys[] = {"HostedAI", "KeepConnectionsInAccount", "SlackWhenAway", "AgentsReadList",
-                                       "ContextSearch"};
-
 
 bool isAgentSource(LoopSource s) {
     return s == LoopSource::claudeCode || s == LoopSource::codex || s == LoopSource::cursor;
@@ -237,13 +225,9 @@ std::vector<service::OfferedFact> factsOf(AppModel& model, Timestamp now, const 
                      service::factBody(service::syncedPreferences(model)));
 
     const QString managedID = QStringLiteral("managed:") + service::graphDevice(model);
-    if (facts.wants(QStringLiteral("preference"), managedID)) {
-        GraphManagedOff off;
-        for (const char* key : kManagedOffKeys)
-            if (listState(model).managed(QString::fromLatin1(key)) == false)
-                off.off.push_back(QString::fromLatin1(key));
-        facts.append(QStringLiteral("preference"), managedID, std::nullopt, service::factBody(off));
-    }
+    if (facts.wants(QStringLiteral("preference"), managedID))
+        facts.append(QStringLiteral("preference"), managedID, std::nullopt,
+                     service::factBody(ManagedOff{shell::managedOffKeys(model)}));
     if (facts.wants(QStringLiteral("preference"), QStringLiteral("habits")))
         facts.append(QStringLiteral("preference"), QStringLiteral("habits"), std::nullopt,
                      service::factBody(replyHabitsOf(listState(model).relationships())));
@@ -301,12 +285,12 @@ std::vector<service::OfferedFact> service::graphFacts(AppModel& model, Timestamp
 }
 
 TextMap<QString> service::graphDigests(AppModel& model, Timestamp now, const TextSet& keys) {
-    TextMap<QString> out;
     if (keys.empty())
-        return out;
+        return {};
+    std::vector<std::pair<QString, QString>> pairs;
     for (OfferedFact& f : factsOf(model, now, &keys))
-        out.emplace(service::factKey(f.fact), std::move(f.digest));
-    return out;
+        pairs.emplace_back(service::factKey(f.fact), std::move(f.digest));
+    return service::digestsByKey(pairs);
 }
 
 } // namespace brx

@@ -97,7 +97,8 @@ class PulledFactsTaking {
     std::unique_ptr<Work> work_;
 };
 
-// Every fact of one pull taken in one step.
+// Every fact of one pull taken in one step (for tests: the program takes
+// them in steps).
 void takePulledFacts(AppModel& model, const std::vector<GraphFact>& facts, bool whole);
 
 // The card step for one pulled "loop" fact that passed the device and

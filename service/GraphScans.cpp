@@ -175,8 +175,7 @@ void service::forgetAccountCards(AppModel& model, const QString& account) {
         if (!gone.contains(card.id))
             continue;
         removeDeliveredNotifications(model, card.id);
-        if (coreState(model).deferredIncoming().contains(card.id))
-            coreState(model).mutateDeferredIncoming([&](TextMap<Loop>& parked) { parked.erase(card.id); });
+        dropDeferredIncoming(model, card.id);
     }
     coreState(model).mutateLoops([&](std::vector<Loop>& loops) {
         std::erase_if(loops, [&](const Loop& card) { return !card.isDemo && gone.contains(card.id); });

@@ -262,9 +262,6 @@ class MainWindowState : public QObject {
     windows::SurveyHostView* survey() const { return survey_; }
     // Made when first asked for: only the paper look's day column shows it.
     DayColumnView* dayColumnView() const;
-    // The held send's item while it is still sending (wide window without
-    // the previous item view only).
-    const std::optional<Loop>& heldItem() const { return heldItem_; }
 
     const SidePaneContent& pane() const { return pane_; }
     QString paneShows() const;
@@ -391,6 +388,8 @@ class MainWindowState : public QObject {
     bool historyWasOpen_ = false;
 
     std::optional<HeldSend> heldSend_;
+    // The held send's item while it is still sending (wide window without
+    // the previous item view only).
     std::optional<Loop> heldItem_;
     std::optional<QString> lastFocus_;
     QString focusedId_;

@@ -121,6 +121,12 @@ void startMeetingWatches(AppModel& model) {
             windows::startTakingNotes(*self, recorder, meeting, windows::Dictation::shared());
     };
     hooks.openJoinLink = [](const Url& link) { openOutsideLink(link); };
+    hooks.mayPrompt = [](const std::optional<Meeting>& meeting, Timestamp now) {
+        return windows::WhereYouArePanel::shared().mayPrompt(meeting, now);
+    };
+    hooks.promptDealtWith = [](const std::optional<Meeting>& meeting, Timestamp now) {
+        windows::WhereYouArePanel::shared().promptDealtWith(meeting, now);
+    };
     reminder.start(model, *envOf(model).clock, recorder, std::move(hooks));
 
     followCallWatch(model);

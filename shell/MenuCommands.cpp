@@ -419,10 +419,6 @@ MenuItemState validatedMenuCommand(MenuCommand command, const MenuInput& in) {
 
 } // namespace
 
-bool shell::listWindowKey(const AppModel& model) {
-    return list::usesGlassSea(model) && listState(model).menu().windowKey;
-}
-
 std::optional<Loop> shell::menuItemInFocus(AppModel& model) {
     const MenuState& menu = listState(model).menu();
     if (!list::usesGlassSea(model) || !menu.windowKey || !menu.itemPanel)

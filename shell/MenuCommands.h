@@ -57,7 +57,8 @@ const std::vector<MenuCommand>& allMenuCommands();
 
 enum class MenuOf { item, go, application };
 
-// The menu a command stands in.
+// The menu a command stands in (for tests: the menus are built from the
+// rows).
 MenuOf menuOf(MenuCommand command);
 // The title of a menu: "Item", "Go", or the app's name.
 QString menuTitle(MenuOf menu);
@@ -125,8 +126,6 @@ namespace shell {
 // The item in focus: in the glass look, with the main window active and its
 // item panel shown, the item of the shown list whose id is the focused one.
 std::optional<Loop> menuItemInFocus(AppModel& model);
-// The main window is active in the glass look.
-bool listWindowKey(const AppModel& model);
 // What validation reads now.
 MenuInput menuInput(AppModel& model);
 

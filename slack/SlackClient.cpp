@@ -450,26 +450,6 @@ SlackClient::Result<SlackClient::ConversationsPage> SlackClient::listConversatio
     co_return conversationsFrom(*answer);
 }
 
-SlackClient::Result<std::vector<std::pair<QString, QString>>> SlackClient::directMessagePartners(int pages) const {
-    // A copy: the client may be a temporary gone before the answer is in.
-    const SlackClient self = *this;
-    std::vector<std::pair<QString, QString>> partners;
-    std::optional<QString> cursor;
-    for (int page = 1; page <= pages; ++page) {
-        QString types = key("im");
-        auto listed = co_await self.listConversations(std::move(types), cursor);
-        if (!listed)
-            co_return failed(listed);
-        for (const SlackListedConversation& c : listed->conversations)
-            if (c.user && *c.user != u"USLACKBOT" && !c.deletedUser)
-                partners.emplace_back(c.id, *c.user);
-        if (!listed->hasMore || !listed->nextCursor)
-            break;
-        cursor = listed->nextCursor;
-    }
-    co_return partners;
-}
-
 SlackClient::Result<std::vector<SlackClient::Channel>> SlackClient::memberChannels(int pages) const {
     // A copy: the client may be a temporary gone before the answer is in.
     const SlackClient self = *this;

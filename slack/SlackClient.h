@@ -171,9 +171,6 @@ public:
     Result<std::optional<qint64>> memberCount(QString channel) const;
     // One page of "users.conversations" of `types`; the caller pages.
     Result<ConversationsPage> listConversations(QString types, std::optional<QString> cursor = std::nullopt) const;
-    // (channel, user) of the user's direct messages with living people, in at
-    // most `pages` pages.
-    Result<std::vector<std::pair<QString, QString>>> directMessagePartners(int pages) const;
     // The channels the user is in, in at most `pages` pages.
     Result<std::vector<Channel>> memberChannels(int pages) const;
     // Who wrote in a conversation since `oldest` (repeats kept).

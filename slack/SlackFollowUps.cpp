@@ -229,7 +229,7 @@ QCoro::Task<bool> followUp(FollowUpRun& run, SlackQuestion taken) {
 
 Timestamp slack::slackFollowUpDue(const SlackQuestion& question, const std::optional<Deadline>& deadline,
                                   const Calendar& calendar) {
-    return deadline ? nextMorningAtNine(deadline->due, calendar) : question.askedAt + kDay;
+    return deadline ? followUpMorning(*deadline, calendar) : question.askedAt + kDay;
 }
 
 slack::FollowUpTiming slack::slackFollowUpTiming(const SlackQuestion& question,

@@ -11,6 +11,7 @@
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ProblemTexts.h"
+#include "model/SlackMentions.h"
 #include "model/SourcesState.h"
 #include "model/records/PromiseLens.h"
 #include "slack/SlackText.h"
@@ -48,7 +49,7 @@ bool hasNewsletterFooter(const QString& text) {
 // mentions nobody else or several.
 std::optional<QString> onlyOtherMention(const QString& text, const std::optional<SlackIdentity>& me) {
     TextList others;
-    for (const QString& id : slack::mentionedUserIDs(text)) {
+    for (const QString& id : slackMentionIDs(text)) {
         if ((me && id == me->userId) || std::ranges::find(others, id) != others.end())
             continue;
         others.push_back(id);

@@ -59,8 +59,8 @@ void slack::applySlackEdit(Loop& loop, const QString& newText, const std::option
     LoopChanges::refreshSlackLoopText(loop, Timestamp{}, newText, previousText.value_or(QString()), dropDraft);
 }
 
-Timestamp slack::followUpMorning(const Deadline& deadline) {
-    return nextMorningAtNine(deadline.due, Calendar::current());
+Timestamp slack::followUpMorning(const Deadline& deadline, const Calendar& calendar) {
+    return nextMorningAtNine(deadline.due, calendar);
 }
 
 } // namespace brx

@@ -8,6 +8,7 @@
 #include "foundation/Timestamp.h"
 #include "model/Loop.h"
 #include "model/LoopChanges.h"
+#include "model/records/CalendarDayNumber.h"
 #include "model/records/DeadlinePhrases.h"
 #include "model/records/SlackMessageEvent.h"
 
@@ -51,7 +52,7 @@ bool isOpenSlackMessageCard(const Loop& loop, const QString& channel, const QStr
 // offered times.
 void applySlackEdit(Loop& loop, const QString& newText, const std::optional<QString>& previousText, bool dropDraft);
 
-// 9:00 on the day after the deadline's date, in the current calendar.
-Timestamp followUpMorning(const Deadline& deadline);
+// 9:00 on the day after the deadline's date, in `calendar`.
+Timestamp followUpMorning(const Deadline& deadline, const Calendar& calendar = Calendar::current());
 
 } // namespace brx::slack

@@ -75,7 +75,7 @@ public:
     // APIError of "Slack", status 200.
     QCoro::Task<std::expected<Opened, RequestError>> openConnection(CancelToken stop = CancelToken()) const;
 
-    // How long the next wait between attempts is.
+    // How long the next wait between attempts is (for tests).
     double backoff() const { return backoff_; }
 
 private:

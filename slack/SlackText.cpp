@@ -3,6 +3,7 @@
 #include "foundation/HtmlEntity.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "model/SlackMentions.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -155,20 +156,6 @@ QString withSlackEscapesUndone(QStringView text) {
 
 } // namespace
 
-TextList slack::mentionedUserIDs(QStringView text) {
-    TextList ids;
-    const QString opener = QStringLiteral("<@");
-    for (qsizetype at = text.indexOf(opener); at >= 0; at = text.indexOf(opener, at)) {
-        at += opener.size();
-        qsizetype end = at, width = 0;
-        while (end < text.size() && QChar::isLetterOrNumber(codePointAt(text, end, &width)))
-            end += width;
-        if (end > at)
-            ids.push_back(text.sliced(at, end - at).toString());
-    }
-    return ids;
-}
-
 QString slack::slackPlainText(QStringView text, const TextMap<QString>& directory) {
     QString out;
     out.reserve(text.size());
@@ -291,7 +278,7 @@ bool slack::isAddressed(const SlackMessageEvent& event, const QString& me, const
     }
     if (!event.threadTs || *event.threadTs == event.ts)
         return false;
-    return std::ranges::all_of(mentionedUserIDs(event.text), [&](const QString& id) { return id == me; });
+    return std::ranges::all_of(slackMentionIDs(event.text), [&](const QString& id) { return id == me; });
 }
 
 std::optional<SlackMessageEvent> slack::newlyAddressedEdit(const SlackMessageEvent& event, const QString& me,

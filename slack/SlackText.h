@@ -20,10 +20,6 @@ inline const QString kSlackSignature = QStringLiteral("_\u2014 Brenvix_");
 // their entities (in that order, so the entities made are not escaped again).
 QString slackEscaped(QStringView text);
 
-// The Slack user ids `text` mentions, in order: after every "<@", the run of
-// letters and digits that follows, when there is one.
-TextList mentionedUserIDs(QStringView text);
-
 // The text with every span in angle brackets written out ("<@U1>" as "@Ana"
 // through `directory`, user id to name; "<#C1|general>" as "#general";
 // "<!here>" as "@here"; a link as its label or address), then its HTML

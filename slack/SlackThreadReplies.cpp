@@ -12,6 +12,7 @@
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelServices.h"
+#include "model/SlackMentions.h"
 #include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "model/records/FirstName.h"
@@ -182,7 +183,7 @@ void slack::noteSlackAnswer(AppModel& model, const SlackMessageEvent& event) {
         closeAnsweredOutsideThread(model, answer);
     const std::optional<SlackIdentity>& me = sourcesState(model).slackIdentity;
     if (me) {
-        const TextList mentioned = mentionedUserIDs(event.text);
+        const TextList mentioned = slackMentionIDs(event.text);
         answer.mentionsMe = std::ranges::find(mentioned, me->userId) != mentioned.end();
     }
     answerQuestions(model, answer);

@@ -109,8 +109,6 @@ void Dictation::clearHistory() {
     emit changed();
 }
 
-DictationKey::State Dictation::keyState() const { return key_->state(); }
-
 void Dictation::keyEvent(std::uint32_t type, std::uint16_t code, std::uint64_t flags) {
     const DictationHoldKey hold =
         model_ ? coreState(*model_).prefs().dictationKey : DictationHoldKey::rightControl;

@@ -125,6 +125,8 @@ class Dictation : public QObject {
     double level() const { return level_; }
     bool hasMicrophone() const { return hasMicrophone_; }
     std::optional<double> downloadProgress() const { return downloadProgress_; }
+    // Dictation holds the microphone or the engine (for tests: the meeting
+    // recorder reads the copy below).
     bool isBusy() const { return isBusy_; }
     int session() const { return session_; }
     // The copy of `isBusy` other threads read (the meeting recorder).
@@ -157,7 +159,6 @@ class Dictation : public QObject {
     void cancel();
     // The key watcher's raw events go here.
     void keyEvent(std::uint32_t type, std::uint16_t code, std::uint64_t flags);
-    DictationKey::State keyState() const;
 
     // ---- the outcomes ---------------------------------------------------
     void say(const QString& text);

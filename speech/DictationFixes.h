@@ -76,6 +76,7 @@ class DictationFixes : public QObject {
     const std::optional<DictationWord>& offered() const { return offered_; }
     // The panel's number of the fix card shown last.
     int cardID() const { return cardID_; }
+    // The focused field is being followed for a fix (for tests).
     bool isFollowing() const { return following_; }
 
     // `typed` was just typed into the focused field of the application in

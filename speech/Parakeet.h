@@ -110,7 +110,8 @@ public:
     bool modelIsLoaded() const;
     bool isWarmed() const;
     int openStreams() const;
-    // The decoders loaded: 0, 1, or 2 while a whole run came during a stream.
+    // The decoders loaded: 0, 1, or 2 while a whole run came during a stream
+    // (for tests).
     int decoders() const;
 
 private:

@@ -128,6 +128,7 @@ class TodoWindowModel : public QObject {
     Field focus() const { return focus_; }
     void setFocus(Field focus);
     QString selectedId() const { return selectedID_.value_or(QString()); }
+    // The item the detail shows (for tests).
     QString detailId() const { return detailID_.value_or(QString()); }
     bool detailShown() const { return detailPresent_; }
     ItemPanelModel* itemBody() const { return itemBody_; }

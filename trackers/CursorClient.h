@@ -101,7 +101,7 @@ class CursorClient {
 namespace trackers {
 
 // The address of Cursor's API, from the build's configuration, unless
-// replaced (tests point it at a fake server).
+// replaced (for tests and the benchmarks, which point it at a fake server).
 QUrl cursorAPIBase();
 void setCursorAPIBase(QUrl base);
 

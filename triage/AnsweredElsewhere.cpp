@@ -23,6 +23,7 @@
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ProblemTexts.h"
+#include "model/SlackMentions.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/Toast.h"
@@ -256,7 +257,7 @@ QCoro::Task<void> google::checkChannelAnswers(AppModel& model, SlackMessageEvent
     if (!google::answerChecksMayRun(model))
         co_return;
     ModelPointer self(&model);
-    const TextList mentionedIDs = slack::mentionedUserIDs(event.text);
+    const TextList mentionedIDs = slackMentionIDs(event.text);
     const TextSet mentioned(mentionedIDs.begin(), mentionedIDs.end());
     std::vector<Loop> candidates;
     for (const Loop& card : coreState(model).loops())

@@ -7,6 +7,7 @@
 #include "data/ActivityLog.h"
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
+#include "google/FollowUps.h"
 #include "model/Activity.h"
 #include "model/AgentDecision.h"
 #include "model/CoreState.h"
@@ -48,30 +49,6 @@ QString callingName(const Person& person) {
 }
 
 bool rarelyAnswered(const std::optional<Relationship>& r) { return r && isRarelyAnswered(*r); }
-
-QStringList titleWords(const QString& title) {
-    return trimmedText(title).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-// The shortest run of at least three leading words that `title` shares with
-// one of `others` (compared in lower case), joined by single spaces.
-std::optional<QString> commonStart(const QString& title, const std::vector<QString>& others) {
-    const QStringList words = titleWords(title);
-    if (words.size() < 3)
-        return std::nullopt;
-    std::optional<qsizetype> smallest;
-    for (const QString& other : others) {
-        const QStringList theirs = titleWords(other);
-        qsizetype n = 0;
-        while (n < words.size() && n < theirs.size() && textEquals(lowercased(words[n]), lowercased(theirs[n])))
-            ++n;
-        if (n >= 3 && (!smallest || n < *smallest))
-            smallest = n;
-    }
-    if (!smallest)
-        return std::nullopt;
-    return words.mid(0, *smallest).join(QLatin1Char(' '));
-}
 
 void countOutcome(Relationship& r, Interaction::Outcome outcome) {
     switch (outcome) {
@@ -201,11 +178,11 @@ void list::markDone(AppModel& model, const QString& id) {
         for (Loop& l : list::followUpsNeedingYou(model))
             if (l.id != id && !l.isDemo)
                 others.push_back(std::move(l));
-        std::vector<QString> titles;
-        titles.reserve(others.size());
+        QStringList titles;
+        titles.reserve(qsizetype(others.size()));
         for (const Loop& l : others)
             titles.push_back(l.title);
-        const std::optional<QString> start = commonStart(loop.title, titles);
+        const std::optional<QString> start = FollowUps::sharedOpening(loop.title, titles);
         if (!start)
             return;
         const QString prefix = lowercased(*start);

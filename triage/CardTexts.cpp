@@ -50,18 +50,10 @@ QString triage::draftsPausedSuffix(const std::optional<Timestamp>& until) {
            QStringLiteral(" (today's limit)");
 }
 
-void triage::takeDeferredIncoming(AppModel& model, const QString& id) {
-    if (std::optional<Loop> held = takeHeldCopy(model, id)) takeIncomingLoop(model, std::move(*held));
-}
-
 void triage::deferIncoming(AppModel& model, Loop card) {
     const QString id = card.id;
     coreState(model).mutateDeferredIncoming(
         [&](TextMap<Loop>& held) { held.insert_or_assign(id, std::move(card)); });
-}
-
-void triage::dropDeferredIncoming(AppModel& model, const QString& id) {
-    (void)takeHeldCopy(model, id);
 }
 
 } // namespace brx

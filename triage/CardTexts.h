@@ -40,12 +40,9 @@ NotificationTarget notificationTarget(const QString& id, const std::vector<Loop>
 // AI requests are paused for the day; empty without a time.
 QString draftsPausedSuffix(const std::optional<Timestamp>& until);
 
-// The copies of cards that came in while the user was editing them.
-// Takes the copy parked for `id` out and merges it into the list now.
-void takeDeferredIncoming(AppModel& model, const QString& id);
-// Parks `card` under its id, in place of an earlier copy.
+// Parks `card`, a copy of a card that came in while the user was editing
+// it, under its id, in place of an earlier copy (takeDeferredIncoming and
+// dropDeferredIncoming of the model take it out).
 void deferIncoming(AppModel& model, Loop card);
-// Drops the copy parked for `id` without merging it.
-void dropDeferredIncoming(AppModel& model, const QString& id);
 
 } // namespace brx::triage

@@ -22,9 +22,6 @@ namespace brx::triage {
 // the work stands. `done` once the fix merged with its pull request.
 QString fixEmailNoteInput(const FixReporter& reporter, bool feature, bool done, const QString& userFirstName,
                           const TextList& samples, const TextList& rules);
-// The same for a note on Slack.
-QString fixSlackNoteInput(const FixReporter& reporter, bool feature, bool done, const QString& userFirstName,
-                          const TextList& rules);
 
 // The note for `reporter` of the fix card `card`: by mail when the reporter
 // has a mail thread or no Slack reference, else on Slack. None without a

@@ -17,10 +17,6 @@
 
 namespace brx {
 
-bool google::isStillToHandle(const QString& id, const TextSet& inPlay, const TextSet& handled) {
-    return inPlay.contains(id) && !handled.contains(id);
-}
-
 bool google::isCardOfMessage(const Loop& card, const QString& messageId) {
     return card.gmail && card.gmail->messageId == messageId;
 }

@@ -20,9 +20,6 @@ class AppModel;
 
 namespace brx::google {
 
-// True when `id` is one of `inPlay` and not one of `handled`.
-bool isStillToHandle(const QString& id, const TextSet& inPlay, const TextSet& handled);
-
 // True when the card has a Gmail reference whose message is `messageId`; a
 // card without one (a Slack card, say) never is.
 bool isCardOfMessage(const Loop& card, const QString& messageId);

@@ -31,6 +31,7 @@
 #include "model/records/EmailMessage.h"
 #include "model/records/Interaction.h"
 #include "model/records/LeftOut.h"
+#include "model/records/NeedsYou.h"
 #include "model/records/Person.h"
 #include "service/GoogleAuth.h"
 #include "triage/BringIn.h"
@@ -176,8 +177,9 @@ struct InboxReader {
         const bool knows = google::isKnownSender(model, message.from);
 
         if (!starred) {
+            // A company rule does not mute someone the user deals with closely.
             if (const std::optional<QString> entry = triage::neverFromMatch(model, sender);
-                entry && (*entry == sender || !knows)) {
+                entry && (*entry == sender || !triage::personMatters(model, google::senderPerson(message.from)))) {
                 setAside(ref, message, judged,
                          {MailJudged::Outcome::muted, QStringLiteral("never from"), LeftOut::Reason::muted,
                           QStringLiteral("never from ") + *entry});
@@ -324,9 +326,8 @@ QCoro::Task<bool> google::readInbox(AppModel& model, std::shared_ptr<GoogleAuth>
     std::vector<Ref> wanted = co_await starredToRead(model, gmail, account);
     if (!self)
         co_return false;
-    for (const auto& [id, entry] : sourcesState(model).broughtIn())
-        if (entry.account.compare(account, Qt::CaseInsensitive) == 0)
-            wanted.push_back(Ref{entry.id.isEmpty() ? id : entry.id, entry.threadId});
+    for (const LeftOut& entry : list::broughtInMail(model, account))
+        wanted.push_back(Ref{entry.id, entry.threadId});
     TextSet forced;
     for (const Ref& ref : wanted)
         forced.insert(ref.id);

@@ -31,6 +31,7 @@
 #include "model/records/Relationship.h"
 #include "model/records/RuleJudged.h"
 #include "model/records/TeamInbox.h"
+#include "triage/InboxPredicates.h"
 #include "triage/Intros.h"
 #include "triage/IntrosOwed.h"
 #include "triage/LeftOutStore.h"
@@ -117,7 +118,7 @@ bool replyGoesNowhere(const QString& target) {
     if (trimmed.isEmpty())
         return true;
     if (const std::optional<TextList> list = splitAddressList(trimmed))
-        return std::any_of(list->begin(), list->end(), [](const QString& a) { return isNoReplyAddress(a); });
+        return google::hasNoReplyAddress(*list);
     return isNoReplyAddress(trimmed);
 }
 

@@ -20,7 +20,7 @@ namespace day {
 // their own proposal at which the user is free, when still ahead.
 std::optional<DateInterval> pickedSlot(const AppModel& model, const Loop& reply);
 using PickedSlotReader = std::function<std::optional<DateInterval>(const AppModel&, const Loop&)>;
-// Replaces the reader (tests); an empty one restores the default.
+// Replaces the reader (for tests); an empty one restores the default.
 void setPickedSlotReader(PickedSlotReader reader);
 
 } // namespace day

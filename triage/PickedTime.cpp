@@ -514,14 +514,6 @@ std::vector<bool> answerSentenceFlags(const QStringList& sentences) {
     return marks;
 }
 
-bool replyNamesSlot(const QString& text, const DateInterval& slot, const Calendar& calendar) {
-    return ptNamesSlot(text, ptPrepared(text), slot, calendar);
-}
-
-bool replyContradictsSlot(const QString& text, const DateInterval& slot, const Calendar& calendar) {
-    return ptContradicts(text, ptPrepared(text), slot, calendar);
-}
-
 std::optional<DateInterval> pickedOfferedSlot(const QString& text, const std::vector<DateInterval>& offered,
                                               const Calendar& calendar) {
     if (offered.empty())

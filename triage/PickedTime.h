@@ -43,10 +43,5 @@ QStringList replySentences(const QString& text);
 // For each sentence, whether it answers: it mentions a time or agrees, it is
 // the first one past the greetings, or it continues a sentence that answers.
 std::vector<bool> answerSentenceFlags(const QStringList& sentences);
-// True when the lower-cased text names the slot's day and its start time.
-bool replyNamesSlot(const QString& text, const DateInterval& slot, const Calendar& calendar);
-// True when the lower-cased text names another weekday, another date or
-// another time than the slot's.
-bool replyContradictsSlot(const QString& text, const DateInterval& slot, const Calendar& calendar);
 
 } // namespace brx::day

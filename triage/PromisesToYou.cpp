@@ -217,11 +217,6 @@ QCoro::Task<void> triage::owedLoopFromSlack(AppModel& model, SlackMessageEvent e
     scheduleSave(model);
 }
 
-std::optional<Timestamp> triage::nineOClock(Timestamp date) {
-    const QTimeZone zone = Calendar::current().timeZone;
-    return localMoment(localDate(date, zone), QTime(9, 0), zone);
-}
-
 Timestamp triage::owedCheckDate(std::optional<Timestamp> due, Timestamp promisedAt) {
     const QTimeZone zone = Calendar::current().timeZone;
     if (due) {

@@ -57,11 +57,6 @@ QString promisedToYouInput(const PromiseSentence& promise, const QString& contex
 // after the day it was promised; else two days after it was promised.
 Timestamp owedCheckDate(std::optional<Timestamp> due, Timestamp promisedAt);
 
-// 09:00 of the date's day in the user's calendar and zone (the next time that
-// exists when the clocks skip it, the first when it happens twice); none
-// when that cannot be formed.
-std::optional<Timestamp> nineOClock(Timestamp date);
-
 // True when `what` names nothing of its own (no content words), or shares a
 // content word with `title`.
 bool samePromise(const QString& title, const QString& what);

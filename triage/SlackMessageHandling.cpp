@@ -10,6 +10,7 @@
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
 #include "model/Problems.h"
+#include "model/SlackMentions.h"
 #include "model/SourcesState.h"
 #include "model/records/Moment.h"
 #include "model/records/Person.h"
@@ -82,7 +83,7 @@ QCoro::Task<SlackHandling> slack::handleSlackMessage(AppModel& model, SlackMessa
     ModelPointer self(&model);
     const SlackClient client = SlackClient::of(model, *token);
     TextList ids{sender};
-    for (const QString& id : mentionedUserIDs(event.text))
+    for (const QString& id : slackMentionIDs(event.text))
         if (std::find(ids.begin(), ids.end(), id) == ids.end())
             ids.push_back(id);
     for (const QString& id : ids) {

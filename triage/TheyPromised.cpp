@@ -137,16 +137,6 @@ std::optional<Person> personOfPromise(const std::vector<Person>& people, const Q
 
 } // namespace
 
-Person triage::personForAttendee(const AppModel& model, const QString& name, const QString& address,
-                                 const QString& person) {
-    return attendeePerson(list::knownPeople(model), name, address, person);
-}
-
-std::optional<Person> triage::promisePerson(const AppModel& model, const QString& person,
-                                            const Meeting::AttendeeList& attendees) {
-    return personOfPromise(list::knownPeople(model), person, attendees);
-}
-
 std::vector<Loop> triage::owedLoopsFromMeeting(AppModel& model, const std::vector<GranolaNotes::FoundPromise>& found,
                                                const QString& title, Timestamp start, Timestamp end,
                                                const Meeting::AttendeeList& attendees, const QString& stem,

@@ -31,11 +31,6 @@ std::vector<Loop> owedLoopsFromMeeting(AppModel& model, const std::vector<Granol
                                        const Meeting::AttendeeList& attendees, const QString& stem, LoopSource source,
                                        const std::optional<QString>& account);
 
-// The person a name or address from the notes means: an attendee, a known
-// person, an attendee by first name; none otherwise.
-std::optional<Person> promisePerson(const AppModel& model, const QString& person,
-                                    const Meeting::AttendeeList& attendees);
-Person personForAttendee(const AppModel& model, const QString& name, const QString& address, const QString& person);
 
 // Puts the card's held-back address on the card (the user confirmed it) and
 // forgets it as held back. Nothing is sent. Nothing happens for a card

@@ -69,12 +69,13 @@ class AppUpdater : public QObject {
     // or removed.
     void setNotifier(std::weak_ptr<Notifier> notifier) { notifier_ = std::move(notifier); }
 
-    // The updater is about to handle the update `displayVersion`. Unless it
-    // shows the update itself or the user started the check, the version
-    // becomes ready and the ready notice is posted.
+    // For tests and the gallery (no updater of this platform reports a
+    // version): the updater is about to handle the update `displayVersion`.
+    // Unless it shows the update itself or the user started the check, the
+    // version becomes ready and the ready notice is posted.
     void announceReady(bool updaterShowsIt, bool userStarted, const QString& displayVersion);
     // The user attended to the update, or the session ended: nothing is ready
-    // and the notice goes.
+    // and the notice goes (for tests, as above).
     void clearReady();
 
     // "<version> (<build>)", "?" for either that is unknown.

@@ -51,7 +51,6 @@ class Appearance : public QObject {
     // (true) or light (false); none follows the desktop. The other settings
     // stay the desktop's.
     void setSchemeDark(std::optional<bool> dark);
-    std::optional<bool> schemeDark() const { return schemeDark_; }
 
     const AppearanceSettings& settings() const { return settings_; }
     bool dark() const { return settings_.dark; }
@@ -62,7 +61,8 @@ class Appearance : public QObject {
 
     // Whether the views are drawn without a graphics processor, as learnt
     // from the first frame of the window given to followDrawingOf (one is
-    // enough: every window of the run is drawn the same way).
+    // enough: every window of the run is drawn the same way); for tests, the
+    // views read stillScenes.
     bool drawnInSoftware() const { return drawnInSoftware_; }
     void setDrawnInSoftware(bool software);
     void followDrawingOf(QQuickWindow* window);

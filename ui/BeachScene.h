@@ -75,7 +75,8 @@ class SandpiperBeach : public SceneItem {
     bool isNight() const;
     // The run time drawn now.
     double runTime() const;
-    // Shows the run at `t`, idle (for pictures of a moment of the run).
+    // Shows the run at `t`, idle (for the gallery's pictures of a moment of
+    // the run, and tests).
     Q_INVOKABLE void showRunAt(double t);
     // The scene has come on screen: a run starts unless a beach ran one in
     // the same clear state within the last 600 s (called when made in QML).

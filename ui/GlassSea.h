@@ -148,9 +148,6 @@ class GlassSea : public QQuickItem {
     // The clock of the frames and of the sea (the system's unless a test
     // sets another, before the first frame).
     void setClock(Clock& clock);
-    // Starts from a clock of an earlier showing.
-    void setSeaClock(const RestingClock& clock) { clock_ = clock; }
-    const RestingClock& seaClock() const { return clock_; }
 
     double vesk() const { return vesk_; }
     void setVesk(double vesk);
@@ -164,6 +161,7 @@ class GlassSea : public QQuickItem {
     void setLightAt(const QVariant& at);
     double shownVesk() const;
     double waterline() const { return waterlineFraction(vesk_); }
+    // The frames drawn (for tests).
     int frameTicks() const { return frameTicks_; }
 
     SeaFrame frameNow() const;

@@ -79,6 +79,7 @@ class GlobalHotKey {
     // While the hot-key practice runs, the show key only tells the practice.
     bool isPractising = false;
 
+    // A key handler was installed (for tests).
     bool handlerInstalled() const { return handler_; }
     // Whether id 1 to 4 holds a registration.
     bool isRegistered(int id) const;

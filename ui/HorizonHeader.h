@@ -305,7 +305,8 @@ class HorizonHeaderModel : public QObject {
     Q_INVOKABLE void appeared();
     // A click on the sun: it dips, unless motion is reduced.
     Q_INVOKABLE void sunClicked();
-    // The surprise draws and their random numbers (tests set them).
+    // The surprise draws and their random numbers (set for tests and the
+    // gallery).
     using Draw = std::function<std::optional<Surprise>(Timestamp now, DayPhase phase, bool stillWater, bool noBirds)>;
     void setDraw(Draw draw) { draw_ = std::move(draw); }
 

@@ -42,7 +42,7 @@ struct KeyboardShortcut {
 // The shortcuts of the keyboard-shortcuts sheet, in the sheet's order.
 enum class MenuKey { send, undo, today, people, book, ask, find, help, inbox, meetings, voice, agents, here };
 
-// Every case, in the sheet's order.
+// Every case, in the sheet's order (for tests).
 const std::vector<MenuKey>& allMenuKeys();
 
 // The key combination of each: Ctrl-Return, Ctrl-Z, Ctrl-1 … Ctrl-3, Ctrl-K,

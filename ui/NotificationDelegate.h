@@ -57,7 +57,7 @@ class NotificationDelegate {
     void notePosted(quint32 number, const QString& identifier, std::optional<Url> link = std::nullopt);
     // The notification `number` is gone (closed, or replaced by the service).
     void noteClosed(quint32 number);
-    // Our identifier of the notification `number`, or empty.
+    // Our identifier of the notification `number`, or empty (for tests).
     QString identifierOf(quint32 number) const;
 
     // The user acted on notification `number` with `actionKey` (and `typed`,

@@ -30,6 +30,8 @@ struct ContrastShortfall {
     double needed = 4.5;
 };
 
+// The gallery's reading checks of every view it draws (for the gallery and
+// tests).
 // Takes `picture`, the window as grabbed, pictures it once more with its
 // texts see-through, and measures each shown text's colour against the
 // picture under its glyphs (the weakest tenth of them) and each switch's
@@ -38,11 +40,12 @@ std::vector<ContrastShortfall> contrastShortfalls(QQuickWindow& window, const QI
 
 // The shown texts that eliding cut to a stub (a line's height to three of
 // width left, as a label cut to "Ho…"): a few letters that cannot be read
-// as the word they start. A text given no room at all is left out.
+// as the word they start. A text given no room at all is left out. For the
+// gallery and tests.
 QStringList stubTexts(QQuickWindow& window);
 
 // Every text the window shows: the texts of its visible labels, fields and
-// editors, whatever their contrast or place.
+// editors, whatever their contrast or place (for the gallery).
 QStringList shownTexts(QQuickWindow& window);
 
 } // namespace brx

@@ -34,6 +34,7 @@ class SceneRun {
     double end() const { return end_; }
     void setEnd(double end) { end_ = end; }
     bool running() const { return since_.has_value(); }
+    // The time banked so far (for tests).
     double played() const { return played_; }
 
     // Back to the start, idle.

@@ -59,7 +59,7 @@ class SeaSurprise : public QObject {
 
     explicit SeaSurprise(QObject* parent = nullptr);
 
-    // The clock and the draw (the system's unless a test sets others).
+    // The clock and the draw (the system's unless set, for tests).
     void setClock(Clock& clock) { clock_ = &clock; }
     void setDraw(Draw draw) { draw_ = std::move(draw); }
 

@@ -34,7 +34,8 @@ class PictureKey {
 // placed alike, then lays as it is. A painter that clips paints directly.
 void paintSharedPicture(QPainter* painter, const PictureKey& key, const std::function<void(QPainter*)>& paint);
 
-// The pictures painted since the program started, for every key.
+// The pictures painted since the program started, for every key (for
+// tests).
 int sharedPicturesMade();
 
 } // namespace brx

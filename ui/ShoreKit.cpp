@@ -436,14 +436,6 @@ void drawSeasonVisitor(QPainter& p, Season season, QPointF foot, bool night) {
     p.restore();
 }
 
-QString seasonTooltip(Season season) {
-    return season == Season::winter ? QStringLiteral("A snowman for December") : QStringLiteral("Happy Halloween");
-}
-
-QString seasonLabel(Season season) {
-    return season == Season::winter ? QStringLiteral("A snowman") : QStringLiteral("A carved pumpkin");
-}
-
 // ---- The bottle.
 
 void drawBottle(QPainter& p, bool night) {

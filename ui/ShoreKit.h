@@ -97,8 +97,6 @@ QSizeF seasonCanvas(Season season);
 double seasonScale(Season season);
 // The figure standing with its canvas's bottom centre at `foot`.
 void drawSeasonVisitor(QPainter& painter, Season season, QPointF foot, bool night);
-QString seasonTooltip(Season season);
-QString seasonLabel(Season season);
 
 // The bottle on the sand: a 24 × 18 canvas centred at `centre`, turned by
 // +4° when rocked and −4° when not.

@@ -113,11 +113,12 @@ class VeskScene : public SceneItem {
 
     QString label() const { return veskSceneLabel(shells_, showsShells_); }
     bool running() const override;
-    // A surprise's creature is on its visit (not yet over).
+    // A surprise's creature is on its visit (not yet over), for tests.
     bool visiting() const;
     // The time of the motion drawn now.
     double motionTime() const;
-    // Shows the motion at `t`, idle (for pictures of a moment).
+    // Shows the motion at `t`, idle (for the gallery's pictures of a moment,
+    // and tests).
     Q_INVOKABLE void showMotionAt(double t);
     // The scene has come on screen: its motion starts from the beginning
     // (called when made in QML and when shown again).
@@ -132,13 +133,14 @@ class VeskScene : public SceneItem {
     void hoverAt(QPointF point);
     // The shell whose bubble is open.
     std::optional<QString> saying() const { return saying_; }
-    // Opens the bubble of shell `id` at once (a picture of it open) or, as
-    // a click does, fading in; either closes by itself after 4 s.
+    // Opens the bubble of shell `id` at once (for the gallery's picture of it
+    // open) or, as a click does, fading in (openSaying); either closes by
+    // itself after 4 s.
     Q_INVOKABLE void showSaying(const QString& id);
     void openSaying(const QString& id);
     void hideSaying();
     // Shows the surprise's visit at `t` seconds, idle, and the bottle's note
-    // open (for pictures of a moment).
+    // open (for the gallery's pictures of a moment).
     Q_INVOKABLE void showVisitAt(double t);
     Q_INVOKABLE void showNote();
     const WaterTouches& touches() const { return touches_; }

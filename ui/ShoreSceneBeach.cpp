@@ -124,13 +124,4 @@ void drawBeachSaying(QPainter& p, const Beach& beach, QSizeF size, const QString
     p.restore();
 }
 
-void drawBeach(QPainter& p, const Beach& beach, QSizeF size, const std::optional<QString>& saying) {
-    drawBeachSand(p, beach, size);
-    const std::vector<ShellPlace> places = shellPlaces(beach, size);
-    drawBeachShells(p, beach, size,
-                    [&](std::size_t i) { return shellUncovered(places[i], beach.shore) ? 1.0 : 0.0; });
-    if (saying)
-        drawBeachSaying(p, beach, size, *saying, 1);
-}
-
 } // namespace brx

@@ -74,7 +74,5 @@ void drawBeachShells(QPainter& painter, const Beach& beach, QSizeF size,
                      const std::function<double(std::size_t)>& shown);
 // The open bubble of `id`, if a shell has it.
 void drawBeachSaying(QPainter& painter, const Beach& beach, QSizeF size, const QString& id, double opacity);
-// The whole beach, with shells shown when uncovered.
-void drawBeach(QPainter& painter, const Beach& beach, QSizeF size, const std::optional<QString>& saying);
 
 } // namespace brx

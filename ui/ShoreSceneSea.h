@@ -63,6 +63,7 @@ class WaterTouches {
     // Drops the touches whose time is over; true when any went.
     bool expire(double now);
     bool empty() const { return ripples_.empty() && glows_.empty(); }
+    // The touches drawn now (for tests).
     const std::vector<Touch>& ripples() const { return ripples_; }
     const std::vector<Touch>& glows() const { return glows_; }
 

@@ -60,8 +60,8 @@ void flyIntoMenuBarIcon(QWindow* window, const std::function<void()>& then);
 // outside any window; an empty function removes it. Main thread only.
 void setKeptOpenWindow(std::function<void(const QString& id)> open);
 
-// Replaces what showMainWindow does (tests count the calls); an empty
-// function gives it back its own work. Main thread only.
+// Replaces what showMainWindow does (for tests, which count the calls); an
+// empty function gives it back its own work. Main thread only.
 void setMainWindowShower(std::function<void()> shower);
 
 } // namespace brx

@@ -170,7 +170,7 @@ class SkyLife : public QQuickItem {
     ~SkyLife() override;
 
     // The clock and the defaults (the system's and the standard ones unless
-    // a test sets others); set them before the item is shown.
+    // set, for tests); set them before the item is shown.
     void setClock(Clock& clock) { clock_ = &clock; }
     void setDefaults(UserDefaults* defaults) { defaults_ = defaults; }
 
@@ -194,6 +194,7 @@ class SkyLife : public QQuickItem {
     bool shootingStar() const { return shootingStar_; }
     std::optional<Timestamp> openedAt() const { return openedAt_; }
     // Frames asked for since the item was made.
+    // The frames drawn (for tests).
     int frameTicks() const { return frameTicks_; }
 
     // A showing begins and ends (the item calls these as it is shown and
@@ -201,7 +202,8 @@ class SkyLife : public QQuickItem {
     void show();
     void goAway();
     // Shows the still frame `age` seconds into a showing, with or without
-    // the night's shooting star (for pictures of a moment): nothing moves.
+    // the night's shooting star (for the gallery's pictures of a moment, and
+    // tests): nothing moves.
     Q_INVOKABLE void showFrameAt(double age, bool shootingStar = false);
 
     // The frame the item would draw at the clock's present moment.

@@ -27,8 +27,8 @@ class Sounds {
 
     static Sounds& shared();
     // Takes `sink` in place of the one before (the desktop's audio unless
-    // set); sounds are readied again on the new sink and the tick run starts
-    // afresh.
+    // set, for tests); sounds are readied again on the new sink and the tick
+    // run starts afresh.
     void setSink(std::unique_ptr<SoundSink> sink);
 
     // The id of the sound `name`, readied on first use; none when it cannot

@@ -31,7 +31,8 @@ struct TextOverlap {
 };
 
 // The overlaps in `picture`, the window as grabbed (shown texts taken away
-// for a moment, and shown again).
+// for a moment, and shown again): for the gallery, which checks every view
+// it draws, and tests.
 std::vector<TextOverlap> textOverlaps(QQuickWindow& window, const QImage& picture);
 
 } // namespace brx

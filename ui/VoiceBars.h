@@ -54,6 +54,7 @@ class VoiceBarsModel : public QObject, public QQmlParserStatus {
 
     // The clock of the redraws (the system's unless a test sets another).
     void setClock(Clock& clock);
+    // Redraws are running (for tests).
     bool framesRunning() const { return framesRunning_; }
 
     double level() const { return level_; }

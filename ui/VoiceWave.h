@@ -127,10 +127,11 @@ class VoiceWaveBars : public QObject, public QQmlParserStatus {
     // The clock of the samples and frames (the system's unless a test sets
     // another).
     void setClock(Clock& clock);
-    // Starts from this history of smoothed levels, oldest first (a wave shown
-    // again where an earlier one left off).
+    // Starts from this history of smoothed levels, oldest first (for tests
+    // and the gallery: a wave shown as if an earlier one left off there).
     void setSamples(std::vector<double> samples);
     const std::vector<double>& samples() const { return samples_; }
+    // Redraws and sampling run (for tests).
     bool framesRunning() const { return framesRunning_; }
     bool sampling() const { return sampling_; }
 

@@ -74,7 +74,6 @@ public:
 
     // The entry the view draws now.
     const QVariantMap& entry() const { return entry_; }
-    Timestamp reloadAt() const { return reloadAt_; }
     // How many entries have been drawn.
     int entries() const { return entries_; }
 

@@ -94,7 +94,7 @@ class AboutYouSectionModel : public SettingsSectionModel {
     // Reads the file again (a window of the app took the focus).
     Q_INVOKABLE void reload();
 
-    // Replaces how the file is opened (tests record the path).
+    // Replaces how the file is opened (for tests, which record the path).
     void setFileOpener(std::function<bool(const QString& path)> open) { openFile_ = std::move(open); }
 
   private:

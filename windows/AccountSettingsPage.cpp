@@ -707,16 +707,6 @@ QString windows::AccountSettingsPage::setupText() const {
     return {};
 }
 
-QString windows::AccountSettingsPage::tokenInstead() const {
-    const GitHubSheetModel* sheet = presenter_.gitHubSheet();
-    return sheet && !presenter_.guide() ? sheet->tokenTitle() : QString();
-}
-
-void windows::AccountSettingsPage::useGitHubToken() {
-    if (GitHubSheetModel* sheet = presenter_.gitHubSheet())
-        sheet->useToken();
-}
-
 QString windows::AccountSettingsPage::setupAgree() const {
     return setup_ == SetupSheet::sharing && !data::dataSharingAgreed(model_) ? QStringLiteral("Agree") : QString();
 }

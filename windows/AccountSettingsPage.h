@@ -207,11 +207,6 @@ class AccountSettingsPage : public QObject {
     GitHubSheetModel* gitHubSheet() const { return presenter_.gitHubSheet(); }
     // The consent sheet while the sharing case is the setup sheet shown.
     DataSharingSheet* sharingSheet() const;
-    // GitHub's "Use a token instead" while its code sheet shows (empty
-    // otherwise).
-    QString tokenInstead() const;
-    // Stops GitHub's sign-in with a code and shows the token guide.
-    Q_INVOKABLE void useGitHubToken();
     QString setupTitle() const;
     QString setupText() const;
     QString setupAgree() const;
@@ -306,7 +301,7 @@ class AccountSettingsPage : public QObject {
     Q_INVOKABLE void signInWith(const QString& address);
 
     // The setup sheet shown (none: no sheet), and the one that opens once
-    // the user agreed to share data.
+    // the user agreed to share data (for tests).
     std::optional<SetupSheet> setup() const { return setup_; }
     std::optional<SetupSheet> afterAgreeing() const { return afterAgreeing_; }
     // Opens a setup sheet; Google asks for the sharing consent first while
@@ -320,9 +315,8 @@ class AccountSettingsPage : public QObject {
     void changed();
 
   public:
-    // The page's state as tests look at it.
+    // The page's state, for tests.
     std::optional<QString> addingConnector() const { return addingConnector_; }
-    std::optional<QString> addConnectorProblem() const { return addConnectorProblem_; }
     std::optional<QString> addingKnown() const { return addingKnown_; }
     std::optional<QString> disconnecting() const { return disconnecting_; }
     std::optional<QString> exportNote() const { return exportNote_; }

@@ -105,7 +105,8 @@ class AgentSettingsView : public QObject {
     // For the tests and the gallery: the model, without a settings window.
     void setModel(AppModel& model);
     // What re-reads the hooks files when the tab shows and whenever a window
-    // of the app takes the focus (agents::refreshAgentHookState by default).
+    // of the app takes the focus (agents::refreshAgentHookState unless set,
+    // for tests).
     void setHookRefresh(std::function<void(AppModel&)> refresh) { refreshHooks_ = std::move(refresh); }
     // What is known of the agents on this computer (asked in the background
     // when the model is set).

@@ -66,7 +66,6 @@ class AllClearModel : public QObject {
     // `openAccounts` brings the user to the accounts tab of the settings.
     AllClearModel(AppModel& model, std::function<void()> openAccounts, QObject* parent = nullptr);
 
-    AllClearState stateValue() const { return state_; }
     QString state() const;
     bool clear() const { return state_ == AllClearState::clear; }
     QDateTime now() const;

@@ -114,12 +114,12 @@ class GeneralSettingsView : public QObject {
     void setView(SettingsView* view);
     // For the tests and the gallery: the model, without a settings window.
     void setModel(AppModel& model);
-    // Put before the model: what the page reads and changes in place of the
-    // desktop's.
+    // Put before the model (for tests and the gallery): what the page reads
+    // and changes in place of the desktop's.
     void setLoginItem(LoginItemAccess login) { login_ = std::move(login); }
     void setNotificationsSettings(NotificationsSettingsOpener opener) { opener_ = std::move(opener); }
     // Whether the desktop lets an app take keys from any app (else from the
-    // app's hot keys, ui/GlobalHotKey.h).
+    // app's hot keys, ui/GlobalHotKey.h), set for tests and the gallery.
     void setDesktopOffersKeys(std::function<bool()> offers) { offersKeys_ = std::move(offers); }
 
     // The look the page is drawn in: the window's, unless a test sets one.

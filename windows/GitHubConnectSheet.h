@@ -153,7 +153,7 @@ class GitHubSheetModel : public QObject {
     QString codeFamily() const { return QStringLiteral("monospace"); }
 
     int attempt() const { return attempt_; }
-    bool usingToken() const { return usingToken_; }
+    // The install page was opened (for tests).
     bool openedInstall() const { return openedInstall_; }
     bool running() const { return running_; }
     bool closed() const { return closed_; }

@@ -65,8 +65,8 @@ class GmailMirrorSection : public QObject {
     void setView(SettingsView* view);
     // For the tests and the gallery: the model, without a settings window.
     void setModel(AppModel& model);
-    // Where the mirror is read, changed and connected: the service unless a
-    // test or the gallery puts its own.
+    // Where the mirror is read, changed and connected: the service unless
+    // another is put (for tests and the gallery).
     void setService(Loader load, Changer change, Connector connect);
 
     // While the user default "BrenvixServerReading" is on, or the service

@@ -35,7 +35,8 @@ inline constexpr std::array kLookSwitches{
     LookSwitch::workstreams,  LookSwitch::showReasoning,
 };
 
-// A switch's name as the views pass it ("todoMode", ...), and back.
+// A switch's name as the views pass it ("todoMode", ...), and back (the
+// first for tests).
 QString lookSwitchKey(LookSwitch which);
 std::optional<LookSwitch> lookSwitchNamed(const QString& key);
 
@@ -102,9 +103,6 @@ class LooksRows : public SettingsSectionModel {
     // "Show it": opens the welcome window (brought forward when it is open),
     // whatever the quick first run switch says.
     Q_INVOKABLE void openWelcomeTour();
-
-    // Replaces how a window is opened (tests record the identifiers).
-    void setWindowOpener(std::function<void(const QString& id)> open) { openWindow_ = std::move(open); }
 
   private:
     void watch(AppModel& model) override;

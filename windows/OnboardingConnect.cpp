@@ -558,16 +558,6 @@ QString ConnectPage::setupText() const {
     return sheet && !gitHubSheets_.guide() ? sheet->statusLine() : QString();
 }
 
-QString ConnectPage::tokenInstead() const {
-    const GitHubSheetModel* sheet = gitHubSheets_.gitHubSheet();
-    return sheet && !gitHubSheets_.guide() ? sheet->tokenTitle() : QString();
-}
-
-void ConnectPage::useGitHubToken() {
-    if (GitHubSheetModel* sheet = gitHubSheets_.gitHubSheet())
-        sheet->useToken();
-}
-
 void ConnectPage::toggleMore() {
     if (flow_)
         flow_->setShowMoreConnections(!flow_->showMoreConnections());

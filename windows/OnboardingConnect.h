@@ -284,10 +284,8 @@ class ConnectPage : public QObject {
     QString readingText() const { return reading_.text; }
     QString readingSymbol() const { return reading_.symbol; }
     bool readingFound() const { return reading_.found; }
-    // The GitHub sheet's status line and its "Use a token instead" while it
-    // shows (empty otherwise).
+    // The GitHub sheet's status line while it shows (empty otherwise).
     QString setupText() const;
-    QString tokenInstead() const;
     GitHubSheetModel* gitHubSheet() const { return gitHubSheets_.gitHubSheet(); }
     SetupGuideModel* tokenGuide() const { return gitHubSheets_.guide(); }
     int rowSpacing() const { return 8; }
@@ -299,8 +297,6 @@ class ConnectPage : public QObject {
     Q_INVOKABLE void openPrivacy();
     Q_INVOKABLE void tryAgain();
     Q_INVOKABLE void closeSetup();
-    // Stops GitHub's sign-in with a code and shows the token guide.
-    Q_INVOKABLE void useGitHubToken();
 
   signals:
     void flowChanged();

@@ -104,13 +104,13 @@ class ServerReadingSection : public QObject {
     int sheetListHeight() const { return 260; }
     bool connecting() const { return connecting_; }
     // Where the list comes from: the service (service::serverInboxes) unless
-    // the gallery gives its own.
+    // another is given (for tests and the gallery).
     using Fetcher =
         std::function<QCoro::Task<std::optional<std::vector<BrenvixServer::ServerInbox>>>(AppModel&)>;
     void setFetcher(Fetcher fetcher) { fetcher_ = std::move(fetcher); }
     bool watching() const { return watch_.has_value(); }
-    // Where a mailbox's differences come from (the service unless a test or
-    // the gallery gives its own).
+    // Where a mailbox's differences come from (the service unless another is
+    // given, for tests and the gallery).
     using DifferencesFetcher = std::function<QCoro::Task<std::optional<std::vector<service::ServerDifferenceRow>>>(
         AppModel&, QString address)>;
     void setDifferencesFetcher(DifferencesFetcher fetcher) { differencesFetcher_ = std::move(fetcher); }

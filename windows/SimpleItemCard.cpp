@@ -25,7 +25,6 @@
 #include "sending/PutAway.h"
 #include "sending/PutOff.h"
 #include "triage/Answers.h"
-#include "triage/SnoozeOption.h"
 #include "triage/ThreadBriefView.h"
 #include "triage/WroteAgainLine.h"
 #include "ui/Appearance.h"
@@ -157,7 +156,7 @@ QVariantMap SimpleItemCardModel::layout() {
             {QStringLiteral("headerSpacing"), L::headerSpacing},   {QStringLiteral("draftingMinHeight"), L::draftingMinHeight},
             {QStringLiteral("replySpacing"), L::replySpacing},     {QStringLiteral("briefSpacing"), L::briefSpacing},
             {QStringLiteral("barSpacing"), L::barSpacing},         {QStringLiteral("barPadY"), L::barPadY},
-            {QStringLiteral("moreSide"), L::moreSide},             {QStringLiteral("menuGap"), L::menuGap},
+            {QStringLiteral("moreSide"), L::moreSide},
             {QStringLiteral("moreSymbolSize"), L::moreSymbolSize}, {QStringLiteral("avatarSize"), L::avatarSize},
             {QStringLiteral("textColumnSpacing"), L::textColumnSpacing}, {QStringLiteral("bodySize"), L::bodySize},
             {QStringLiteral("messageLineSpacing"), L::messageLineSpacing},
@@ -259,11 +258,8 @@ void SimpleItemCardModel::remakeParts() {
         promptComposer_ = parts.promptComposer;
         brief_ = new ThreadBriefViewModel(model_, id, /*plain=*/true, 15, this);
         stance_ = new DraftStanceView(model_, id, this);
-        const auto line = [model, id]() -> std::optional<QString> {
-            const Loop* card = findLoop(*model, id);
-            return card ? triage::wroteAgainAsideLine(*model, *card) : std::nullopt;
-        };
-        wroteAgain_ = new triage::WroteAgainLineModel({line, [model, id] { sending::keepAside(*model, id); }}, 13, this);
+        wroteAgain_ = triage::WroteAgainLineModel::forCard(
+            model_, id, [model, id] { sending::keepAside(*model, id); }, 13, this);
     }
     emit partsChanged();
 }
@@ -425,6 +421,10 @@ void SimpleItemCardModel::setStep(int index, bool done) {
     if (id.isEmpty() || index < 0 || index >= steps_.size())
         return;
     agents::setHandoffStep(model_, id, index, done);
+}
+
+QPointF SimpleItemCardModel::menuOrigin(double buttonWidth, double buttonHeight, double menuWidth) {
+    return windows::laterMenuOrigin(QSizeF(buttonWidth, buttonHeight), menuWidth);
 }
 
 QVariantList SimpleItemCardModel::laterEntries() const {

@@ -15,6 +15,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
@@ -63,7 +64,6 @@ struct SimpleCardLayout {
     static constexpr double barPadY = 14;
     static constexpr double moreSide = 36;
     static constexpr double moreSymbolSize = 15;
-    static constexpr double menuGap = 4;
     // The header block.
     static constexpr double avatarSize = 28;
     static constexpr double textColumnSpacing = 2;
@@ -294,6 +294,9 @@ class SimpleItemCardModel : public QObject {
     Q_INVOKABLE void setMoreAnchor(QObject* view);
     // A step ticked off or opened again.
     Q_INVOKABLE void setStep(int index, bool done);
+    // Where the More and Later menus pop up at the More button
+    // (laterMenuOrigin).
+    Q_INVOKABLE static QPointF menuOrigin(double buttonWidth, double buttonHeight, double menuWidth);
     // The Later menu's entries (maps with "title" and "help") and a pick.
     Q_INVOKABLE QVariantList laterEntries() const;
     Q_INVOKABLE void pickLater(int index);

@@ -193,6 +193,5 @@ void followFocusForHeldSend(AppModel& model, SimpleKeyWindow& window, const std:
     window.heldSend = shell::heldSendAfterFocusMove(model, window.heldSend, from, to);
 }
 
-std::vector<ShortcutRow> simpleShortcutRows() { return simpleLookShortcuts(); }
 
 } // namespace brx::windows

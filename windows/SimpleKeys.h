@@ -9,7 +9,6 @@
 
 #include "model/Loop.h"
 #include "windows/HeldSend.h"
-#include "ui/ShortcutsSheet.h"
 
 #include <QString>
 #include <QStringList>
@@ -59,8 +58,5 @@ bool simpleWindowKey(AppModel& model, SimpleKeyWindow& window, int key, int modi
 void followFocusForHeldSend(AppModel& model, SimpleKeyWindow& window, const std::optional<QString>& from,
                             const std::optional<QString>& to);
 
-// The shortcuts sheet: fourteen rows of keys and what they do (the kit's
-// table of the simple look).
-std::vector<ShortcutRow> simpleShortcutRows();
 
 } // namespace brx::windows

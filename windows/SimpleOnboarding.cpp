@@ -73,15 +73,6 @@ void connectPrimary(const SimpleFooterInputs& in, SimpleFooter& f) {
 
 } // namespace
 
-std::optional<SimpleOnboardingPage> simplePageFromNumber(qint64 number) {
-    switch (number) {
-    case 7: return SimpleOnboardingPage::connect;
-    case 8: return SimpleOnboardingPage::people;
-    case 9: return SimpleOnboardingPage::day;
-    default: return std::nullopt;
-    }
-}
-
 SimpleOnboardingPage simplePageChosenBy(qint64 number) {
     if (number < 8)
         return SimpleOnboardingPage::connect;

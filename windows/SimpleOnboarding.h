@@ -30,8 +30,6 @@ namespace brx::windows {
 // that Preferences::onboardingStep means the same in either run.
 enum class SimpleOnboardingPage { connect = 7, people = 8, day = 9 };
 
-// A stored number: exactly 7, 8 or 9 is a page, anything else none.
-std::optional<SimpleOnboardingPage> simplePageFromNumber(qint64 number);
 // The start page a number chooses: below 8 connect, 8 people, above 8 day.
 SimpleOnboardingPage simplePageChosenBy(qint64 number);
 // What "BrenvixWelcomeStep" in the user defaults chooses; none when the key

@@ -83,7 +83,8 @@ class SimpleSettingsPanel : public QObject {
     std::function<void()> toggleHistory;
     std::function<void()> openSettingsWindow;
     std::function<void(const QString& proposed, std::function<void(const QString&)> chosen)> askSavePath;
-    // Put before the panel shows: the login item it reads and changes.
+    // Put before the panel shows: the login item it reads and changes (for
+    // tests and the gallery).
     void setLoginItem(LoginItemAccess login);
 
     QVariantMap texts() const;

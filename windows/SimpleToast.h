@@ -95,7 +95,7 @@ class SimpleToastModel : public QObject {
     static QColor buttonInk() { return QColor::fromRgbF(0.62f, 0.83f, 0.90f); }
 
     // When the sending line appeared, by the model's clock; none while the
-    // line is not a sending line.
+    // line is not a sending line (for tests).
     std::optional<Timestamp> countdownFrom() const { return countdownFrom_; }
 
     // Undo: on the sending line stops the send and keeps the draft (the

@@ -333,21 +333,15 @@ void SimpleWindowModel::refresh() {
         pageTitle_ = listState(model_).personOpen()->name;
     else if (page_ == QStringLiteral("settings"))
         pageTitle_ = QStringLiteral("Settings");
-    shownItemId_.clear();
-    if (page_.isEmpty() && !previousView) {
-        if (const std::optional<Loop> held = shell::heldLoop(model_, keys_.heldSend))
-            shownItemId_ = held->id;
-        else if (focused)
-            shownItemId_ = focused->id;
-    }
     // The pane shows the held item, else the focused one.
+    shownItemId_.clear();
     QString paneId;
-    if (page_.isEmpty()) {
-        if (const std::optional<Loop> held = shell::heldLoop(model_, keys_.heldSend))
-            paneId = held->id;
-        else if (focused)
-            paneId = focused->id;
-    }
+    if (page_.isEmpty())
+        if (const std::optional<Loop> pane = simplePaneItem(shell::heldLoop(model_, keys_.heldSend), focused)) {
+            paneId = pane->id;
+            if (!previousView)
+                shownItemId_ = pane->id;
+        }
     // The compact card gets no chosen flag: it takes Ctrl+Return unless its
     // item is the one shown elsewhere. The panel layout counts the pane's
     // item as the chosen one, as it always has.

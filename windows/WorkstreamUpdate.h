@@ -52,7 +52,8 @@ Ball ball(const Loop& loop, Timestamp now);
 // same ball keep their order.
 LoopList streamItems(const WorkstreamMap& map, const LoopList& items, const QString& streamID, Timestamp now);
 
-// The smallest ball of the workstream's items; quiet without any.
+// The smallest ball of the workstream's items; quiet without any (the
+// model's streamBall asks it of the model's map).
 Ball streamBall(const WorkstreamMap& map, const LoopList& items, const QString& streamID, Timestamp now);
 
 } // namespace brx::workstreams

@@ -277,8 +277,9 @@ LoopList streamItems(AppModel& model, const QString& streamID) {
 }
 
 Ball streamBall(AppModel& model, const QString& streamID) {
-    const LoopList held = streamItems(model, streamID);
-    return held.empty() ? Ball::quiet : ball(model, held.front());
+    const std::optional<WorkstreamMap>& map = listState(model).workstreamMap();
+    if (!map) return Ball::quiet;
+    return streamBall(*map, workstreamItems(model), streamID, coreState(model).exactNow);
 }
 
 UsageEvent workstreamsBuilt(const WorkstreamMap& map, const QString& by) {

@@ -73,7 +73,7 @@ void addZoomed(AppModel& model, std::vector<PageRow>& rows, const WorkstreamMap:
     head.kind = QStringLiteral("zoomHead");
     head.title = stream.name;
     head.streamID = stream.id;
-    const Ball b = items.empty() ? Ball::quiet : ball(model, items.front());
+    const Ball b = streamBall(model, stream.id);
     head.ball = ballName(b);
     head.ballHelp = ballDotHelp(b);
     rows.push_back(head);
@@ -119,7 +119,7 @@ void addArea(AppModel& model, std::vector<PageRow>& rows, const WorkstreamMap& m
     for (size_t i = 0; i < shown.size(); ++i) {
         const WorkstreamMap::Stream& s = *shown[i].stream;
         const LoopList& items = shown[i].items;
-        const Ball b = ball(model, items.front());
+        const Ball b = streamBall(model, s.id);
         const bool unfolded = state.expanded.count(s.id) > 0;
         const size_t count = yours(model, items);
         const bool last = i + 1 == shown.size();

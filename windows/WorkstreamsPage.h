@@ -195,6 +195,7 @@ class WorkstreamsPageState : public QObject {
     static QVariantMap layout();
     const PageState& state() const { return state_; }
     const std::vector<MenuEntry>& menuEntries() const { return menu_; }
+    // The rows as records (for tests: the view reads the row models).
     const std::vector<PageRow>& bodyRows() const { return rows_.rows(); }
     const std::vector<Chip>& chipRows() const { return chips_.rows(); }
 

@@ -37,11 +37,14 @@ RowLayout {
         color: pickedRow.seaLabel ? Paper.sea : Theme.inkSecondary
         font.pointSize: Theme.captionSize * Theme.pointScale
     }
-    Text {
+    // The countdown: each new figure of its seconds comes down into place.
+    ChangingText {
+        objectName: "pickedTimeCountdown"
         visible: pickedRow.status !== ""
         Layout.alignment: Qt.AlignVCenter
+        Layout.preferredWidth: implicitWidth
         text: pickedRow.status
-        textFormat: Text.PlainText
+        countsDown: true
         color: Theme.inkSecondary
         font.pointSize: Theme.captionSize * Theme.pointScale
     }

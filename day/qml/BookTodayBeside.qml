@@ -45,6 +45,7 @@ Column {
         id: columns
         width: root.width
         size: root.size
+        pane: root.pane
 
         Column {
             width: columns.columnWidth

@@ -60,7 +60,7 @@ Item {
               // The tip's picker, read from its file when a tip first has one.
               Loader {
                 id: picker
-                x: symbol.width + line.spacing
+                x: root.size.pickerIndent
                 width: note.width - x
                 active: note.modelData.people && root.notes.picker !== null
                 visible: active

@@ -124,10 +124,12 @@ Item {
         Repeater {
             model: root.feed.sections
 
+            // Sections are kept by id as the plan changes, so that the
+            // people waited on fade in and out as the toggle opens them.
             delegate: Column {
                 id: section
-                required property var modelData
-                readonly property var s: modelData
+                required property var entry
+                readonly property var s: entry
                 width: stack.width
                 spacing: root.size.sectionSpacing
                 Accessible.role: Accessible.Grouping
@@ -205,6 +207,7 @@ Item {
                     C.ToolTip.text: section.s.waitingHelp
                     C.ToolTip.delay: Theme.toolTipDelay
                     onClicked: root.feed.toggleWaiting()
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
                     contentItem: Row {
                         spacing: root.size.toggleSpacing
                         Text {
@@ -237,12 +240,20 @@ Item {
                     }
                 }
 
+                // The rows as last shown: the waiting section's stay while
+                // its card fades out after the toggle closed it.
+                property var keptRows: s.rows
+                onSChanged: if (s.rows.length > 0 || card.opacity === 0) keptRows = s.rows
+
                 Rectangle {
                     id: card
                     opacity: section.s.rows.length > 0 ? 1 : 0
-                    visible: section.s.rows.length > 0
+                    visible: opacity > 0
                     width: section.width
-                    height: rows.implicitHeight
+                    // The room it takes grows and shrinks with its fade.
+                    height: rows.implicitHeight * opacity
+                    clip: opacity < 1
+                    onOpacityChanged: if (opacity === 0) section.keptRows = section.s.rows
                     radius: root.size.radius
                     color: Theme.cardFill
                     border.width: root.size.borderWidth
@@ -254,7 +265,7 @@ Item {
                         id: rows
                         width: card.width
                         Repeater {
-                            model: section.s.rows
+                            model: section.keptRows
                             delegate: PlanRow {
                                 objectName: "feedRow"
                                 required property var modelData

@@ -42,5 +42,6 @@ TimelineRowFrame {
         T.ToolTip.delay: Theme.toolTipDelay
         background: null
         onClicked: root.open()
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
     }
 }

@@ -18,7 +18,7 @@ Item {
     Accessible.name: bar.spoken
     Accessible.description: bar.help
 
-    HoverHandler { id: hover }
+    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     C.ToolTip.visible: hovering
     C.ToolTip.text: bar.help
     C.ToolTip.delay: Theme.toolTipDelay

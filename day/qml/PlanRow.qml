@@ -25,6 +25,7 @@ T.AbstractButton {
     C.ToolTip.text: row.help
     C.ToolTip.delay: Theme.toolTipDelay
     onClicked: root.open(root.row.loopID)
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
 
     background: Rectangle {
         color: root.row.focused ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, root.size.focusedFill)

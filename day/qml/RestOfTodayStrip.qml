@@ -11,6 +11,33 @@ Item {
     required property RestOfTodayStripModel strip
     readonly property var size: strip.layout
 
+    // How far the strip is open, 0 to 1, on the change motion.
+    property real openness: strip.expanded ? 1 : 0
+    Behavior on openness {
+        NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+    }
+    // The rows and the due line as the open strip last showed them: kept
+    // while the strip closes (it clears them at once) and while the due
+    // line fades out.
+    property var keptRows: []
+    property string keptDue: ""
+    function keep() {
+        if (strip.expanded) {
+            keptRows = strip.rows
+            if (strip.due !== "" || dueLine.opacity === 0)
+                keptDue = strip.due
+        } else if (openness === 0) {
+            keptRows = []
+            keptDue = ""
+        }
+    }
+    Connections {
+        target: root.strip
+        function onChanged() { root.keep() }
+    }
+    Component.onCompleted: keep()
+    onOpennessChanged: if (openness === 0) keep()
+
     implicitWidth: 360
     implicitHeight: stack.implicitHeight + 2 * size.padY
     Accessible.role: Accessible.Grouping
@@ -27,7 +54,6 @@ Item {
         x: root.size.padX
         y: root.size.padY
         width: root.width - 2 * root.size.padX
-        spacing: root.size.openGap
 
         T.AbstractButton {
             id: header
@@ -101,77 +127,96 @@ Item {
             onClicked: root.strip.toggle()
         }
 
-        Column {
-            id: rows
-            objectName: "restOfTodayRows"
+        // The open part: today's rows and, under them, what is due. It comes
+        // and goes on the change motion (the spring, or the short ease under
+        // reduce motion), fading as it moves in from the top edge, and what it
+        // showed stays until it has gone.
+        Item {
+            id: drawer
+            objectName: "restOfTodayOpenPart"
             width: stack.width
-            visible: root.strip.expanded
-            opacity: visible ? 1 : 0
-            transform: Translate { id: slide; y: rows.visible ? 0 : -root.size.openGap }
-            Behavior on opacity {
-                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-            }
-            Repeater {
-                model: root.strip.rows
-                // Rows are keyed by position: one meeting can come twice.
-                Loader {
-                    id: shown
-                    required property var modelData
-                    required property int index
-                    objectName: "restOfTodayRow:" + modelData.kind
-                    width: rows.width
-                    sourceComponent: modelData.kind === "meeting" ? meetingRow
-                                   : modelData.kind === "held" ? heldRow
-                                   : modelData.kind === "block" ? blockRow : freeRow
-                    Component {
-                        id: meetingRow
-                        TimelineRow { width: rows.width; row: shown.modelData; size: root.strip.rowLayout }
-                    }
-                    Component {
-                        id: heldRow
-                        HeldRow {
+            visible: root.openness > 0
+            clip: true
+            height: openPart.implicitHeight * root.openness
+            Column {
+                id: openPart
+                width: stack.width
+                topPadding: root.size.openGap
+                spacing: root.size.openGap
+                y: -(1 - root.openness) * implicitHeight
+                opacity: root.openness
+
+                Column {
+                    id: rows
+                    objectName: "restOfTodayRows"
+                    width: stack.width
+                    Repeater {
+                        model: root.keptRows
+                        // Rows are keyed by position: one meeting can come twice.
+                        Loader {
+                            id: shown
+                            required property var modelData
+                            required property int index
+                            objectName: "restOfTodayRow:" + modelData.kind
                             width: rows.width
-                            row: shown.modelData
-                            size: root.strip.rowLayout
-                            onOpen: root.strip.openHeld(shown.index)
+                            sourceComponent: modelData.kind === "meeting" ? meetingRow
+                                           : modelData.kind === "held" ? heldRow
+                                           : modelData.kind === "block" ? blockRow : freeRow
+                            Component {
+                                id: meetingRow
+                                TimelineRow { width: rows.width; row: shown.modelData; size: root.strip.rowLayout }
+                            }
+                            Component {
+                                id: heldRow
+                                HeldRow {
+                                    width: rows.width
+                                    row: shown.modelData
+                                    size: root.strip.rowLayout
+                                    onOpen: root.strip.openHeld(shown.index)
+                                }
+                            }
+                            Component {
+                                id: blockRow
+                                BlockRow { width: rows.width; row: shown.modelData; size: root.strip.rowLayout }
+                            }
+                            Component {
+                                id: freeRow
+                                FreeRow { width: rows.width; row: shown.modelData.free }
+                            }
                         }
                     }
-                    Component {
-                        id: blockRow
-                        BlockRow { width: rows.width; row: shown.modelData; size: root.strip.rowLayout }
+                }
+
+                // What is due, fading in and out on its own as it comes and
+                // goes while the strip is open.
+                Row {
+                    id: dueLine
+                    objectName: "restOfTodayDue"
+                    visible: root.keptDue !== ""
+                    width: stack.width
+                    spacing: root.size.dueGap
+                    opacity: root.strip.due !== "" || !root.strip.expanded ? 1 : 0
+                    Behavior on opacity {
+                        NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
                     }
-                    Component {
-                        id: freeRow
-                        FreeRow { width: rows.width; row: shown.modelData.free }
+                    onOpacityChanged: if (opacity === 0) root.keep()
+                    Text {
+                        id: dueIcon
+                        text: Kit.glyph(root.strip.dueSymbol)
+                        textFormat: Text.PlainText
+                        color: Paper.coral
+                        font.pointSize: Theme.font(Theme.CaptionFont).pointSize
+                    }
+                    Text {
+                        width: Math.max(0, stack.width - dueIcon.width - parent.spacing)
+                        text: root.keptDue
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: Paper.coral
+                        font.pointSize: Theme.font(Theme.CaptionFont).pointSize
+                        font.weight: Theme.font(Theme.CaptionFont).weight
                     }
                 }
-            }
-        }
-
-        Row {
-            objectName: "restOfTodayDue"
-            visible: root.strip.due !== ""
-            width: stack.width
-            spacing: root.size.dueGap
-            opacity: visible ? 1 : 0
-            Behavior on opacity {
-                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-            }
-            Text {
-                id: dueIcon
-                text: Kit.glyph(root.strip.dueSymbol)
-                textFormat: Text.PlainText
-                color: Paper.coral
-                font.pointSize: Theme.font(Theme.CaptionFont).pointSize
-            }
-            Text {
-                width: Math.max(0, stack.width - dueIcon.width - parent.spacing)
-                text: root.strip.due
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Paper.coral
-                font.pointSize: Theme.font(Theme.CaptionFont).pointSize
-                font.weight: Theme.font(Theme.CaptionFont).weight
             }
         }
     }

@@ -42,6 +42,7 @@ Item {
         C.ToolTip.text: root.choice.menuHelp
         C.ToolTip.delay: Theme.toolTipDelay
         onClicked: menu.openUnder(button, PopUpMenus.Left)
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
 
         KitLook {
             id: look

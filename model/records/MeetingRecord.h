@@ -85,5 +85,9 @@ struct MeetingRecord {
 };
 BRX_RECORD(MeetingRecord)
 
+// Newest first: `a` started later than `b` (a stable sort keeps records of
+// one start in their order).
+inline bool recordingOrder(const MeetingRecord& a, const MeetingRecord& b) { return a.start > b.start; }
+
 } // namespace brx
 

@@ -4,10 +4,6 @@
 
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace brx {
 
 namespace {
@@ -64,8 +60,7 @@ bool startsHeaderBlock(QStringView trimmed) {
     return trimmed.startsWith(u"Sent:") || trimmed.startsWith(u"**Sent:**") || trimmed.startsWith(u"Date:");
 }
 
-// The positions of the lines cutQuotedReply keeps, for lines held as
-// QStrings or as views of one text.
+// The positions of the lines cutQuotedReply keeps.
 template <class Lines> std::vector<qsizetype> linesBeforeQuote(const Lines& lines) {
     static const QString underscores(32, u'_');
     const qsizetype count = qsizetype(lines.size());
@@ -117,50 +112,10 @@ QStringList messageLines(const QString& text) {
     return normalised.split(u'\n');
 }
 
-std::vector<QStringView> messageLineViews(QStringView text) {
-    std::vector<QStringView> lines;
-    const char16_t* p = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < n) {
-#if defined(__SSE2__)
-        // Eight characters at a time while none of them ends a line.
-        if (i + 8 <= n) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'\n')),
-                                              _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\r')));
-            if (_mm_movemask_epi8(ends) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-#endif
-        const char16_t c = p[i];
-        if (c != u'\n' && c != u'\r') {
-            ++i;
-            continue;
-        }
-        lines.push_back(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
-            ++i;
-        start = ++i;
-    }
-    lines.push_back(text.sliced(start));
-    return lines;
-}
-
 QStringList cutQuotedReply(const QStringList& lines) {
     QStringList kept;
     for (qsizetype i : linesBeforeQuote(lines))
         kept << lines[i];
-    return kept;
-}
-
-std::vector<QStringView> cutQuotedReply(const std::vector<QStringView>& lines) {
-    std::vector<QStringView> kept;
-    for (qsizetype i : linesBeforeQuote(lines))
-        kept.push_back(lines[std::size_t(i)]);
     return kept;
 }
 

@@ -7,16 +7,12 @@
 
 #include <QString>
 #include <QStringList>
-#include <QStringView>
-#include <vector>
 
 namespace brx {
 
 // The lines of a text: "\r\n" and then a lone "\r" read as "\n", cut at each
 // "\n" (empty lines kept).
 QStringList messageLines(const QString& text);
-// The same lines as views of `text`, nothing copied.
-std::vector<QStringView> messageLineViews(QStringView text);
 
 // The folded text: the quoted reply, the footer and the signature's tail cut,
 // blank lines at the end dropped, trimmed. When nothing is left, the whole
@@ -30,7 +26,6 @@ QString foldedMessageText(const QString& text);
 // an unmarked quote, an "-----Original Message-----" line, a line of 32
 // underscores or a "From:"/"Sent:" header block on cut.
 QStringList cutQuotedReply(const QStringList& lines);
-std::vector<QStringView> cutQuotedReply(const std::vector<QStringView>& lines);
 // The lines before the first confidentiality notice or "Sent from" line.
 QStringList cutFooter(const QStringList& lines);
 // The lines before a "-- " signature line; else the lines down to a sign-off

@@ -56,7 +56,9 @@ std::vector<LeftOut> broughtInMail(const AppModel& model, const QString& account
 // for sorting only; else its rank, weighed 1.5 for a priority person and by
 // 0.8 to 1.2 for how often the user acts on its person's items (once 3 are
 // settled), then by its due day, its ask-by day and its repeated asks; a
-// recap card at least as much as the promises shown inside it.
+// recap card at least as much as the promises shown inside it. For tests and
+// the benchmarks: the needs-you order weighs all its cards at once by the
+// same rule (leadScoreWith, needsYouWeights).
 double leadScore(const AppModel& model, const Loop& loop);
 // The open cards, as pointers into `loops`, in stored order.
 std::vector<const Loop*> activePointers(const AppModel& model);

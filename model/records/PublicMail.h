@@ -11,9 +11,10 @@
 
 namespace brx::people {
 
-// 82 domains, lowercased and sorted.
+// The tables, for tests (the program asks the tests below): 82 domains,
+// lowercased and sorted, and 13 provider names (the first label of such
+// domains), lowercased and sorted.
 std::span<const std::string_view> publicMailDomains();
-// 13 provider names (the first label of such domains), lowercased and sorted.
 std::span<const std::string_view> publicMailProviders();
 
 // Whether a lowercased domain, or a lowercased first label, is among them.

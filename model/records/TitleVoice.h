@@ -48,7 +48,8 @@ struct WordSegment {
 };
 
 // The text cut into words (runs of letters, joined inside by an apostrophe)
-// and the text between them; the texts joined give back the input.
+// and the text between them; the texts joined give back the input. For
+// tests: the rules below read the same segments as views of the text.
 std::vector<WordSegment> splitWordSegments(QStringView text);
 
 // True when `name` stands in the text as a whole word, without regard to case.

@@ -12,13 +12,16 @@ Column {
 
     spacing: recipients.rowSpacing
 
+    // Counted, not the list itself: a change of who is on the reply keeps
+    // the rows and chips that stay, so their change moves (a new list as the
+    // model would make every chip anew, with nothing to move from).
     Repeater {
-        model: root.recipients.rows
+        model: root.recipients.rows.length
 
         Row {
             id: recipientRow
-            required property var modelData
             required property int index
+            readonly property var modelData: root.recipients.rows[index] || ({label: "", chips: []})
 
             width: root.width
             spacing: root.recipients.labelGap
@@ -38,13 +41,13 @@ Column {
                 spacing: root.recipients.chipSpacing
 
                 Repeater {
-                    model: recipientRow.modelData.chips
+                    model: recipientRow.modelData.chips.length
 
                     Rectangle {
                         id: chip
-                        required property var modelData
                         required property int index
-                        readonly property bool takenOff: modelData.takenOff
+                        readonly property var modelData: recipientRow.modelData.chips[index] || ({})
+                        readonly property bool takenOff: modelData.takenOff === true
 
                         implicitWidth: chipContent.implicitWidth + root.recipients.chipLead
                                        + (modelData.removable ? root.recipients.chipTrail : root.recipients.chipLead)
@@ -79,6 +82,9 @@ Column {
                                 font.weight: Font.Medium
                                 font.strikeout: chip.takenOff
                                 color: chip.takenOff ? Theme.inkSecondary : Theme.secondary
+                                Behavior on color {
+                                    ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
+                                }
                             }
 
                             C.AbstractButton {
@@ -101,6 +107,9 @@ Column {
                                     font.pointSize: root.recipients.glyphSize * Theme.pointScale
                                     font.bold: true
                                     color: chip.takenOff ? Theme.inkSecondary : Theme.secondary
+                                    Behavior on color {
+                                        ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
+                                    }
                                 }
                                 background: null
                                 onClicked: root.recipients.press(recipientRow.index, chip.index)

@@ -356,14 +356,14 @@ TEST_F(WritingModelTest, ASentChangeIsRecordedAndSavedSealed) {
 
     // Sealed on disk, and read back whole.
     EXPECT_FALSE(test::contents(file()).contains("Thanks"));
-    EXPECT_EQ(ai::loadWriting(model()), listState(model()).writing());
+    EXPECT_EQ(WritingMemoryFile::load(folder), listState(model()).writing());
 }
 
 TEST_F(WritingModelTest, AFileThatDoesNotDecodeIsSetAsideNotOverwritten) {
     const QByteArray old = R"({"edits":[],"emailRules":["Mine."],"slackRules":[],"learnedAt":{}})";
     ASSERT_TRUE(JSONFileStore::write(old, file(), "writing"));
     test::LogCapture log;
-    EXPECT_EQ(ai::loadWriting(model()), WritingMemory{});
+    EXPECT_EQ(WritingMemoryFile::load(folder), WritingMemory{});
     const QStringList aside = QDir(folder).entryList({"writing-unreadable-*.json"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(JSONFileStore::read(folder + "/" + aside.front(), "writing", false), old);
@@ -371,7 +371,7 @@ TEST_F(WritingModelTest, AFileThatDoesNotDecodeIsSetAsideNotOverwritten) {
 
     // The next change writes a new file; the set-aside one stays.
     ai::teachWritingRule(model(), "Be brief.");
-    EXPECT_EQ(ai::loadWriting(model()).taught, TextList{"Be brief."});
+    EXPECT_EQ(WritingMemoryFile::load(folder).taught, TextList{"Be brief."});
     EXPECT_EQ(QDir(folder).entryList({"writing-unreadable-*.json"}, QDir::Files), aside);
 }
 
@@ -398,7 +398,7 @@ TEST_F(WritingModelTest, TeachingShowsANoticeWhoseUndoTakesOutOnlyWhatItAdded) {
               "Drafts can't follow a rule with a link or an address in it.");
 
     ai::forgetTaughtRule(model(), longRule);
-    EXPECT_EQ(ai::loadWriting(model()).taught, TextList{});
+    EXPECT_EQ(WritingMemoryFile::load(folder).taught, TextList{});
 }
 
 TEST_F(WritingModelTest, ANoteMailedToSelfTeachesQuietlyOnlyWhenProvablyTheUsers) {
@@ -452,14 +452,14 @@ TEST_F(WritingModelTest, ForgettingAnAccountsEditsEmptiesTheRulesOfItsChannels) 
     EXPECT_FALSE(after.learnedAt.contains("slack"));
     EXPECT_EQ(after.taught, TextList{"T"});
     EXPECT_EQ(after.removedRules, TextList{"R"});
-    EXPECT_EQ(ai::loadWriting(model()), after);
+    EXPECT_EQ(WritingMemoryFile::load(folder), after);
 
     ai::removeLearnedRule(model(), "E", WritingChannel::email);
-    EXPECT_EQ(ai::loadWriting(model()).removedRules, (TextList{"R", "E"}));
+    EXPECT_EQ(WritingMemoryFile::load(folder).removedRules, (TextList{"R", "E"}));
 
     ai::forgetAllWriting(model());
     EXPECT_EQ(listState(model()).writingGeneration, 2);
-    EXPECT_EQ(ai::loadWriting(model()), WritingMemory{});
+    EXPECT_EQ(WritingMemoryFile::load(folder), WritingMemory{});
 }
 
 } // namespace

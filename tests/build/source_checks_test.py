@@ -98,6 +98,42 @@ class StyleNames(unittest.TestCase):
         self.assertEqual((code, out), (0, ""))
 
 
+class OnlyTests(unittest.TestCase):
+    def check(self, files):
+        with tempfile.TemporaryDirectory() as root:
+            for path, text in files.items():
+                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(root, path), "w", encoding="utf-8") as out:
+                    out.write(text)
+            done = subprocess.run([sys.executable, os.path.join(SCRIPTS, "check-only-tests"), "--check", root],
+                                  capture_output=True, text=True)
+            return done.returncode, done.stdout
+
+    def test_a_rule_only_tests_reach_is_named_unless_it_says_why(self):
+        header = {"day/Rule.h": "#pragma once\n\n// Whether it rains.\nbool rains(int day);\n",
+                  "day/Rule.cpp": '#include "day/Rule.h"\n\nbool\nrains(int day) {\n    return day > 2;\n}\n'}
+        tested = {"tests/day/RuleTest.cpp": "TEST(Rule, Rains) { EXPECT_TRUE(rains(3)); }\n"}
+        # (more files, the fault's words or "" for none)
+        cases = [
+            (tested, "day/Rule.h:4: rains is named by tests only"),
+            ({}, "day/Rule.h:4: rains is named by no one"),
+            ({**tested, "day/Use.cpp": "void f(QStringList& parts) { parts << rains(1); }\n"}, ""),
+            ({**tested, "day/Use.cpp": "void f(bool a) {\n    if (a)\n        g();\n    else\n        rains(1);\n}\n"}, ""),
+            ({**tested, "day/qml/Sky.qml": "Text { visible: day.rains(1) }\n"}, ""),
+            ({**tested, "day/Rule.h": "#pragma once\n\n// Whether it rains (for tests).\nbool rains(int day);\n"},
+             ""),
+            ({**tested, "scripts/check-only-tests-pending.txt": "# being mended\nrains\n"}, ""),
+        ]
+        for more, fault in cases:
+            with self.subTest(more=sorted(more), fault=fault):
+                code, out = self.check({**header, **more})
+                if fault:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn(fault, out)
+                else:
+                    self.assertEqual((code, out), (0, ""))
+
+
 class UnreadMembers(unittest.TestCase):
     MODEL = """class RowView : public QObject {
     Q_OBJECT

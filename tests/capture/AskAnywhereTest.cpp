@@ -312,8 +312,8 @@ TEST_F(AskAnywhereHeld, ANameShowsThePersonsCardAndBlanksHideThePanel) {
     answer(QStringLiteral("what's going on with ana"), true);
     ASSERT_EQ(ask.showing().which, S::person);
     EXPECT_EQ(ask.personName(), QStringLiteral("Ana Lima"));
-    EXPECT_LE(ask.personItems().size(), 3);
-    EXPECT_TRUE(ask.personNotes().isEmpty());
+    EXPECT_LE(ask.showing().items.size(), 3);
+    EXPECT_TRUE(ask.showing().notes.isEmpty());
     EXPECT_FALSE(panel.held);
 
     // Blanks only: the panel goes, and nothing is recorded.
@@ -344,12 +344,12 @@ TEST_F(AskAnywhereHeld, APersonsCardShowsTheirNotesOnceTheReadEnds) {
     press();
     answer(QStringLiteral("ana"), true);
     ASSERT_EQ(readFor, std::vector<QString>{QStringLiteral("Ana Lima")});
-    EXPECT_TRUE(ask.personNotes().isEmpty());
+    EXPECT_TRUE(ask.showing().notes.isEmpty());
     panel.held = true;
     notesIn();
     reads.back().finish(std::nullopt);
     QCoreApplication::processEvents();
-    EXPECT_EQ(ask.personNotes(), (QStringList{QStringLiteral("Ship the beta"), QStringLiteral("Hire")}));
+    EXPECT_EQ(ask.showing().notes, (QStringList{QStringLiteral("Ship the beta"), QStringLiteral("Hire")}));
     EXPECT_FALSE(panel.held);
 
     // A read that ends after the next press changes nothing.

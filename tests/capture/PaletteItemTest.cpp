@@ -1,5 +1,6 @@
 #include "capture/PaletteItem.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace brx::capture::palette_item_test {
@@ -18,13 +19,14 @@ TEST(PaletteItem, IdIsHeadingThenKeyElseTitle) {
     EXPECT_EQ(settings.id(), QStringLiteral("Actions:Open Settings"));
 }
 
-TEST(PaletteItem, GroupsRoundTripOnlyThroughTheirExactHeading) {
+// A row's id starts with its group's heading: no two groups share one.
+TEST(PaletteItem, EachGroupHasAHeadingOfItsOwn) {
     ASSERT_EQ(allPaletteGroups().size(), 13u);
+    QSet<QString> headings;
     for (const G group : allPaletteGroups())
-        EXPECT_EQ(paletteGroup(groupLabel(group)), group) << groupLabel(group).toStdString();
-    EXPECT_EQ(paletteGroup(u"Up next"), G::open);
-    EXPECT_EQ(paletteGroup(u"up next"), std::nullopt);
-    EXPECT_EQ(paletteGroup(u"open"), std::nullopt);
+        headings.insert(groupLabel(group));
+    EXPECT_EQ(headings.size(), 13);
+    EXPECT_EQ(groupLabel(G::open), QStringLiteral("Up next"));
     EXPECT_EQ(groupLabel(G::closed), QStringLiteral("In Zozazo"));
     EXPECT_EQ(groupLabel(G::snoozed), QStringLiteral("Later"));
 }

@@ -246,17 +246,17 @@ TEST_F(WhereYouAreWatch, TheMeetingClockBeatsEveryThirtySecondsWhateverTheSettin
     coreState(*model).setMeetings(meetings);
 
     world.clock.advance(29.9);
-    EXPECT_FALSE(panel.tookMeeting("clock-1")) << "not at once";
+    EXPECT_FALSE(panel.briefedMeetings().contains("clock-1")) << "not at once";
     world.clock.advance(0.1);
-    EXPECT_TRUE(panel.tookMeeting("clock-1"));
-    EXPECT_FALSE(panel.tookMeeting("clock-2")) << "one meeting a beat";
+    EXPECT_TRUE(panel.briefedMeetings().contains("clock-1"));
+    EXPECT_FALSE(panel.briefedMeetings().contains("clock-2")) << "one meeting a beat";
 
     setShowWhereYouAre(*model, false);
     world.clock.advance(30);
-    EXPECT_FALSE(panel.tookMeeting("clock-2"));
+    EXPECT_FALSE(panel.briefedMeetings().contains("clock-2"));
     setShowWhereYouAre(*model, true);
     world.clock.advance(30);
-    EXPECT_TRUE(panel.tookMeeting("clock-2"));
+    EXPECT_TRUE(panel.briefedMeetings().contains("clock-2"));
 
     const int waits = world.clock.pendingWaits();
     model.reset();
@@ -295,7 +295,7 @@ TEST_F(WhereYouAreWatch, TheClockTakesTheFirstMeetingWithPeopleAboutToBegin) {
         panel.setMarks(c.marks);
         coreState(*model).setMeetings({c.meeting});
         meetingClockTick(*model);
-        EXPECT_EQ(panel.tookMeeting(c.meeting.id), c.taken) << c.name;
+        EXPECT_EQ(panel.briefedMeetings().contains(c.meeting.id), c.taken) << c.name;
     }
 
     // Taken once in the run: the next look passes over it to the one after.
@@ -303,7 +303,7 @@ TEST_F(WhereYouAreWatch, TheClockTakesTheFirstMeetingWithPeopleAboutToBegin) {
     panel.hide();
     coreState(*model).setMeetings({meeting("take-120", 120), meeting("take-next", 90)});
     meetingClockTick(*model);
-    EXPECT_TRUE(panel.tookMeeting("take-next"));
+    EXPECT_TRUE(panel.briefedMeetings().contains("take-next"));
 }
 
 TEST_F(WhereYouAreWatch, TheClockShowsTheBriefOnceTwoMinutesAheadAndArrivalWithoutJoin) {

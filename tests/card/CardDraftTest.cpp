@@ -481,7 +481,6 @@ Window {
     settle();
     EXPECT_EQ(draftEditor(*window), editor.data());
     EXPECT_EQ(editor->property("text").toString(), "Sure. See you then");
-    EXPECT_EQ(list::shownDraftText(model, *findLoop(model, l.id)), "Sure. See you then");
 
     for (const QQmlError& w : warnings)
         ADD_FAILURE() << test::str(w.toString());

@@ -204,7 +204,6 @@ TEST(ChatAgentOnce, FirstValueWinsAndLateWaiterGetsItAtOnce) {
     EXPECT_EQ(got, std::vector<int>{1});
     once.wait([&](int v) { got.push_back(v + 10); });
     EXPECT_EQ(got, (std::vector<int>{1, 11}));
-    EXPECT_TRUE(once.isResolved());
 }
 
 } // namespace brx::chat_agents_test

@@ -1,5 +1,6 @@
 #include "context/ContextRecords.h"
 
+#include "foundation/Enum.h"
 #include "tests/context/ContextTestValues.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +48,13 @@ TEST(ContextSources, StoredNumbersMasksAndRawValues) {
         EXPECT_EQ(context::sourceFromStored(r.number), r.source);
         EXPECT_EQ(context::sourceMaskBit(r.source), std::uint64_t(1) << r.number);
         EXPECT_EQ(enumText(r.source), QString::fromLatin1(r.raw));
-        EXPECT_EQ(context::sourceFromRawValue(QString::fromLatin1(r.raw)), r.source);
+        EXPECT_EQ(enumFromText<ContextItem::Source>(QString::fromLatin1(r.raw)), r.source);
         EXPECT_EQ(context::keepsOnlyMetadata(r.source), r.onlyMetadata);
     }
     for (std::int64_t outside : {std::int64_t(0), std::int64_t(13), std::int64_t(-1)})
         EXPECT_EQ(context::sourceFromStored(outside), std::nullopt) << outside;
     for (const char16_t* text : {u"Gmail", u"GMAIL", u"", u"mail"})
-        EXPECT_EQ(context::sourceFromRawValue(text), std::nullopt);
+        EXPECT_EQ(enumFromText<ContextItem::Source>(text), std::nullopt);
     // Decoding an item fails on a source text in other letter case.
     const ContextItem item = sampleItem();
     QByteArray json = *encodeJson(item);

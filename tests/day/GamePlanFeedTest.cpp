@@ -26,6 +26,7 @@
 #include "tests/support/QmlWindow.h"
 #include "tests/support/ScopedLocale.h"
 
+#include <QTest>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -309,8 +310,8 @@ TEST(GamePlanFeed, OpenMeetingClosesWhatCoversItAndOpensTheMeetingsPage) {
     EXPECT_EQ(dayState(*w.model).openMeetingID(), QStringLiteral("design"));
 }
 
-// The drawn feed's controls reach the model: show more, the toggle, a row
-// and Join.
+// The drawn feed's controls reach the model: show more, the toggle (whose
+// card comes and goes in a fade), a row and Join.
 TEST(GamePlanFeedView, ItsButtonsAndRowsActOnTheFeed) {
     MeetingWorld w;
     const test::OpenedLinks links;
@@ -361,7 +362,12 @@ Window {
     ASSERT_EQ(visibleNamed("feedWaitingToggle").size(), 1u);
     click(visibleNamed("feedWaitingToggle").front());
     EXPECT_TRUE(feed.state().showsWaiting);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visibleNamed("feedRow").size() == 11u; }));
+    // Closed again, the people waited on stay while their card fades out.
+    click(visibleNamed("feedWaitingToggle").front());
+    EXPECT_FALSE(feed.state().showsWaiting);
     EXPECT_EQ(visibleNamed("feedRow").size(), 11u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visibleNamed("feedRow").size() == 9u; }));
     click(visibleNamed("feedRow").front());
     EXPECT_EQ(coreState(*w.model).focusedLoopID(), QStringLiteral("m0"));
     ASSERT_EQ(visibleNamed("feedJoin").size(), 1u);

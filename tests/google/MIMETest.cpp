@@ -133,7 +133,6 @@ TEST(MIME, HeaderValuesAndFolding) {
     EXPECT_FALSE(MIME::headerValue("<a@x>\n", "In-Reply-To"));
     EXPECT_FALSE(MIME::headerValue(q(u"<a@x>\u2028"), "In-Reply-To"));
     EXPECT_EQ(str(MIME::singleLine(q(u"\na\r\n\u2028b\tc"))), " a b c");
-    EXPECT_EQ(str(MIME::encodedWord("plain ascii")), "plain ascii");
 
     QStringList ids;
     for (int i = 0; i < 60; ++i)

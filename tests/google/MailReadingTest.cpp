@@ -215,10 +215,6 @@ TEST(MailText, RichBodyFirstElseTheEscapedBodyCutAt4000) {
 }
 
 TEST_F(MailReading, InboxPredicates) {
-    EXPECT_TRUE(google::isStillToHandle(QStringLiteral("a"), {QStringLiteral("a")}, {}));
-    EXPECT_FALSE(google::isStillToHandle(QStringLiteral("a"), {QStringLiteral("a")}, {QStringLiteral("a")}));
-    EXPECT_FALSE(google::isStillToHandle(QStringLiteral("a"), {}, {}));
-
     const Loop card = mailCard(QStringLiteral("gmail:t"), QStringLiteral("m1"));
     Loop slack = test::loop(QStringLiteral("m1"), Loop::Kind::reply, Loop::Source::slack);
     EXPECT_TRUE(google::isCardOfMessage(card, QStringLiteral("m1")));

@@ -165,7 +165,6 @@ TEST_F(HandOffRowsTest, WithoutANoteNeitherRowShows) {
     EXPECT_FALSE(view.sending());
     view.send();
     view.undo();
-    EXPECT_FALSE(view.sendKeyPressed());
     EXPECT_EQ(sends.size(), 0);
 }
 
@@ -248,6 +247,8 @@ TEST_F(HandOffRowsTest, UndoIsOfferedWhileTheSendCanBeTakenBack) {
     EXPECT_EQ(sends.size(), 1);
 }
 
+// The row names its key outside the glass look; the key itself is the
+// window's Send command (TheMenusSendActsInTheActiveWindowInEitherLook).
 TEST_F(HandOffRowsTest, TheKeysWorkOnlyOutsideTheGlassLook) {
     struct Case {
         const char* what;
@@ -265,17 +266,12 @@ TEST_F(HandOffRowsTest, TheKeysWorkOnlyOutsideTheGlassLook) {
         SCOPED_TRACE(c.what);
         body.setGlassSea(c.sea);
         body.setChosen(c.chosen);
-        sends.clear();
         EXPECT_EQ(view.sendKeyOn(), c.sends);
-        EXPECT_EQ(view.sendKeyPressed(), c.sends);
-        EXPECT_EQ(sends.size(), c.sends ? 1 : 0);
-        // A note that went waits out its window: each row starts open.
-        status(Loop::Status::open);
     }
     note(q("  "));
     body.setGlassSea(false);
     body.setChosen(std::nullopt);
-    EXPECT_FALSE(view.sendKeyPressed());
+    EXPECT_FALSE(view.sendKeyOn());
     // Ctrl+Z is the window's Undo in either look (MenuCommandsTest).
 }
 

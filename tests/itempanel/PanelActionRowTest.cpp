@@ -209,21 +209,22 @@ TEST_F(ActionRow, ALookFirstReasonTakesTheKeyOffThePrimary) {
     EXPECT_EQ(view.primaryTooltip(), list::buttonHelp(model, PanelButton::act(A::send), live()));
 }
 
-// Ctrl+Return on a reply that needs a look: the first press points, a second
-// within the window sends; an item not in front is chosen instead.
+// Ctrl+Return (the window's Send command) on a reply that needs a look: the
+// first press points, a second within the window sends; an item not in front
+// is chosen instead.
 TEST_F(ActionRow, TheSendKeyLooksFirstThenActsAndChoosesAnItemNotInFront) {
     coreState(model).setLoops({card(kAmountDraft)});
     windows::ItemBody body(model);
     body.setChosen(true);
     body.setLoopId(q("c"));
     PanelActionRowView view(body);
-    EXPECT_TRUE(view.sendKeyPressed());
+    askMenuSend();
     ASSERT_TRUE(coreState(model).lookFirstPressed());
     EXPECT_EQ(live().status, Loop::Status::open) << "the first press only points";
     EXPECT_FALSE(body.lookedAt());
     world.clock.advance(2);
     test::setNow(model, world.clock.now());
-    EXPECT_TRUE(view.sendKeyPressed());
+    askMenuSend();
     EXPECT_FALSE(coreState(model).lookFirstPressed());
     EXPECT_TRUE(body.lookedAt()) << "the second press within the window acts";
 
@@ -232,12 +233,9 @@ TEST_F(ActionRow, TheSendKeyLooksFirstThenActsAndChoosesAnItemNotInFront) {
     body.setChosen(false);
     QSignalSpy chosen(&body, &windows::ItemBody::chosenAsked);
     QSignalSpy moved(&body, &windows::ItemBody::motionAsked);
-    EXPECT_TRUE(view.sendKeyPressed());
+    askMenuSend();
     EXPECT_EQ(chosen.count(), 1);
     EXPECT_EQ(moved.count(), 0) << "choosing presses nothing";
-
-    body.setGlassSea(true);
-    EXPECT_FALSE(view.sendKeyPressed()) << "in the glass look the menu's Send takes the key";
 }
 
 // H6: the menu's Send is answered by the panel of the active window only,

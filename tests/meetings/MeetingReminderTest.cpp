@@ -191,18 +191,6 @@ TEST_F(ReminderWatch, ACallPromptGoesAfterTwoMinutesOrWhenTheRecorderLeavesIdle)
     EXPECT_FALSE(reminder.prompt()) << "the call's meeting is not offered again as upcoming";
 }
 
-TEST_F(ReminderWatch, NotNowKeepsACallOfferAwayForHalfAnHourOrItsMeetingForTheRun) {
-    reminder.offerCall(std::nullopt);
-    reminder.notNow();
-    const Meeting m = meeting("m", t0);
-    EXPECT_FALSE(reminder.callOfferAllowed(std::nullopt, clock.now() + 1799));
-    EXPECT_TRUE(reminder.callOfferAllowed(std::nullopt, clock.now() + 1800));
-    EXPECT_TRUE(reminder.callOfferAllowed(m, clock.now()));
-    reminder.offerCall(m);
-    reminder.notNow();
-    EXPECT_FALSE(reminder.callOfferAllowed(m, clock.now() + 1e6));
-}
-
 // The call watch over fixed answers: a call offers notes once, a call heard
 // while recording offers nothing and clears "Call over?", its end sets it.
 TEST_F(ReminderWatch, TheCallWatchOffersNotesOnceAndTellsTheRecorderWhenTheCallEnds) {

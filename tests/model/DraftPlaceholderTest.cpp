@@ -58,7 +58,7 @@ TEST(SlackMentions, ListsTheMentionedIds) {
     const Case cases[] = {
         {"Thanks <@U024BE7LH> and <@W123|ann>!", {q("U024BE7LH"), q("W123")}},
         {"<@U1> <@U1>", {q("U1"), q("U1")}},
-        {"<@>", {}},
+        {"<@> <@!x", {}},
         {"no mention at all", {}},
         {"mail me <@ later <@U2>", {q("U2")}},
     };

@@ -74,27 +74,6 @@ TEST_P(FoldedMessageText, FoldsEveryRow) {
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, FoldedMessageText, ::testing::Values("\n", "\r\n", "\r"));
 
-// The lines as views cut where the copied lines are cut, and the quoted reply
-// is cut from both alike.
-TEST(MessageFolding, LineViewsMatchTheLines) {
-    const char* texts[] = {
-        "", "\n", "a", "a\n", "a\r\nb", "a\rb", "a\r\r\nb", "a\n\r\nb\r", "\r\n\r\n",
-        "Yes.\r\nOn Mon Mo wrote:\r\n\r\n> Ok?\r\nAfter", "a\xE2\x80\xA8" "b\x0B" "c",
-    };
-    for (const char* t : texts) {
-        const QString text = q(t);
-        const QStringList lines = messageLines(text);
-        const std::vector<QStringView> views = messageLineViews(text);
-        ASSERT_EQ(qsizetype(views.size()), lines.size()) << t;
-        for (std::size_t i = 0; i < views.size(); ++i)
-            EXPECT_EQ(views[i].toString(), lines[qsizetype(i)]) << t;
-        QStringList cutViews;
-        for (QStringView v : cutQuotedReply(views))
-            cutViews << v.toString();
-        EXPECT_EQ(cutViews, cutQuotedReply(lines)) << t;
-    }
-}
-
 TEST(MessageFolding, NameLines) {
     const struct {
         const char* line;

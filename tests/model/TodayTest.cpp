@@ -1,4 +1,5 @@
 #include "model/records/Today.h"
+#include "day/CalendarDayRead.h"
 #include "foundation/Timestamp.h"
 #include "model/AgentDecision.h"
 #include "model/CoreState.h"
@@ -277,15 +278,18 @@ TEST(TodayMerge, TheFirstEntryOfEachIDStays) {
     const auto hold = [](const char* id, const char* title) {
         return HeldTime{id, title, Timestamp{0}, Timestamp{60}, QString(), false};
     };
-    const std::vector<HeldTime> merged =
-        mergedByID({{hold("a", "first account"), hold("b", "b")}, {hold("a", "second account"), hold("c", "c")}, {}});
+    const std::vector<HeldTime> merged = joinedByStart(TextMap<std::vector<HeldTime>>{
+        {"a@x.com", {hold("a", "first account"), hold("b", "b")}},
+        {"b@x.com", {hold("a", "second account"), hold("c", "c")}},
+        {"c@x.com", {}}});
     QStringList got;
     for (const HeldTime& h : merged)
         got << h.id + QLatin1Char(':') + h.title;
     EXPECT_EQ(got, (QStringList{"a:first account", "b:b", "c:c"}));
 
-    const std::vector<BusyBlock> blocks = mergedByID(
-        {{BusyBlock{"x", "one", Timestamp{0}, Timestamp{1}}}, {BusyBlock{"x", "two", Timestamp{0}, Timestamp{1}}}});
+    const std::vector<BusyBlock> blocks = joinedByStart(TextMap<std::vector<BusyBlock>>{
+        {"a@x.com", {BusyBlock{"x", "one", Timestamp{0}, Timestamp{1}}}},
+        {"b@x.com", {BusyBlock{"x", "two", Timestamp{0}, Timestamp{1}}}}});
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].title, QStringLiteral("one"));
 }

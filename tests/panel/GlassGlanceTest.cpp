@@ -3,6 +3,7 @@
 // the agents part of it, and its two buttons.
 #include "panel/GlassGlance.h"
 
+#include "day/GamePlan.h"
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
 #include "model/AgentDecision.h"

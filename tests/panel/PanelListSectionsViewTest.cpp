@@ -466,7 +466,8 @@ Window {
 }
 
 // With a meeting still to come, the rest of today is drawn by its strip,
-// which a click on its header opens into the day's rows and closes again.
+// which a click on its header opens into the day's rows and closes again,
+// the rows kept while they go.
 TEST_F(PanelListSectionsView, TheRestOfTodayOpensAndClosesInItsStrip) {
     meetingLeftToday();
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasPart("restOfToday"); })) << sections->rowCount() << " parts, first "
@@ -486,9 +487,12 @@ TEST_F(PanelListSectionsView, TheRestOfTodayOpensAndClosesInItsStrip) {
     ASSERT_TRUE(meetingRow);
     EXPECT_EQ(meetingRow->property("marker").toString(), q("next"));
 
+    // Closing, the rows stay drawn while they fade and move away.
     clickItem(window.window, find("restOfTodayHeader"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find("restOfTodayRows") == nullptr; }));
     EXPECT_FALSE(sections->restOfToday()->expanded());
+    EXPECT_TRUE(sections->restOfToday()->rows().isEmpty());
+    ASSERT_NE(find("restOfTodayRow:meeting"), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("restOfTodayRows") == nullptr; }));
 }
 
 // The strip starts closed each time its part comes into the list, also

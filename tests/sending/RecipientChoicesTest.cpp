@@ -2,6 +2,7 @@
 // their buttons say and do, and the whole-reply switches.
 
 #include "sending/RecipientChoices.h"
+#include "sending/RecipientLines.h"
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "model/CoreState.h"
@@ -13,9 +14,16 @@
 #include "model/ModelRuns.h"
 #include "model/OwnedModel.h"
 #include "model/records/AgentDraft.h"
+#include "model/records/GoogleAccount.h"
+#include "model/SourcesState.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 
+#include <QColor>
+#include <QPointer>
+#include <QQuickItem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -174,10 +182,11 @@ TEST_F(RecipientChoices, PressesChangeTheReplyAndTheViewsFollow) {
     put(l);
     ReplyRecipientsView chips(model, QString::fromLatin1(kChoiceCard));
     ReplyAllSwitchView switches(model, QString::fromLatin1(kChoiceCard));
-    RecipientLineView line(model, QString::fromLatin1(kChoiceCard));
+    // The line under the reply, as the card's draft shows it.
+    const auto line = [&] { return sending::replyRecipientsLine(stored(), model); };
     int redrawn = 0;
     QObject::connect(&chips, &ReplyRecipientsView::changed, [&] { ++redrawn; });
-    const QString lineBefore = line.line();
+    const std::optional<QString> lineBefore = line();
 
     // Take Ana off, then put her back: the address goes in lowercased and
     // comes out whatever its case.
@@ -189,10 +198,10 @@ TEST_F(RecipientChoices, PressesChangeTheReplyAndTheViewsFollow) {
     const QVariantMap ana = chips.rows()[0].toMap()[QStringLiteral("chips")].toList()[1].toMap();
     EXPECT_TRUE(ana[QStringLiteral("takenOff")].toBool());
     EXPECT_EQ(ana[QStringLiteral("buttonName")].toString(), "Put Ana back");
-    EXPECT_NE(line.line(), lineBefore);
+    EXPECT_NE(line(), lineBefore);
     chips.press(0, 1);
     EXPECT_EQ(stored().droppedRecipients, TextList{});
-    EXPECT_EQ(line.line(), lineBefore);
+    EXPECT_EQ(line(), lineBefore);
     chips.press(0, 0); // the sender can't be taken off
     chips.press(5, 0);
     EXPECT_EQ(stored().droppedRecipients, TextList{});
@@ -214,6 +223,98 @@ TEST_F(RecipientChoices, PressesChangeTheReplyAndTheViewsFollow) {
     EXPECT_EQ(chips.labelWidth(), 26);
     switches.pressBcc();
     EXPECT_EQ(stored().bccSender, false);
+
+    // An address that becomes the user's own leaves the chips at once.
+    GoogleAccount mine;
+    mine.email = QStringLiteral("me@acme.com");
+    mine.aliases = TextList{QStringLiteral("ana@acme.com")};
+    sourcesState(model).setGoogleAccounts({mine});
+    EXPECT_EQ(chips.rows()[0].toMap()[QStringLiteral("chips")].toList().size(), 1);
+}
+
+// The view `type` in a window of its own, its property `property` bound to
+// `object`, laid out.
+std::unique_ptr<test::QmlWindow> shownView(const char* type, const char* property, QObject* object) {
+    const QByteArray qml = QByteArray("import QtQuick\nimport Brenvix\nWindow {\n    id: win\n"
+                                      "    width: 400; height: 160; visible: true\n"
+                                      "    required property QtObject view\n    ") +
+                           type + " { width: 380; " + property + ": win.view }\n}\n";
+    auto w = std::make_unique<test::QmlWindow>(qml.constData(),
+                                               QVariantMap{{QStringLiteral("view"), QVariant::fromValue(object)}});
+    if (w->window)
+        w->layOut();
+    return w;
+}
+
+// The item under `item` that shows the text `text` (a text, or a button
+// with that title); none when nothing shows it.
+QQuickItem* chipText(QQuickItem* item, const QString& text) {
+    if (item->property("text").toString() == text && item->property("font").isValid())
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = chipText(child, text))
+            return found;
+    return nullptr;
+}
+
+TEST_F(RecipientChoices, TakingSomeoneOffKeepsTheirChipAndFadesItsCapsule) {
+    put(choiceCard());
+    ReplyRecipientsView chips(model, QString::fromLatin1(kChoiceCard));
+    const std::unique_ptr<test::QmlWindow> shown = shownView("ReplyRecipients", "recipients", &chips);
+    test::QmlWindow& w = *shown;
+    ASSERT_TRUE(w.window) << w.error;
+    const QPointer<QQuickItem> text = chipText(w.window->contentItem(), QStringLiteral("Ana Souza"));
+    ASSERT_TRUE(text && text->parentItem());
+    // The capsule behind the chip's text and button.
+    const QPointer<QQuickItem> capsule = text->parentItem()->parentItem();
+    ASSERT_TRUE(capsule);
+    const auto fill = [&] { return capsule->property("color").value<QColor>(); };
+    const QColor on = fill();
+
+    chips.press(0, 1);
+    // The same chip, struck at once, its capsule fading from where it was.
+    ASSERT_TRUE(capsule && text);
+    EXPECT_TRUE(text->property("font").value<QFont>().strikeOut());
+    EXPECT_GT(fill().alphaF(), on.alphaF() * 0.75);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capsule && fill().alphaF() < on.alphaF() * 0.55; }));
+    chips.press(0, 1);
+    ASSERT_TRUE(capsule && text);
+    EXPECT_FALSE(text->property("font").value<QFont>().strikeOut());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return capsule && fill() == on; }));
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
+}
+
+TEST_F(RecipientChoices, TheBccChoiceFadesOutWithItsWords) {
+    Loop l = choiceCard();
+    l.bccSender = false;
+    put(l);
+    ReplyAllSwitchView choices(model, QString::fromLatin1(kChoiceCard));
+    const std::unique_ptr<test::QmlWindow> shown = shownView("ReplyAllSwitch", "choices", &choices);
+    test::QmlWindow& w = *shown;
+    ASSERT_TRUE(w.window) << w.error;
+    // The button itself carries its title as its text.
+    const QPointer<QQuickItem> button = chipText(w.window->contentItem(), QStringLiteral("Move Dana to Bcc"));
+    ASSERT_TRUE(button);
+
+    // The reply goes to the sender alone: no Bcc choice, but the button
+    // leaves with its words rather than vanishing.
+    choices.pressReplyAll();
+    ASSERT_FALSE(choices.offersBcc());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->property("text").toString(), "Move Dana to Bcc");
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button && !button->isVisible(); }));
+    // The other choice's new words come in rather than replace the old.
+    const QPointer<QQuickItem> replyAll = chipText(w.window->contentItem(), QStringLiteral("Reply all"));
+    ASSERT_TRUE(replyAll);
+    choices.pressReplyAll();
+    ASSERT_TRUE(replyAll);
+    const auto words = [&] { return qvariant_cast<QQuickItem*>(replyAll->property("contentItem")); };
+    ASSERT_TRUE(words());
+    EXPECT_EQ(replyAll->property("text").toString(), "Reply to Dana only");
+    EXPECT_LT(words()->opacity(), 0.5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return replyAll && words()->opacity() == 1; }));
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "service/YourDataExport.h"
 #include "foundation/CodecDates.h"
+#include "foundation/JsonWriter.h"
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
 #include "model/AboutYouFile.h"
@@ -247,8 +248,17 @@ TEST(YourDataExport, DatesToTheSecond) {
         {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
         {std::numeric_limits<double>::infinity(), std::nullopt},
     };
+    // As the export writes a moment: a string, or a failed document.
+    const auto written = [](Timestamp t) -> std::optional<QString> {
+        const codec::DatesAsText asText;
+        JsonWriter w;
+        codec::writeDate(w, t);
+        if (w.failed())
+            return std::nullopt;
+        return QJsonDocument::fromJson("[" + w.takeText() + "]").array().at(0).toString();
+    };
     for (const auto& r : rows)
-        EXPECT_EQ(formatISO8601Seconds(Timestamp{r.seconds}), r.text) << r.seconds;
+        EXPECT_EQ(written(Timestamp{r.seconds}), r.text) << r.seconds;
 }
 
 } // namespace

@@ -522,28 +522,6 @@ TEST_F(SlackClientTest, ListingsReadTheirPagesByCursor) {
     EXPECT_EQ(asked.query.queryItemValue("limit"), "200");
     EXPECT_EQ(asked.query.queryItemValue("exclude_archived"), "true");
     EXPECT_FALSE(asked.query.hasQueryItem("cursor"));
-
-    // Partners: living people only, until a page says no more.
-    server.clearRequests();
-    const auto partners = run(client().directMessagePartners(5));
-    ASSERT_TRUE(partners.has_value());
-    const std::vector<std::pair<QString, QString>> expected{{"D1", "U1"}, {"D6", "U6"}};
-    EXPECT_EQ(*partners, expected);
-    ASSERT_EQ(server.requests().size(), 2u);
-    EXPECT_EQ(server.requests()[1].query.queryItemValue("cursor", QUrl::FullyDecoded), "page 2+");
-    EXPECT_TRUE(server.requests()[1].rawQuery.contains("page%202%2B"));
-
-    server.clearRequests();
-    EXPECT_TRUE(run(client().directMessagePartners(0))->empty());
-    EXPECT_TRUE(run(client().directMessagePartners(1)).has_value());
-    EXPECT_EQ(server.requests().size(), 1u);
-
-    // An error on a later page drops what came before.
-    server.on("GET", list, inTurn({ok(R"(,"channels":[{"id":"D1","user":"U1"}],"response_metadata":{"next_cursor":"x"})"),
-                                   Reply::json(200, R"({"ok":false,"error":"internal_error"})")}));
-    const auto broken = run(client().directMessagePartners(3));
-    ASSERT_FALSE(broken.has_value());
-    EXPECT_EQ(apiError(broken.error())->body, "internal_error");
 }
 
 TEST_F(SlackClientTest, MemberChannelsFollowTheCursorUpToThePagesAsked) {

@@ -82,11 +82,6 @@ TEST(SlackComparableText, PostedAndKeptFormsReadAlike) {
             << c.posted << " | " << c.kept;
 }
 
-TEST(SlackMentions, UserIdsInOrder) {
-    EXPECT_EQ(mentionedUserIDs(u"<@U1> and <@W2|bo> and <@> <@!x"), (TextList{"U1", "W2"}));
-    EXPECT_EQ(mentionedUserIDs(u"no mention @U1"), TextList{});
-}
-
 TEST(SlackNameHandles, CleansNamesAndOrdersLongestFirst) {
     EXPECT_EQ(slackNameHandles({"Ana Lu (she/her)", "Ana"}), (TextList{"ana lu", "ana"}));
     EXPECT_EQ(slackNameHandles({"A"}), TextList{});

@@ -310,9 +310,9 @@ TEST(CardTexts, ParkedCopies) {
     EXPECT_EQ(coreState(model).deferredIncoming().at("a").title, "Third");
 
     // Taken: merged into the list now; dropped: gone without a trace.
-    triage::takeDeferredIncoming(model, QStringLiteral("a"));
-    triage::dropDeferredIncoming(model, QStringLiteral("b"));
-    triage::takeDeferredIncoming(model, QStringLiteral("new"));
+    takeDeferredIncoming(model, QStringLiteral("a"));
+    dropDeferredIncoming(model, QStringLiteral("b"));
+    takeDeferredIncoming(model, QStringLiteral("new"));
     EXPECT_EQ(findLoop(model, QStringLiteral("a"))->title, "Third");
     EXPECT_EQ(findLoop(model, QStringLiteral("b"))->title, "First");
     ASSERT_TRUE(findLoop(model, QStringLiteral("new")));
@@ -320,8 +320,8 @@ TEST(CardTexts, ParkedCopies) {
     EXPECT_EQ(changes, 7);
 
     // Nothing parked: nothing happens.
-    triage::takeDeferredIncoming(model, QStringLiteral("a"));
-    triage::dropDeferredIncoming(model, QStringLiteral("zzz"));
+    takeDeferredIncoming(model, QStringLiteral("a"));
+    dropDeferredIncoming(model, QStringLiteral("zzz"));
     EXPECT_EQ(changes, 7);
     EXPECT_EQ(coreState(model).loops().size(), 3u);
 }

@@ -385,7 +385,8 @@ TEST(InboxRead, NeverFromMutesByAddressAlwaysAndByCompanyOnlyStrangers) {
     MailWorld w;
     coreState(*w.model).mutatePrefs([](Preferences& p) {
         p.neverFrom = {QStringLiteral("ana@acme.example"), QStringLiteral("org:acme.example")};
-        p.priorityPeople = {QStringLiteral("ana@acme.example"), QStringLiteral("bo@eu.acme.example")};
+        p.priorityPeople = {QStringLiteral("ana@acme.example"), QStringLiteral("bo@eu.acme.example"),
+                            QStringLiteral("name:fay cole")};
     });
     struct Case {
         const char* id;
@@ -397,6 +398,7 @@ TEST(InboxRead, NeverFromMutesByAddressAlwaysAndByCompanyOnlyStrangers) {
         {"stranger", "Cy <cy@acme.example>", QStringLiteral("acme.example"), true},
         {"sub", "Di <di@eu.acme.example>", QStringLiteral("acme.example"), true},
         {"known", "Bo <bo@eu.acme.example>", QStringLiteral("acme.example"), false}, // a priority person
+        {"named", "Fay Cole <fay@acme.example>", QStringLiteral("acme.example"), false}, // one by her name
         {"other", "Ed <ed@notacme.example>", std::nullopt, false},
     };
     for (const Case& c : cases) {

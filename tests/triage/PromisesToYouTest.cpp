@@ -129,7 +129,6 @@ TEST(PromisesToYou, CheckDates) {
 
     // A day the calendar cannot form falls back to two days on.
     const Timestamp far{1e300};
-    EXPECT_EQ(triage::nineOClock(far), std::nullopt);
     EXPECT_EQ(triage::owedCheckDate(far, far), far + 172800);
 }
 

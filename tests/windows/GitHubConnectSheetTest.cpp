@@ -270,8 +270,7 @@ TEST(GitHubConnectSheet, TheDeviceSignInEndsWhenTheUserLeavesForTheTokenGuideOrC
         EXPECT_EQ(w.server.count(QStringLiteral("/github-web/login/device/code")), 1);
 
         if (tokenInstead) {
-            EXPECT_EQ(page.tokenInstead(), QStringLiteral("Use a token instead"));
-            page.useGitHubToken();
+            page.gitHubSheet()->useToken();
             ASSERT_TRUE(page.setupGuide());
             EXPECT_EQ(page.gitHubSheet(), nullptr);
             EXPECT_EQ(page.setup(), SetupSheet::github);

@@ -10,6 +10,7 @@
 #include "model/records/Meeting.h"
 #include "windows/pages/NotebookBrief.h"
 #include "windows/pages/NotebookEnded.h"
+#include "windows/pages/NotebookFrame.h"
 #include "windows/pages/NotebookToDo.h"
 
 #include "model/CoreState.h"
@@ -84,6 +85,7 @@ TEST(NotebookBriefWords, AnItemReadsItsGistElseItsTitleWithoutReplyPrefixes) {
     EXPECT_EQ(briefItemText(loop), QStringLiteral("Send the numbers"));
 }
 
+// The brief's Join opens the meeting's link only when it is https with a host.
 TEST(NotebookBriefWords, OnlyHttpsLinksWithAHostOpen) {
     const struct {
         const char* link;
@@ -94,7 +96,9 @@ TEST(NotebookBriefWords, OnlyHttpsLinksWithAHostOpen) {
         {"file:///etc/passwd", false},                  {"smb://server/share", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(httpsLink(Url(QString::fromLatin1(c.link))).has_value(), c.opens) << c.link;
+        Meeting meeting;
+        meeting.joinURL = Url(QString::fromLatin1(c.link));
+        EXPECT_EQ(notebookJoinLink(meeting).has_value(), c.opens) << c.link;
     }
 }
 

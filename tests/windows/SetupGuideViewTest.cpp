@@ -133,7 +133,7 @@ Window {
     for (const SetupSheet sheet : {SetupSheet::slack, SetupSheet::linear, SetupSheet::github}) {
         page.openSetup(sheet);
         if (sheet == SetupSheet::github)
-            page.useGitHubToken();
+            page.gitHubSheet()->useToken();
         ASSERT_TRUE(page.setupGuide());
         const QString title = page.setupGuide()->title();
         EXPECT_TRUE(test::spinUntil([&] { return showsLine(view.window, title); })) << title.toStdString();
@@ -167,12 +167,12 @@ TEST(SetupGuideView, TheFirstRunShowsTheGuidesAndGitHubsTokenGuideInPlaceOfItsCo
     flow.setSetup(QStringLiteral("github"));
     EXPECT_EQ(frame.setupGuide(), nullptr);
     EXPECT_FALSE(page.setupText().isEmpty());
-    EXPECT_EQ(page.tokenInstead(), QStringLiteral("Use a token instead"));
-    page.useGitHubToken();
+    ASSERT_TRUE(page.gitHubSheet()) << "its sheet offers the token instead";
+    page.gitHubSheet()->useToken();
     ASSERT_TRUE(page.tokenGuide());
     EXPECT_EQ(page.tokenGuide()->title(), QStringLiteral("Connect GitHub"));
     EXPECT_EQ(page.setupText(), QString());
-    EXPECT_EQ(page.tokenInstead(), QString());
+    EXPECT_EQ(page.gitHubSheet(), nullptr);
     page.tokenGuide()->cancel();
     EXPECT_EQ(flow.setup(), QString());
     EXPECT_EQ(page.tokenGuide(), nullptr);

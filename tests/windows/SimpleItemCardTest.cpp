@@ -478,7 +478,7 @@ TEST(SimpleItemCard, CtrlReturnTwiceOnADraftWithAnAmountPointsFirstThenSends) {
     window.refresh();
     ASSERT_FALSE(window.panelLayout());
     ASSERT_EQ(window.card()->loopId(), item.id);
-    EXPECT_FALSE(window.itemBody()->body().hasChosen());
+    EXPECT_FALSE(window.itemBody()->body().chosen().has_value());
     EXPECT_EQ(str(window.card()->primaryTitle()), "Send");
 
     EXPECT_TRUE(window.key(nullptr, Qt::Key_Return, Qt::ControlModifier, QString(), false));

@@ -10,6 +10,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/Text.h"
+#include "ui/ShortcutsSheet.h"
 
 #include <Qt>
 
@@ -96,7 +97,7 @@ TEST_F(SimpleKeysWorld, KeysOverFieldsPagesSettingsAndModifiers) {
 TEST_F(SimpleKeysWorld, QuestionMarkWithShiftOpensTheSheet) {
     EXPECT_TRUE(type(u'?', Qt::ShiftModifier));
     EXPECT_TRUE(window.showsShortcuts);
-    EXPECT_EQ(windows::simpleShortcutRows().size(), 14u);
+    EXPECT_EQ(simpleLookShortcuts().size(), 14u);
 }
 
 TEST_F(SimpleKeysWorld, TypingInAFieldChangesNothing) {

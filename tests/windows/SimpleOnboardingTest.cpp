@@ -103,16 +103,12 @@ class SimpleRun : public test::TempHome {
 TEST(SimpleOnboardingPages, NumbersAndStartPages) {
     const struct {
         qint64 number;
-        std::optional<SP> page;
         SP chosen;
     } cases[] = {
-        {-1, std::nullopt, SP::connect}, {3, std::nullopt, SP::connect}, {7, SP::connect, SP::connect},
-        {8, SP::people, SP::people},     {9, SP::day, SP::day},          {12, std::nullopt, SP::day},
+        {-1, SP::connect}, {3, SP::connect}, {7, SP::connect}, {8, SP::people}, {9, SP::day}, {12, SP::day},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(simplePageFromNumber(c.number), c.page) << c.number;
+    for (const auto& c : cases)
         EXPECT_EQ(simplePageChosenBy(c.number), c.chosen) << c.number;
-    }
 }
 
 TEST_F(SimpleRun, StartsWhereTheDefaultsKeySaysElseResumesTheSavedPage) {

@@ -187,6 +187,7 @@ class MeetingsPageState : public QObject {
     NotebookWritingView* writingPane() const { return writingPane_; }
 
     const std::vector<MeetingRecord>& records() const { return records_; }
+    // The record shown and the meeting to come chosen (for tests).
     const std::optional<QString>& openID() const { return openID_; }
     const std::optional<QString>& upcomingID() const { return upcomingID_; }
     const MeetingListRows& rows() const { return rows_; }

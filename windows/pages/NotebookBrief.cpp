@@ -36,8 +36,6 @@ QString briefItemText(const Loop& loop) {
     return stripReplyPrefixes(loop.title);
 }
 
-std::optional<Url> httpsLink(const Url& url) { return secureWebLink(url.text); }
-
 BriefBar briefBar(bool joinable, bool canStartNotes) {
     if (joinable)
         return canStartNotes ? BriefBar::startAndJoin : BriefBar::join;

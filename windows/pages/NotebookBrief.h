@@ -39,10 +39,6 @@ std::optional<QString> startingSoonWords(Timestamp start, Timestamp now);
 // and forward prefixes.
 QString briefItemText(const Loop& loop);
 
-// An https link with a host, as the brief and its panes open them; none for
-// any other link.
-std::optional<Url> httpsLink(const Url& url);
-
 // The buttons of the brief's bar, by the join link and whether notes can
 // start: "Start notes" and "Join & start notes", "Join" alone, "Start notes"
 // alone, or no bar.

@@ -49,12 +49,6 @@ void MeetingEndedPane::refresh() {
     emit changed();
 }
 
-std::optional<QString> MeetingEndedPane::endedWords() const {
-    if (meeting_.start)
-        return std::nullopt;
-    return endedAtWords(meeting_.end);
-}
-
 std::optional<QString> MeetingEndedPane::meta() const {
     const QString when = meeting_.start
                              ? meetingTimeLine(*meeting_.start, meeting_.end, coreState(model_).exactNow)

@@ -59,8 +59,6 @@ class MeetingEndedPane : public QObject {
 
     const EndedMeeting& meeting() const { return meeting_; }
     const QString& title() const { return meeting_.title; }
-    // "Ended 3:30 PM" without a start; else none (the page's time line).
-    std::optional<QString> endedWords() const;
     // The meta line: "Ended 3:30 PM" (no start) or the time line, then the
     // people by first name.
     std::optional<QString> meta() const;

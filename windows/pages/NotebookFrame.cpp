@@ -59,11 +59,6 @@ std::optional<Url> notebookJoinLink(const Meeting& meeting) {
     return secureWebLink(meeting.joinURL->text);
 }
 
-bool openNotebookJoinLink(const Meeting& meeting) {
-    const std::optional<Url> link = notebookJoinLink(meeting);
-    return link && openOutsideLink(*link);
-}
-
 NotebookFrame::NotebookFrame(QObject* parent) : QObject(parent) {}
 
 void NotebookFrame::setTitle(const QString& title) {

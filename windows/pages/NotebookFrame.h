@@ -42,8 +42,6 @@ QString writingUpText(double progress);
 // The link "Join" opens: the meeting's call link when it is https with a
 // host; none otherwise, and then "Join" is not shown.
 std::optional<Url> notebookJoinLink(const Meeting& meeting);
-// Opens the join link through the link opener; false without one.
-bool openNotebookJoinLink(const Meeting& meeting);
 
 // What a pane gives its frame. Panes change it as they redraw; the frame
 // keeps nothing else.

@@ -108,6 +108,7 @@ class VoiceSetupView : public QObject {
     VoiceSetupView(AppModel& model, Dictation& dictation, bool typing, QObject* parent = nullptr);
     ~VoiceSetupView() override;
 
+    // The steps as records (for tests: the view reads `steps`).
     const std::vector<VoiceSetupStep>& stepList() const { return steps_; }
     QVariantList steps() const;
     VoiceReadiness readiness() const { return readiness_; }

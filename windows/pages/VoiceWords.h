@@ -77,7 +77,6 @@ class VoiceWordsState : public QObject {
     int focus() const { return focus_; }
     // Focus moved; away from an empty "heard as…" field it closes.
     void setFocus(int field);
-    const std::optional<QString>& addingTo() const { return addingTo_; }
     bool showsHeard() const;
     QVariantList groups() const;
     bool showsLearnedNote() const;

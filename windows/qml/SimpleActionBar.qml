@@ -17,7 +17,8 @@ Item {
     // lined up.
     function openMore() {
         moreMenu.entries = root.card.moreEntries
-        moreMenu.popup(more, more.width - moreMenu.width, more.height + root.layout.menuGap)
+        const at = root.card.menuOrigin(more.width, more.height, moreMenu.width)
+        moreMenu.popup(more, at.x, at.y)
     }
 
     Row {
@@ -184,7 +185,8 @@ Item {
         target: root.card
         function onLaterMenuAsked() {
             laterMenu.entries = root.card.laterEntries()
-            laterMenu.popup(more, more.width - laterMenu.width, more.height + root.layout.menuGap)
+            const at = root.card.menuOrigin(more.width, more.height, laterMenu.width)
+            laterMenu.popup(more, at.x, at.y)
         }
     }
 }
