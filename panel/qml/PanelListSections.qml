@@ -20,22 +20,22 @@ ListView {
     property bool finalList: false
 
     spacing: sections ? sections.spacing : 8
-    // A part that goes is drawn only inside the list: the list holds the
-    // height it had and gives it up with the same motion.
+    // A part that goes is drawn only inside the list, and only while the
+    // list is not laid out again (a new layout lets it go at once): the
+    // list keeps the height it had until the part's motion has ended.
     property real held: 0
     implicitHeight: Math.max(contentHeight, held)
     Connections {
         target: root.sections
         function onRowsAboutToBeRemoved() {
-            root.held = root.height
-            closingUp.restart()
+            root.held = Math.max(root.held, root.height)
+            letGo.restart()
         }
     }
-    PanelAnimation {
-        id: closingUp
-        target: root
-        property: "held"
-        to: 0
+    Timer {
+        id: letGo
+        interval: Theme.changeDuration
+        onTriggered: root.held = 0
     }
     interactive: false
     boundsBehavior: Flickable.StopAtBounds
@@ -58,10 +58,16 @@ ListView {
            root.contentItem.mapFromItem(scroller, 0, 0).y) : 0
     readonly property real viewHeight: scroller ? scroller.height : 0
 
-    // Parts shown with the list stand at once; later ones come with their
-    // motion.
+    // Parts shown with the list stand at once, and so do those that its
+    // first moments bring (the list fills over a few turns as its models
+    // follow each other); later ones come and go with their motion, and
+    // only then do the others make room or close up.
     property bool settled: false
-    Component.onCompleted: Qt.callLater(() => settled = true)
+    Timer {
+        interval: Theme.changeDuration
+        running: true
+        onTriggered: root.settled = true
+    }
 
     model: root.sections
     delegate: Loader {
@@ -106,11 +112,13 @@ ListView {
         PanelAnimation { property: "shown"; to: 1 }
     }
     remove: Transition {
+        enabled: root.settled
         PropertyAction { property: "leaving"; value: true }
         PanelAnimation { property: "shown"; to: 0 }
     }
     // The parts under one that comes or goes make room or close up.
     displaced: Transition {
+        enabled: root.settled
         PanelAnimation { property: "y" }
     }
 
