@@ -280,7 +280,8 @@ TEST_F(PanelListSectionsView, APartComingOnceTheListStandsFadesInAndThoseMadeWit
     ASSERT_FALSE(hasPart("dayReview"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !leaving || !leaving->isVisible() || !leaving->parentItem(); }, 3000));
     EXPECT_GE(flagged.count(), 1) << "the review is drawn as it goes";
-    // A part let go before its motion ends stops at the fade's first steps.
+    // A part let go before its motion ends would stop at the fade's first
+    // steps; this one fades past halfway.
     EXPECT_LT(faintest[added], 0.5) << "the review fades out as it goes";
 }
 
