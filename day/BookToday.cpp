@@ -201,8 +201,8 @@ void day::BookTodayModel::refresh() {
 }
 
 void day::BookTodayModel::placeOpenRows() {
-    const qsizetype shown =
-        showsAll_ ? qsizetype(open_.size()) : std::min<qsizetype>(qsizetype(open_.size()), kBookOpenShown);
+    const qsizetype shown = showsAllOpen_ ? qsizetype(open_.size())
+                                          : std::min<qsizetype>(qsizetype(open_.size()), kBookOpenShown);
     const QHash<QString, QString> plans = bookPlanLines(model_, open_);
     // The rows drawn now go once the view has let go of them.
     for (auto& row : openRows_)
@@ -214,7 +214,7 @@ void day::BookTodayModel::placeOpenRows() {
         openRows_.push_back(std::make_unique<BookOpenRowModel>(
             model_, loop, plan == plans.constEnd() ? std::nullopt : std::optional<QString>(*plan), false));
     }
-    more_ = showMore(qsizetype(open_.size()), showsAll_);
+    more_ = showMore(qsizetype(open_.size()), showsAllOpen_);
 }
 
 void day::BookTodayModel::refreshClock() {
@@ -223,7 +223,7 @@ void day::BookTodayModel::refreshClock() {
 }
 
 void day::BookTodayModel::toggleShowsAll() {
-    showsAll_ = !showsAll_;
+    showsAllOpen_ = !showsAllOpen_;
     placeOpenRows();
     emit changed();
 }
