@@ -34,6 +34,7 @@
 #include "model/records/HandOffNote.h"
 #include "model/records/InviteClash.h"
 #include "model/records/PullDetails.h"
+#include "model/records/Stance.h"
 
 #include <functional>
 #include <vector>
@@ -165,6 +166,14 @@ ComponentCase panelCase(const char* state, Setup setup, QSize size = QSize(720, 
 const GalleryCases itemPanelCases{[] {
     std::vector<ComponentCase> cases;
     cases.push_back(panelCase("reply", {}));
+    // Under the reply: what it commits the user to, and that Dana wrote
+    // while the item was put off.
+    cases.push_back(panelCase("stance-and-wrote-again", {[](brx::AppModel&, Loop& l) {
+                                                             l.stance = brx::Stance{
+                                                                 QStringLiteral("Promises both by Thursday"), true,
+                                                                 l.draft.value(), std::nullopt};
+                                                             l.wroteWhileAside = still().now() + 20 * 3600;
+                                                         }}));
     cases.push_back(panelCase("editing-marks", {[](brx::AppModel&, Loop& l) {
                                                     l.draft = QStringLiteral(
                                                         "Hi Dana,\nThe total comes to $4,200 with the new rates.");

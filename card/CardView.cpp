@@ -37,7 +37,6 @@
 #include "sending/PutOff.h"
 #include "triage/Answers.h"
 #include "triage/LongThreads.h"
-#include "triage/SnoozeOption.h"
 #include "triage/TheyPromised.h"
 #include "ui/CardLabels.h"
 #include "ui/CardReasons.h"
@@ -234,8 +233,6 @@ void LoopCardView::loopsChanged() {
         refresh();
         return;
     }
-    if (wroteAgain_)
-        wroteAgain_->refresh();
     if (fixParts_)
         fixParts_->refresh();
     draft_->refresh();
@@ -243,8 +240,6 @@ void LoopCardView::loopsChanged() {
 }
 
 void LoopCardView::refresh() {
-    if (wroteAgain_)
-        wroteAgain_->refresh();
     if (fixParts_)
         fixParts_->refresh();
     const Loop* stored = findLoop(model_, loopId_);
@@ -703,11 +698,8 @@ triage::WroteAgainLineModel* LoopCardView::wroteAgain() {
     if (!wroteAgain_) {
         AppModel* model = &model_;
         const QString id = loopId_;
-        const auto line = [model, id]() -> std::optional<QString> {
-            const Loop* card = findLoop(*model, id);
-            return card ? triage::wroteAgainAsideLine(*model, *card) : std::nullopt;
-        };
-        wroteAgain_ = new triage::WroteAgainLineModel({line, [model, id] { sending::keepAside(*model, id); }}, wroteAgainSize(), this);
+        wroteAgain_ = triage::WroteAgainLineModel::forCard(
+            model_, id, [model, id] { sending::keepAside(*model, id); }, wroteAgainSize(), this);
     }
     return wroteAgain_;
 }

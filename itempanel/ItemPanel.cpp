@@ -7,6 +7,7 @@
 #include "agents/NextPromptComposer.h"
 #include "card/AgentAnswerRow.h"
 #include "day/CalendarPreview.h"
+#include "day/StanceLines.h"
 #include "foundation/APIError.h"
 #include "itempanel/HandOffRows.h"
 #include "itempanel/ItemBody.h"
@@ -31,7 +32,9 @@
 #include "model/ModelParts.h"
 #include "model/PanelTouch.h"
 #include "sending/InHandNotes.h"
+#include "sending/PutOff.h"
 #include "triage/InviteClash.h"
+#include "triage/WroteAgainLine.h"
 
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -204,14 +207,21 @@ void ItemPanelModel::remakeAgentParts() {
     partsFor_ = card ? card->id : QString();
     QObject* oldQuestions = std::exchange(questions_, nullptr);
     QObject* oldComposer = std::exchange(promptComposer_, nullptr);
+    QObject* oldStance = std::exchange(stance_, nullptr);
+    QObject* oldWroteAgain = std::exchange(wroteAgain_, nullptr);
     if (card) {
         const ItemAgentParts parts = makeItemAgentParts(model_, *card, this);
         questions_ = parts.questions;
         promptComposer_ = parts.promptComposer;
+        const QString id = card->id;
+        AppModel* model = &model_;
+        stance_ = new DraftStanceView(model_, id, this);
+        wroteAgain_ = triage::WroteAgainLineModel::forCard(
+            model_, id, [model, id] { sending::keepAside(*model, id); }, list::ItemPanelLayout::wroteAgainSize, this);
     }
     emit partsChanged();
     // The old ones go once the view has let go of them.
-    for (QObject* old : {oldQuestions, oldComposer})
+    for (QObject* old : {oldQuestions, oldComposer, oldStance, oldWroteAgain})
         if (old)
             old->deleteLater();
 }
@@ -321,8 +331,8 @@ void ItemPanelModel::remakePicker() {
 
 void ItemPanelModel::refresh() {
     const Loop* card = body_->loop();
-    const auto seen = std::make_tuple(hasItem_, shown_, clusterLabel_, place_, loopId(), glassSea(), onPage(),
-                                      windowActive(), fadeHeight(), laterOpen());
+    const auto seen = std::make_tuple(hasItem_, shown_, clusterLabel_, place_, pickerShown_, loopId(), glassSea(),
+                                      onPage(), windowActive(), fadeHeight(), laterOpen());
     hasItem_ = card != nullptr;
     list::ItemPanelSlots shown;
     QString label;
@@ -351,9 +361,12 @@ void ItemPanelModel::refresh() {
                                body_->laterPickerSize(), body_->laterPanelSize());
     shown_ = shown;
     clusterLabel_ = label;
-    place_ = place;
-    if (seen != std::make_tuple(hasItem_, shown_, clusterLabel_, place_, loopId(), glassSea(), onPage(),
-                                windowActive(), fadeHeight(), laterOpen()))
+    // A closing picker stays where it stood while it fades out.
+    pickerShown_ = !place.placement.isEmpty();
+    if (pickerShown_)
+        place_ = place;
+    if (seen != std::make_tuple(hasItem_, shown_, clusterLabel_, place_, pickerShown_, loopId(), glassSea(),
+                                onPage(), windowActive(), fadeHeight(), laterOpen()))
         emit changed();
 }
 

@@ -28,6 +28,8 @@ Q_MOC_INCLUDE("agents/AgentQuestionsModel.h")
 class AppModel;
 class CalendarPreviewView;
 Q_MOC_INCLUDE("day/CalendarPreview.h")
+class DraftStanceView;
+Q_MOC_INCLUDE("day/StanceLines.h")
 class HandOffRowsView;
 Q_MOC_INCLUDE("itempanel/HandOffRows.h")
 class HandOffPickerView;
@@ -59,6 +61,11 @@ Q_MOC_INCLUDE("itempanel/ThenTray.h")
 struct Loop;
 struct PanelButtons;
 
+namespace triage {
+class WroteAgainLineModel;
+}
+Q_MOC_INCLUDE("triage/WroteAgainLine.h")
+
 namespace windows {
 class ItemBody;
 }
@@ -76,12 +83,15 @@ struct ItemPanelLayout {
     static constexpr double clusterTop = 21;
     static constexpr double clusterSpacing = 2;
     static constexpr double clusterPadding = 3;
-    static constexpr double clusterRadius = 8;
+    static constexpr double clusterShadowRadius = 8;
     static constexpr double clusterShadowOpacity = 0.08;
     static constexpr double clusterShadowY = 2;
     static constexpr double pickerBarOffset = 44;
     static constexpr double pickerScaleFrom = 0.94;
     static constexpr double writingMinHeight = 54;
+    static constexpr double replySpacing = 8;
+    // The size of the wrote-again line under the reply.
+    static constexpr double wroteAgainSize = 13;
     static constexpr double headlineSpacing = 6;
 };
 
@@ -161,8 +171,10 @@ class ItemPanelModel : public QObject {
     // The fade at the bottom of the scrolled column.
     Q_PROPERTY(double fadeHeight READ fadeHeight NOTIFY changed)
 
-    // The Later picker.
+    // The Later picker: whether it shows, and where it stands and grows from
+    // (kept from its last showing while it goes).
     Q_PROPERTY(bool laterOpen READ laterOpen NOTIFY changed)
+    Q_PROPERTY(bool pickerShown READ pickerShown NOTIFY changed)
     Q_PROPERTY(QString pickerPlacement READ pickerPlacement NOTIFY changed)
     Q_PROPERTY(QPointF pickerOrigin READ pickerOrigin NOTIFY changed)
     Q_PROPERTY(QString pickerGrowsFrom READ pickerGrowsFrom NOTIFY changed)
@@ -181,6 +193,10 @@ class ItemPanelModel : public QObject {
     Q_PROPERTY(brx::InHandNotesView* inHandNotes READ inHandNotes CONSTANT)
     Q_PROPERTY(brx::PanelActionRowView* actionRow READ actionRow CONSTANT)
     Q_PROPERTY(brx::ReplyComposerView* composer READ composer CONSTANT)
+    // Under the reply: what the draft commits the user to, and the line that
+    // the person wrote while the item was put off; made for each item.
+    Q_PROPERTY(brx::DraftStanceView* stance READ stance NOTIFY partsChanged)
+    Q_PROPERTY(brx::triage::WroteAgainLineModel* wroteAgain READ wroteAgain NOTIFY partsChanged)
     Q_PROPERTY(brx::PanelRecipientsView* recipients READ recipients CONSTANT)
     Q_PROPERTY(bool showsContext READ showsContext NOTIFY changed)
     Q_PROPERTY(brx::ItemContextSectionsView* context READ context CONSTANT)
@@ -197,12 +213,13 @@ class ItemPanelModel : public QObject {
     Q_PROPERTY(double clusterTop READ clusterTop CONSTANT)
     Q_PROPERTY(double clusterSpacing READ clusterSpacing CONSTANT)
     Q_PROPERTY(double clusterPadding READ clusterPadding CONSTANT)
-    Q_PROPERTY(double clusterRadius READ clusterRadius CONSTANT)
+    Q_PROPERTY(double clusterShadowRadius READ clusterShadowRadius CONSTANT)
     Q_PROPERTY(double clusterShadowOpacity READ clusterShadowOpacity CONSTANT)
     Q_PROPERTY(double clusterShadowY READ clusterShadowY CONSTANT)
     Q_PROPERTY(double pickerBarOffset READ pickerBarOffset CONSTANT)
     Q_PROPERTY(double pickerScaleFrom READ pickerScaleFrom CONSTANT)
     Q_PROPERTY(double writingMinHeight READ writingMinHeight CONSTANT)
+    Q_PROPERTY(double replySpacing READ replySpacing CONSTANT)
     Q_PROPERTY(double headlineSpacing READ headlineSpacing CONSTANT)
 
   public:
@@ -238,6 +255,7 @@ class ItemPanelModel : public QObject {
     double fadeHeight() const;
 
     bool laterOpen() const;
+    bool pickerShown() const { return pickerShown_; }
     QString pickerPlacement() const { return place_.placement; }
     QPointF pickerOrigin() const { return place_.origin; }
     QString pickerGrowsFrom() const { return place_.growsFrom; }
@@ -251,6 +269,8 @@ class ItemPanelModel : public QObject {
     InHandNotesView* inHandNotes() const { return inHandNotes_; }
     PanelActionRowView* actionRow() const { return actionRow_; }
     ReplyComposerView* composer() const { return composer_; }
+    DraftStanceView* stance() const { return stance_; }
+    triage::WroteAgainLineModel* wroteAgain() const { return wroteAgain_; }
     PanelRecipientsView* recipients() const { return recipients_; }
     bool showsContext() const { return shown_.context; }
     ItemContextSectionsView* context() const { return context_; }
@@ -266,12 +286,13 @@ class ItemPanelModel : public QObject {
     static double clusterTop() { return list::ItemPanelLayout::clusterTop; }
     static double clusterSpacing() { return list::ItemPanelLayout::clusterSpacing; }
     static double clusterPadding() { return list::ItemPanelLayout::clusterPadding; }
-    static double clusterRadius() { return list::ItemPanelLayout::clusterRadius; }
+    static double clusterShadowRadius() { return list::ItemPanelLayout::clusterShadowRadius; }
     static double clusterShadowOpacity() { return list::ItemPanelLayout::clusterShadowOpacity; }
     static double clusterShadowY() { return list::ItemPanelLayout::clusterShadowY; }
     static double pickerBarOffset() { return list::ItemPanelLayout::pickerBarOffset; }
     static double pickerScaleFrom() { return list::ItemPanelLayout::pickerScaleFrom; }
     static double writingMinHeight() { return list::ItemPanelLayout::writingMinHeight; }
+    static double replySpacing() { return list::ItemPanelLayout::replySpacing; }
     static double headlineSpacing() { return list::ItemPanelLayout::headlineSpacing; }
 
     // What the view measured: the whole panel, its scrolled content, and
@@ -298,8 +319,9 @@ class ItemPanelModel : public QObject {
 
   private:
     void refresh();
-    // The questions view and the composer of the item now shown, made anew
-    // for each item so that nothing picked or typed passes to the next.
+    // The questions view, the composer, the stance row and the wrote-again
+    // line of the item now shown, made anew for each item so that nothing
+    // picked or typed passes to the next.
     void remakeAgentParts();
     void remakePicker();
     void dropPicker();
@@ -313,6 +335,8 @@ class ItemPanelModel : public QObject {
     LaterPickerModel* picker_ = nullptr;
     AgentQuestionsModel* questions_ = nullptr;
     NextPromptComposerModel* promptComposer_ = nullptr;
+    DraftStanceView* stance_ = nullptr;
+    triage::WroteAgainLineModel* wroteAgain_ = nullptr;
     QString partsFor_;
     PanelHeadlineView* headline_;
     PanelMessageView* message_;
@@ -332,6 +356,7 @@ class ItemPanelModel : public QObject {
     list::ItemPanelSlots shown_;
     QString clusterLabel_;
     list::LaterPickerPlace place_;
+    bool pickerShown_ = false;
     QString notesFor_;
     QString clashFor_;
 };

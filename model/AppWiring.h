@@ -305,8 +305,9 @@ struct AppWiring {
     // Saves the edit still open on the card `id` before it is sent
     // (card/EditBar.h).
     std::function<void(AppModel&, const QString& id)> saveEditBeforeSend;
-    // The line of the failing sources that the day's final notes show
-    // (panel/SourceHealthLine.h), owned by `parent`.
+    // The line of the failing sources that the day's final notes and the
+    // day book's clear line show (panel/SourceHealthLine.h), owned by
+    // `parent`.
     std::function<QObject*(AppModel&, QObject* parent)> sourceHealthLine;
     // The ask page the panel shows in its main area (capture/AskView.h),
     // owned by `parent`; `inWindow` while the panel is the main window.

@@ -99,6 +99,8 @@ void DeckViewModel::refresh() {
     emit changed();
 }
 
+LoopCardView* DeckViewModel::card() const { return card_.data(); }
+
 QString DeckViewModel::cardTitle() const {
     const Loop* loop = shown_.current ? findLoop(model_, *shown_.current) : nullptr;
     return loop ? loop->displayTitle() : QString();

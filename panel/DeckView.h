@@ -104,7 +104,7 @@ class DeckViewModel : public QObject {
     QString backText() const { return QStringLiteral("Back to the list (esc)"); }
     QString backHelp() const { return QStringLiteral("Stop going through them; the cards stay on your list"); }
     bool running() const { return shown_.current.has_value(); }
-    LoopCardView* card() const { return card_.data(); }
+    LoopCardView* card() const;
     QString cardId() const { return shown_.current.value_or(QString()); }
     QString cardTitle() const;
     QString cardCounterpart() const;

@@ -317,6 +317,8 @@ void onContextChange(AppModel& model, QObject* receiver, const std::function<voi
     QObject::connect(&coreState(model), &CoreState::meetingsChanged, receiver, again);
     QObject::connect(&coreState(model), &CoreState::prefsChanged, receiver, again);
     QObject::connect(&dayState(model), &DayState::weekMeetingsChanged, receiver, again);
+    // The earlier exchanges are the person's entries of the history.
+    QObject::connect(&listState(model), &ListState::activityChanged, receiver, again);
 }
 
 void openActivityOriginal(AppModel& model, const QUuid& entry) {

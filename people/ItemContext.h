@@ -124,7 +124,7 @@ std::vector<EarlierSection> earlierSections(const std::vector<EarlierExchange>& 
 
 // Calls `again` (in `receiver`'s lifetime) whenever what the context of an
 // item reads may have changed: the items, the shown moment, the meetings of
-// the calendar and the user's own name.
+// the calendar, the user's own name and the history.
 void onContextChange(AppModel& model, QObject* receiver, const std::function<void()>& again);
 
 // Opens the original message of the activity entry `entry` (its Slack

@@ -1,5 +1,8 @@
 #include "triage/WroteAgainLine.h"
 
+#include "model/CoreState.h"
+#include "model/ModelLoops.h"
+#include "triage/SnoozeOption.h"
 #include "ui/Theme.h"
 
 namespace brx::triage {
@@ -7,6 +10,20 @@ namespace brx::triage {
 WroteAgainLineModel::WroteAgainLineModel(Source source, double size, QObject* parent)
     : QObject(parent), source_(std::move(source)), size_(size) {
     refresh();
+}
+
+WroteAgainLineModel* WroteAgainLineModel::forCard(AppModel& model, const QString& id,
+                                                  std::function<void()> keepAside, double size, QObject* parent) {
+    AppModel* owner = &model;
+    const auto line = [owner, id]() -> std::optional<QString> {
+        const Loop* card = findLoop(*owner, id);
+        return card ? wroteAgainAsideLine(*owner, *card) : std::nullopt;
+    };
+    auto* made = new WroteAgainLineModel({line, std::move(keepAside)}, size, parent);
+    CoreState& core = coreState(model);
+    connect(&core, &CoreState::loopsChanged, made, &WroteAgainLineModel::refresh);
+    connect(&core, &CoreState::shownNowChanged, made, &WroteAgainLineModel::refresh);
+    return made;
 }
 
 void WroteAgainLineModel::setSize(double size) {
@@ -39,6 +56,8 @@ void WroteAgainLineModel::refresh() {
     std::optional<QString> text = source_.line ? source_.line() : std::nullopt;
     if (text == text_)
         return;
+    if (text_)
+        lastText_ = *text_;
     text_ = std::move(text);
     emit changed();
 }

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include "model/ModelParts.h"
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
@@ -38,9 +39,14 @@ class WroteAgainLineModel : public QObject {
     };
     // `size`: the font size the card chose, in the kit's pixels.
     WroteAgainLineModel(Source source, double size, QObject* parent = nullptr);
+    // The line of the card `id`, read again whenever the list or the clock
+    // moves: the remembered moment passes, or the day of its words turns.
+    static WroteAgainLineModel* forCard(AppModel& model, const QString& id, std::function<void()> keepAside,
+                                        double size, QObject* parent);
 
     bool shown() const { return text_.has_value(); }
-    QString text() const { return text_.value_or(QString()); }
+    // The line shown, or the last one while it fades out.
+    QString text() const { return text_.value_or(lastText_); }
     double size() const { return size_; }
     void setSize(double size);
     static QString separator() { return QStringLiteral("\u00B7"); }
@@ -70,6 +76,7 @@ class WroteAgainLineModel : public QObject {
     Source source_;
     double size_;
     std::optional<QString> text_;
+    QString lastText_;
     bool reduceMotion_ = false;
 };
 

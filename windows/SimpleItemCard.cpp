@@ -25,7 +25,6 @@
 #include "sending/PutAway.h"
 #include "sending/PutOff.h"
 #include "triage/Answers.h"
-#include "triage/SnoozeOption.h"
 #include "triage/ThreadBriefView.h"
 #include "triage/WroteAgainLine.h"
 #include "ui/Appearance.h"
@@ -259,11 +258,8 @@ void SimpleItemCardModel::remakeParts() {
         promptComposer_ = parts.promptComposer;
         brief_ = new ThreadBriefViewModel(model_, id, /*plain=*/true, 15, this);
         stance_ = new DraftStanceView(model_, id, this);
-        const auto line = [model, id]() -> std::optional<QString> {
-            const Loop* card = findLoop(*model, id);
-            return card ? triage::wroteAgainAsideLine(*model, *card) : std::nullopt;
-        };
-        wroteAgain_ = new triage::WroteAgainLineModel({line, [model, id] { sending::keepAside(*model, id); }}, 13, this);
+        wroteAgain_ = triage::WroteAgainLineModel::forCard(
+            model_, id, [model, id] { sending::keepAside(*model, id); }, 13, this);
     }
     emit partsChanged();
 }

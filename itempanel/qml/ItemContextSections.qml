@@ -85,6 +85,8 @@ Item {
             y: whoText.y + (whoText.height - height) / 2
             text: root.view.openTitle
             help: root.view.openHelp
+            titleSize: Theme.textSize(root.view.detailType, Theme.typeSize)
+            titleWeight: Font.DemiBold
             glassSea: root.view.glassSea
             onClicked: root.view.openOriginal()
         }
@@ -330,6 +332,8 @@ Item {
                         y: root.view.moreTop
                         text: section.modelData.more
                         help: section.modelData.moreHelp
+                        titleSize: Theme.textSize(root.view.detailType, Theme.typeSize)
+                        titleWeight: Font.DemiBold
                         glassSea: root.view.glassSea
                         onClicked: root.view.openEverything()
                     }

@@ -36,7 +36,15 @@ Item {
     component Kept: Loader {
         property bool wanted: false
         property bool made: false
-        visible: wanted
+        // A slot that fades comes and goes with the panel motion, keeping its
+        // room until its fade out ends.
+        property bool fades: false
+        visible: wanted || (fades && opacity > 0)
+        opacity: !fades || wanted ? 1 : 0
+        Behavior on opacity {
+            enabled: fades
+            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        }
         active: wanted || made
         onWantedChanged: if (wanted) made = true
         Component.onCompleted: if (wanted) made = true
@@ -140,19 +148,11 @@ Item {
                         visible: active
                         sourceComponent: NextPromptComposer { composer: root.panel.promptComposer }
                     }
-                    // The steps a coding agent handed over.
-                    Kept {
-                        wanted: root.panel.handOffRows.showsSteps
-                        width: column.width
-                        sourceComponent: ItemHandoffSteps {
-                            width: column.width
-                            view: root.panel.handOffRows
-                        }
-                    }
                     // 4: the reply, or "Writing a draft…", or in its place
                     // the hand-off picker or note.
                     Kept {
                         wanted: root.panel.replySlot === "handOffPicker"
+                        fades: true
                         width: column.width
                         sourceComponent: HandOffPicker {
                             width: column.width
@@ -162,6 +162,7 @@ Item {
                     }
                     Kept {
                         wanted: root.panel.replySlot === "handOffNote"
+                        fades: true
                         width: column.width
                         sourceComponent: HandOffNoteEditor {
                             width: column.width
@@ -181,16 +182,41 @@ Item {
                             }
                         }
                     }
+                    // The reply, what it commits the user to, and that the
+                    // person wrote while the item was put off.
                     Kept {
                         wanted: root.panel.replySlot === "composer" && root.panel.composer.shown
                         width: column.width
-                        sourceComponent: ReplyComposer { view: root.panel.composer }
+                        sourceComponent: Column {
+                            width: column.width
+                            spacing: root.panel.replySpacing
+                            ReplyComposer {
+                                width: parent.width
+                                view: root.panel.composer
+                            }
+                            // Each shows while it is drawn (it fades in and out).
+                            Loader {
+                                active: root.panel.stance !== null
+                                visible: item !== null && item.opacity > 0
+                                sourceComponent: DraftStance { stance: root.panel.stance }
+                            }
+                            Loader {
+                                width: parent.width
+                                active: root.panel.wroteAgain !== null
+                                visible: item !== null && item.opacity > 0
+                                sourceComponent: WroteAgainLine {
+                                    line: root.panel.wroteAgain
+                                    availableWidth: column.width
+                                }
+                            }
+                        }
                     }
                     // 5: the notes to the fix's reporters, scrolled to the
                     // top when they appear and when the panel opens on them.
                     Kept {
                         id: inHandSlot
                         wanted: root.panel.showsInHandNotes
+                        fades: true
                         width: column.width
                         onWantedChanged: if (wanted) scroll.bringToTop(inHandSlot)
                         Component.onCompleted: if (wanted) scroll.bringToTop(inHandSlot)
@@ -200,12 +226,11 @@ Item {
                         }
                     }
                     // 6, 7: the calendar hold and the move being offered,
-                    // each coming in with a fade.
+                    // each coming and going with a fade.
                     Kept {
                         wanted: root.panel.holdPreview.shown
+                        fades: true
                         width: column.width
-                        onVisibleChanged: if (visible) holdFade.restart()
-                        NumberAnimation on opacity { id: holdFade; running: false; from: 0; to: 1; duration: Theme.changeDuration }
                         sourceComponent: HoldPreviewView {
                             width: column.width
                             view: root.panel.holdPreview
@@ -213,12 +238,20 @@ Item {
                     }
                     Kept {
                         wanted: root.panel.movePreview.shown
+                        fades: true
                         width: column.width
-                        onVisibleChanged: if (visible) moveFade.restart()
-                        NumberAnimation on opacity { id: moveFade; running: false; from: 0; to: 1; duration: Theme.changeDuration }
                         sourceComponent: MovePreviewView {
                             width: column.width
                             view: root.panel.movePreview
+                        }
+                    }
+                    // 8: the steps a coding agent handed over.
+                    Kept {
+                        wanted: root.panel.handOffRows.showsSteps
+                        width: column.width
+                        sourceComponent: ItemHandoffSteps {
+                            width: column.width
+                            view: root.panel.handOffRows
                         }
                     }
                     // 9: who the reply goes to.
@@ -301,25 +334,26 @@ Item {
         width: root.columnWidth
         height: cluster.height
 
-        Rectangle {
+        Item {
             id: cluster
             anchors.right: parent.right
             width: clusterRow.implicitWidth + 2 * root.panel.clusterPadding
             height: clusterRow.implicitHeight + 2 * root.panel.clusterPadding
-            radius: root.panel.clusterRadius
-            color: Paper.messageOpaqueSurface
             onWidthChanged: root.panel.setClusterWidth(width)
             Accessible.role: Accessible.Grouping
             Accessible.name: root.panel.clusterLabel
 
-            // Its shadow: black at 8%, 2 down.
-            Rectangle {
-                z: -1
+            // A capsule of the opaque message surface with a soft shadow:
+            // black at 8%, radius 8, 2 down.
+            CardSurface {
+                id: clusterSurface
                 anchors.fill: parent
-                anchors.topMargin: root.panel.clusterShadowY
-                anchors.bottomMargin: -root.panel.clusterShadowY
-                radius: parent.radius
-                color: Qt.rgba(0, 0, 0, root.panel.clusterShadowOpacity)
+                anchors.margins: -margin
+                fill: Paper.messageOpaqueSurface
+                radii: [cluster.height / 2]
+                shadow: Qt.rgba(0, 0, 0, root.panel.clusterShadowOpacity)
+                shadowRadius: root.panel.clusterShadowRadius
+                shadowY: root.panel.clusterShadowY
             }
 
             Row {
@@ -342,19 +376,23 @@ Item {
 
     // The Later picker: under the cluster, or next to the Later button; made
     // the first time it opens and kept. It comes in hidden and shows at
-    // once, so its first opening grows and fades in as every later one does.
+    // once, so its first opening grows and fades in as every later one does,
+    // and it shrinks and fades out where it stood.
     Loader {
         id: pickerPlace
         property bool made: false
-        readonly property bool wanted: root.panel.pickerPlacement !== ""
+        readonly property bool wanted: root.panel.pickerShown
         active: wanted || made
         onWantedChanged: if (wanted) made = true
         Component.onCompleted: if (wanted) made = true
         sourceComponent: LaterPicker {
             id: picker
             property bool ready: false
+            readonly property bool open: ready && pickerPlace.wanted
             picker: root.panel.picker
-            visible: ready && pickerPlace.wanted
+            // It takes no key or click while it fades out.
+            enabled: open
+            visible: opacity > 0
             Component.onCompleted: ready = true
             x: root.panel.pickerPlacement === "bar" ? clusterPlace.x + clusterPlace.width - width : root.panel.pickerOrigin.x
             y: root.panel.pickerPlacement === "bar" ? clusterPlace.y + root.panel.pickerBarOffset : root.panel.pickerOrigin.y
@@ -362,8 +400,8 @@ Item {
             onHeightChanged: root.panel.setPickerSize(width, height)
             transformOrigin: root.panel.pickerGrowsFrom === "topTrailing" ? Item.TopRight
                            : root.panel.pickerGrowsFrom === "bottomLeading" ? Item.BottomLeft : Item.TopLeft
-            opacity: visible ? 1 : 0
-            scale: visible || Appearance.reduceMotion ? 1 : root.panel.pickerScaleFrom
+            opacity: open ? 1 : 0
+            scale: open || Appearance.reduceMotion ? 1 : root.panel.pickerScaleFrom
             Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
             Behavior on scale { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
         }

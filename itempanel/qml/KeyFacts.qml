@@ -100,11 +100,12 @@ Item {
             width: root.width
 
             Column {
-                visible: root.view.showsBrief
+                // Fades in as the block opens, and out if it goes.
+                visible: opacity > 0
                 width: parent.width
                 topPadding: root.view.sectionTop
                 spacing: root.view.sectionSpacing
-                opacity: visible ? 1 : 0
+                opacity: root.view.form === "open" && root.view.showsBrief ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
 
                 SectionHeader {
@@ -123,11 +124,12 @@ Item {
             }
 
             Column {
-                visible: root.view.showsNotes
+                // Fades in as the block opens, and out if it goes.
+                visible: opacity > 0
                 width: parent.width
                 topPadding: root.view.sectionTop
                 spacing: root.view.sectionSpacing
-                opacity: visible ? 1 : 0
+                opacity: root.view.form === "open" && root.view.showsNotes ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
 
                 SectionHeader { text: root.view.notesHeader }

@@ -221,19 +221,18 @@ Column {
             Accessible.name: root.view.editLabel
             Accessible.onPressAction: root.view.pressEdit()
 
-            Rectangle {
-                y: root.view.pencilShadowDy
-                width: parent.width
-                height: parent.height
-                radius: width / 2
-                color: Qt.rgba(0, 0, 0, root.view.pencilShadowOpacity)
-            }
-            Rectangle {
+            // The circle in the sea wash with a rule inside its edge and a
+            // soft shadow: black at 12%, radius 3, 1 down.
+            CardSurface {
                 anchors.fill: parent
-                radius: width / 2
-                color: Paper.seaWash
-                border.width: 1
-                border.color: Paper.rule
+                anchors.margins: -margin
+                fill: Paper.seaWash
+                radii: [pencil.width / 2]
+                border: Paper.rule
+                borderWidth: 1
+                shadow: Qt.rgba(0, 0, 0, root.view.pencilShadowOpacity)
+                shadowRadius: root.view.pencilShadowRadius
+                shadowY: root.view.pencilShadowDy
             }
             Text {
                 anchors.centerIn: parent

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Brenvix
 
 // The row of an item on its way: "Sending to Ana in 8s", counting down each
-// second, and Undo while the send can still be taken back. Read out as one
+// second with the number moving down into place, and Undo while the send can
+// still be taken back. Read out as one
 // element whose text changes often.
 RowLayout {
     id: root
@@ -14,10 +15,11 @@ RowLayout {
     Accessible.role: Accessible.Clock
     Accessible.name: view.countdownText
 
-    Text {
+    // Each second the number drops into place from above.
+    ChangingText {
         objectName: "countdownText"
         text: root.view.countdownText
-        textFormat: Text.PlainText
+        countsDown: true
         color: Theme.primary
         font.pointSize: Theme.textSize(root.view.countdownFont, Theme.typeSize) * Theme.pointScale
         font.weight: Font.Medium
@@ -64,4 +66,6 @@ RowLayout {
             }
         }
     }
+    // The row keeps to its leading side.
+    Item { Layout.fillWidth: true }
 }

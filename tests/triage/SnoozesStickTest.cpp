@@ -17,7 +17,9 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 #include "tests/support/Undone.h"
+#include "model/records/Moment.h"
 #include "triage/SnoozeOption.h"
+#include "triage/WroteAgainLine.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +203,30 @@ TEST(SnoozesStick, WroteAgainLineOnlyWhileTheOfferHolds) {
         EXPECT_EQ(*coreState(model).toast()->undo, card);
         EXPECT_FALSE(triage::wroteAgainAsideLine(model, after).has_value());
     }
+}
+
+// The card's line follows its card and the clock without a rebuild of the
+// card: it comes with a copy that cut a put-off short, turns its words at
+// midnight and goes when the remembered moment passes.
+TEST(SnoozesStick, TheLineOfAShownCardFollowsTheListAndTheClock) {
+    const test::ScopedTimeZone zone("Europe/Berlin");
+    const test::ScopedLocale english;
+    test::ActingModel acting(at(22));
+    AppModel& model = *acting.model;
+    Loop card = test::loop(q("g:1"));
+    card.counterpart = q("Ana Souza");
+    coreState(model).setLoops({card});
+    auto* line = triage::WroteAgainLineModel::forCard(model, card.id, [] {}, 13, nullptr);
+    EXPECT_FALSE(line->shown());
+
+    card.wroteWhileAside = at(9, 0, 13);
+    coreState(model).setLoops({card});
+    EXPECT_EQ(line->text(), QString::fromUtf8("Ana wrote again \u00B7 you'd set this aside until tomorrow at 9:00\u202fAM"));
+    list::advanceClock(model, at(0, 30, 13));
+    EXPECT_EQ(line->text(), QString::fromUtf8("Ana wrote again \u00B7 you'd set this aside until 9:00\u202fAM"));
+    list::advanceClock(model, at(9, 0, 13));
+    EXPECT_FALSE(line->shown());
+    delete line;
 }
 
 TEST(SnoozesStick, KeepAsideOfAnUnknownCardChangesNothing) {

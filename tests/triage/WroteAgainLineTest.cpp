@@ -28,7 +28,8 @@ TEST(WroteAgainLine, ShownOnlyWithALineAndGoneOnceKeptAside) {
     model.keepAside();
     EXPECT_EQ(keptAside, 1);
     EXPECT_FALSE(model.shown());
-    EXPECT_TRUE(model.text().isEmpty());
+    // The words stay while the row fades out.
+    EXPECT_EQ(model.text(), QStringLiteral("Ann wrote again \u00B7 you'd set this aside until 5:00 PM"));
     EXPECT_EQ(changes, 1);
     // Without a line the link does nothing.
     model.keepAside();

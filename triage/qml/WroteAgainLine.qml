@@ -21,7 +21,8 @@ Item {
     readonly property real fontPoints: line.size * Theme.pointScale
 
     implicitWidth: row.implicitWidth
-    implicitHeight: line.shown ? row.implicitHeight : 0
+    // The row keeps its room until its fade out ends.
+    implicitHeight: visible ? row.implicitHeight : 0
     opacity: line.shown ? 1 : 0
     visible: opacity > 0
     Behavior on opacity {

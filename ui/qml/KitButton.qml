@@ -18,6 +18,9 @@ T.AbstractButton {
     property string help
     // The title's size in points, before the desktop's text scaling.
     property real titleSize: 12.5
+    // The title's weight: the style's own unless the caller's font says
+    // another (a link in a semibold line).
+    property int titleWeight: look.weight
     // The look in force, for a label of its own (contentItem).
     readonly property alias look: look
 
@@ -75,7 +78,7 @@ T.AbstractButton {
             maximumLineCount: 1
             color: look.ink
             font.pointSize: root.titleSize * Theme.pointScale
-            font.weight: look.weight
+            font.weight: root.titleWeight
         }
         Loader {
             id: fullLabel
@@ -89,7 +92,7 @@ T.AbstractButton {
                 symbol: root.symbol
                 shortcut: root.shortcut
                 color: look.ink
-                weight: look.weight
+                weight: root.titleWeight
             }
         }
     }

@@ -25,6 +25,8 @@ Column {
         color: Theme.primary
         font.pointSize: Theme.bodySize * Theme.pointScale
         font.bold: true
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
     component Rows: Row {
         id: rows
@@ -101,12 +103,14 @@ Column {
             color: Theme.primary
             font.pointSize: Theme.bodySize * Theme.pointScale
         }
-        KitButton {
+        LinkButton {
+            anchors.verticalCenter: parent.verticalCenter
             text: root.fixes.texts.approve
             help: root.fixes.texts.approveHelp
             onClicked: root.fixes.openApprove()
         }
-        KitButton {
+        LinkButton {
+            anchors.verticalCenter: parent.verticalCenter
             text: root.fixes.texts.chooseRepos
             help: root.fixes.texts.chooseReposHelp
             onClicked: root.fixes.openChooseRepositories()
@@ -193,6 +197,8 @@ Column {
                 color: Theme.primary
                 font.pointSize: Theme.captionSize * Theme.pointScale
                 font.bold: true
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Repeater {
                 model: root.auto.setupSteps
@@ -201,21 +207,47 @@ Column {
                     text: modelData
                 }
             }
+            // The link to approve on GitHub, a dot, and the quiet check.
             Row {
                 visible: root.auto.setupKind === "claude"
-                spacing: root.gap
-                KitButton {
+                spacing: 2
+                LinkButton {
+                    anchors.verticalCenter: parent.verticalCenter
                     text: root.auto.texts.approve
+                    titleSize: Theme.captionSize
                     onClicked: root.auto.openApprove()
                 }
-                KitButton {
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.auto.texts.dot
+                    textFormat: Text.PlainText
+                    color: Theme.secondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                    Accessible.ignored: true
+                }
+                QuietButton {
+                    anchors.verticalCenter: parent.verticalCenter
                     text: root.auto.texts.checkAgain
+                    titleSize: Theme.captionSize
                     onClicked: root.auto.checkAgain()
                 }
             }
-            Caption {
+            Row {
                 visible: root.auto.texts.workflowLine !== ""
-                text: root.auto.texts.workflowLine
+                width: root.width
+                spacing: 4
+                Text {
+                    id: workflowMark
+                    text: Kit.glyph(root.auto.texts.workflowSymbol)
+                    textFormat: Text.PlainText
+                    color: Theme.secondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                    Accessible.ignored: true
+                }
+                Caption {
+                    width: parent.width - workflowMark.width - parent.spacing
+                    text: root.auto.texts.workflowLine
+                }
             }
             OnboardingSwitch {
                 visible: root.auto.confirmShown
@@ -223,37 +255,42 @@ Column {
                 on: root.auto.workflowConfirmed
                 onFlipped: (on) => root.auto.setWorkflowConfirmed(on)
             }
+            C.TextField {
+                id: keyField
+                visible: root.auto.setupKind === "cursor"
+                width: root.width / 2
+                echoMode: TextInput.Password
+                placeholderText: root.auto.texts.keyPlaceholder
+                placeholderTextColor: Theme.secondary
+                font.pointSize: Theme.bodySize * Theme.pointScale
+                color: Theme.primary
+                palette.base: Theme.subtleFill
+                palette.text: Theme.primary
+                Accessible.name: root.auto.texts.keyPlaceholder
+                onAccepted: root.saveKey()
+                TertiaryHint {
+                    anchors.right: parent.right
+                    anchors.rightMargin: keyField.rightPadding
+                    anchors.verticalCenter: parent.verticalCenter
+                    shown: keyField.length === 0
+                    text: root.auto.texts.keyHint
+                }
+            }
+            // Under the field: Save, and the quiet Remove while a key is kept.
             Row {
                 visible: root.auto.setupKind === "cursor"
                 spacing: root.gap
-                C.TextField {
-                    id: keyField
-                    width: root.width / 2
-                    echoMode: TextInput.Password
-                    placeholderText: root.auto.texts.keyPlaceholder
-                    placeholderTextColor: Theme.secondary
-                    font.pointSize: Theme.bodySize * Theme.pointScale
-                    color: Theme.primary
-                    palette.base: Theme.subtleFill
-                    palette.text: Theme.primary
-                    Accessible.name: root.auto.texts.keyPlaceholder
-                    onAccepted: root.saveKey()
-                    TertiaryHint {
-                        anchors.right: parent.right
-                        anchors.rightMargin: keyField.rightPadding
-                        anchors.verticalCenter: parent.verticalCenter
-                        shown: keyField.length === 0
-                        text: root.auto.texts.keyHint
-                    }
-                }
                 KitButton {
+                    kitStyle: KitLook.Soft
                     text: root.auto.texts.saveKey
+                    titleSize: Theme.captionSize
                     enabled: root.auto.isSavableKey(keyField.text)
                     onClicked: root.saveKey()
                 }
-                KitButton {
+                QuietButton {
                     visible: root.auto.keyStored
                     text: root.auto.texts.removeKey
+                    titleSize: Theme.captionSize
                     onClicked: root.auto.removeCursorKey()
                 }
             }
