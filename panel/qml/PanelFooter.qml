@@ -128,14 +128,16 @@ Item {
                      : root.footer.dot === "seaglass" ? Paper.seaglass : Theme.secondary
             }
             // While the sync with the phone fails, or the clock runs ahead,
-            // that problem's own line with its Retry.
+            // that problem's own line with its Retry, read from its file
+            // only when a problem first shows.
             Loader {
                 id: syncLine
                 anchors.verticalCenter: parent.verticalCenter
                 active: root.footer !== null && root.footer.syncProblem.shown
                 visible: active
                 width: statusLine.width - dot.width - statusLine.spacing
-                sourceComponent: SyncProblemLine { line: root.footer.syncProblem }
+                Component.onCompleted: setSource(Qt.resolvedUrl("SyncProblemLine.qml"),
+                                                 { line: Qt.binding(() => root.footer.syncProblem) })
             }
             PanelFooterCaption {
                 anchors.verticalCenter: parent.verticalCenter
