@@ -20,8 +20,11 @@ namespace {
 constexpr Qt::WindowFlags kPanelFlags =
     Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
 
-// The screen the user works on: the pointer's, else the primary.
+// The screen the user works on: the one of the window that has the
+// keyboard; where that is not known (Wayland), the pointer's; else the
+// primary.
 QScreen* workingScreen() {
+    if (QScreen* s = screenOfActiveX11Window()) return s;
     if (QScreen* s = QGuiApplication::screenAt(QCursor::pos())) return s;
     return QGuiApplication::primaryScreen();
 }
