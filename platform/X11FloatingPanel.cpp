@@ -2,6 +2,7 @@
 
 #include "platform/XcbConnection.h"
 
+#include <QCursor>
 #include <QScreen>
 
 #include <algorithm>
@@ -104,9 +105,13 @@ bool skipsTaskBar(QWindow& window) {
 bool isOnEveryDesktop(QWindow& window) {
     xcb_connection_t* c = xcb::qtConnection();
     if (!c) return false;
-    const std::vector<std::uint32_t> states =
-        values(c, xcb_window_t(window.winId()), xcb::atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
-    return std::find(states.begin(), states.end(), xcb::atom(c, "_NET_WM_STATE_STICKY")) != states.end();
+    const auto w = xcb_window_t(window.winId());
+    const std::vector<std::uint32_t> states = values(c, w, xcb::atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    if (std::find(states.begin(), states.end(), xcb::atom(c, "_NET_WM_STATE_STICKY")) != states.end()) return true;
+    // A manager without the sticky state (openbox) keeps the window on
+    // every desktop by its desktop number alone.
+    const std::vector<std::uint32_t> desktop = values(c, w, xcb::atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+    return !desktop.empty() && desktop.front() == 0xFFFFFFFF;
 }
 
 unsigned long activeX11Window() {
@@ -139,6 +144,12 @@ QScreen* screenOfActiveX11Window() {
             return screen;
     }
     return nullptr;
+}
+
+QScreen* screenWithKeyboard() {
+    if (QScreen* s = screenOfActiveX11Window()) return s;
+    if (QScreen* s = QGuiApplication::screenAt(QCursor::pos())) return s;
+    return QGuiApplication::primaryScreen();
 }
 
 void activateX11Window(unsigned long window) {

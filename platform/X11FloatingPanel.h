@@ -22,6 +22,9 @@ unsigned long activeX11Window();
 // The screen that holds the middle of the active window (the window the user
 // types into, whichever program's); none when no active window is known.
 QScreen* screenOfActiveX11Window();
+// The screen a floating panel goes to: that one; where it is not known
+// (Wayland), the pointer's; else the primary screen (none without screens).
+QScreen* screenWithKeyboard();
 // Asks the window manager to activate `window` (another program's, too), as
 // a pager does when the user picks a window.
 void activateX11Window(unsigned long window);
