@@ -36,7 +36,11 @@ Column {
                 VoiceField {
                     id: writeField
                     anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - x - (hears.visible ? hears.width + heardField.width + 20 : 0)
+                    // Makes room for the heard words and field as they fade
+                    // in, and takes it back as they fade out.
+                    property real heardRoom: root.words.showsHeard ? hears.implicitWidth + heardField.width + 20 : 0
+                    Behavior on heardRoom { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+                    width: parent.width - x - heardRoom
                     text: root.words.write
                     placeholderText: root.words.writePrompt
                     font.weight: Font.DemiBold
@@ -48,7 +52,9 @@ Column {
                 }
                 Text {
                     id: hears
-                    visible: root.words.showsHeard
+                    opacity: root.words.showsHeard ? 1 : 0
+                    visible: opacity > 0
+                    Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.words.hearsText
                     textFormat: Text.PlainText
@@ -57,7 +63,9 @@ Column {
                 }
                 VoiceField {
                     id: heardField
-                    visible: root.words.showsHeard
+                    opacity: root.words.showsHeard ? 1 : 0
+                    visible: opacity > 0
+                    Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                     anchors.verticalCenter: parent.verticalCenter
                     width: 150
                     text: root.words.heard
