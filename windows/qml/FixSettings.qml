@@ -101,12 +101,16 @@ Column {
             color: Theme.primary
             font.pointSize: Theme.bodySize * Theme.pointScale
         }
-        KitButton {
+        LinkButton {
+            anchors.verticalCenter: parent.verticalCenter
+            tint: Paper.sea
             text: root.fixes.texts.approve
             help: root.fixes.texts.approveHelp
             onClicked: root.fixes.openApprove()
         }
-        KitButton {
+        LinkButton {
+            anchors.verticalCenter: parent.verticalCenter
+            tint: Paper.sea
             text: root.fixes.texts.chooseRepos
             help: root.fixes.texts.chooseReposHelp
             onClicked: root.fixes.openChooseRepositories()
@@ -186,7 +190,7 @@ Column {
         Column {
             visible: root.auto.setupKind !== ""
             width: root.width
-            spacing: 2
+            spacing: 6
             Text {
                 text: root.auto.texts.setupHeading
                 textFormat: Text.PlainText
@@ -194,28 +198,59 @@ Column {
                 font.pointSize: Theme.captionSize * Theme.pointScale
                 font.bold: true
             }
-            Repeater {
-                model: root.auto.setupSteps
-                delegate: Caption {
-                    required property string modelData
-                    text: modelData
+            Column {
+                width: parent.width
+                spacing: 3
+                Repeater {
+                    model: root.auto.setupSteps
+                    delegate: Caption {
+                        required property string modelData
+                        text: modelData
+                    }
                 }
             }
+            // The link to approve the app, a middle dot and a quiet check.
             Row {
                 visible: root.auto.setupKind === "claude"
-                spacing: root.gap
-                KitButton {
+                spacing: 4
+                LinkButton {
+                    anchors.verticalCenter: parent.verticalCenter
+                    titleSize: Theme.captionSize
+                    tint: Paper.sea
                     text: root.auto.texts.approve
                     onClicked: root.auto.openApprove()
                 }
-                KitButton {
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "\u00B7"
+                    textFormat: Text.PlainText
+                    color: Theme.secondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                    Accessible.ignored: true
+                }
+                QuietButton {
+                    anchors.verticalCenter: parent.verticalCenter
+                    titleSize: Theme.captionSize
                     text: root.auto.texts.checkAgain
                     onClicked: root.auto.checkAgain()
                 }
             }
-            Caption {
+            Row {
                 visible: root.auto.texts.workflowLine !== ""
-                text: root.auto.texts.workflowLine
+                width: root.width
+                spacing: 4
+                Text {
+                    id: workflowMark
+                    text: Kit.glyph("checkmark.circle")
+                    textFormat: Text.PlainText
+                    color: Theme.secondary
+                    font.pointSize: Theme.captionSize * Theme.pointScale
+                    Accessible.ignored: true
+                }
+                Caption {
+                    width: root.width - workflowMark.width - 4
+                    text: root.auto.texts.workflowLine
+                }
             }
             OnboardingSwitch {
                 visible: root.auto.confirmShown
@@ -246,15 +281,24 @@ Column {
                         text: root.auto.texts.keyHint
                     }
                 }
-                KitButton {
-                    text: root.auto.texts.saveKey
-                    enabled: root.auto.isSavableKey(keyField.text)
-                    onClicked: root.saveKey()
-                }
-                KitButton {
-                    visible: root.auto.keyStored
-                    text: root.auto.texts.removeKey
-                    onClicked: root.auto.removeCursorKey()
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 4
+                    SoftButton {
+                        anchors.verticalCenter: parent.verticalCenter
+                        titleSize: Theme.captionSize
+                        tint: Paper.sea
+                        text: root.auto.texts.saveKey
+                        enabled: root.auto.isSavableKey(keyField.text)
+                        onClicked: root.saveKey()
+                    }
+                    QuietButton {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: root.auto.keyStored
+                        titleSize: Theme.captionSize
+                        text: root.auto.texts.removeKey
+                        onClicked: root.auto.removeCursorKey()
+                    }
                 }
             }
         }
