@@ -21,6 +21,10 @@
 #include "model/LoopEnums.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
+#include "model/ModelProblems.h"
+#include "model/Problems.h"
+#include "model/SourcesState.h"
+#include "foundation/Keychain.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Interaction.h"
 #include <functional>
@@ -99,7 +103,7 @@ brx::AppModel* todayModel(QObject& owner) {
 
 QVariantMap todayFixture(QObject& owner) { return bookFixture(owner, todayModel(owner), {}); }
 
-QVariantMap clearFixture(QObject& owner) {
+QVariantMap clearDayFixture(QObject& owner, bool sourceFailing) {
     const Timestamp now = galleryDayAt(18, 10);
     brx::AppModel* model = galleryDayModel(owner, now);
     listState(*model).setActivity(threeDays(now, true));
@@ -123,8 +127,19 @@ QVariantMap clearFixture(QObject& owner) {
                                      calendar.dayNumber(now - 5 * kDay)});
     // The list went clear at 16:50, so the day can be shared.
     dayState(*model).setClearedAt(galleryDayAt(16, 50));
+    if (sourceFailing) {
+        // Linear has refused its key since the afternoon: the clear line
+        // says so first.
+        sourcesState(*model).setSecrets({{QString(brx::Keychain::linearApiKey), QStringLiteral("lin_key")}});
+        coreState(*model).exactNow = galleryDayAt(15, 20);
+        recordFailure(*model, {brx::ErrorSource::Kind::linear, {}},
+                      QStringLiteral("Linear rejected the API key. Reconnect in Settings → Accounts."));
+        coreState(*model).exactNow = now;
+    }
     return bookFixture(owner, model, {});
 }
+
+QVariantMap clearFixture(QObject& owner) { return clearDayFixture(owner, false); }
 
 QVariantMap morningFixture(QObject& owner) {
     const Timestamp now = galleryDayAt(9, 5);
@@ -239,6 +254,8 @@ const GalleryCases bookViewCases{[] {
     book("noMatch", noMatchFixture);
     cases.push_back({QStringLiteral("BookToday"), QStringLiteral("clear"), {}, clearFixture, {},
                      galleryQml(kTodayPageQml)});
+    cases.push_back({QStringLiteral("BookToday"), QStringLiteral("clear-source-failing"), {},
+                     [](QObject& owner) { return clearDayFixture(owner, true); }, {}, galleryQml(kTodayPageQml)});
     cases.push_back({QStringLiteral("BrenvixPill"), QStringLiteral("streak"), {}, streakFixture, {},
                      galleryQml(kPillQml)});
     cases.push_back({QStringLiteral("BrenvixPill"), QStringLiteral("clear"), {}, clearPillFixture, {},

@@ -1,8 +1,8 @@
 // The gallery's pictures of the fix settings of the Agents tab: a chosen
 // repository with its auto start unset, a saved Linear team the choices no
-// longer hold, and the auto-start section off, on with Cursor, and blocked
-// while Claude's workflow can't be read; and the same group in the simple
-// look's Agents tab, on with Cursor.
+// longer hold, and the auto-start section off, on with Cursor, blocked while
+// Claude's workflow can't be read, and on with it found; and the same group
+// in the simple look's Agents tab, on with Cursor.
 
 #include "app/KitGallery.h"
 #include "model/OwnedModel.h"
@@ -96,6 +96,14 @@ std::vector<ComponentCase> fixSettingsGalleryCases() {
         {QStringLiteral("AutoStartSettings"), QStringLiteral("blocked"), type, group([](brx::AppModel& m) {
              agentsState(m).setClaudeWorkflows({{kRepo.id, brx::GitHubWorkflowCheck::cantRead}});
              brx::FixAutoStart s;
+             s.agent = brx::CodingAgent::claudeCode;
+             settings(m, s);
+         }),
+         size},
+        {QStringLiteral("AutoStartSettings"), QStringLiteral("found"), type, group([](brx::AppModel& m) {
+             agentsState(m).setClaudeWorkflows({{kRepo.id, brx::GitHubWorkflowCheck::found}});
+             brx::FixAutoStart s;
+             s.isOn = true;
              s.agent = brx::CodingAgent::claudeCode;
              settings(m, s);
          }),

@@ -16,6 +16,7 @@
 #include "foundation/JsonReader.h"
 #include "foundation/Timestamp.h"
 #include "model/Activity.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
@@ -161,6 +162,7 @@ day::BookTodayBesideModel::BookTodayBesideModel(AppModel& model, std::shared_ptr
                                                 QObject* parent)
     : QObject(parent), model_(model), expanded_(std::move(expanded)),
       leftOut_(new triage::LeftOutLineModel(model, this)), checkedRows_(new CheckedRowsModel(model, this)),
+      sourceHealth_(appWiring().sourceHealthLine ? appWiring().sourceHealthLine(model, this) : nullptr),
       entries_(new BookEntriesModel(model, this)),
       firstThing_(new TomorrowFirstThingModel(model, this)), seeing_(new BookSeeingListModel(this)) {
     if (!expanded_)
@@ -173,9 +175,8 @@ day::BookTodayBesideModel::~BookTodayBesideModel() = default;
 
 QVariantList day::BookTodayBesideModel::openRows() const {
     QVariantList rows;
-    const qsizetype shown = bookOpenShown(qsizetype(rows_.size()), showsAllOpen_);
-    for (qsizetype i = 0; i < shown; ++i)
-        rows.push_back(QVariant::fromValue(rows_[size_t(i)].get()));
+    for (const auto& row : rows_)
+        rows.push_back(QVariant::fromValue(row.get()));
     return rows;
 }
 
@@ -230,9 +231,13 @@ void day::BookTodayBesideModel::setOpen(std::vector<Loop> open, std::vector<std:
     }
     open_ = std::move(open);
     plans_ = std::move(plans);
+    // The rows drawn now go once the view has let go of them.
+    for (auto& row : rows_)
+        row.release()->deleteLater();
     rows_.clear();
     for (size_t i = 0; i < open_.size(); ++i)
         rows_.push_back(std::make_unique<BookOpenRowModel>(model_, open_[i], plans_[i], /*showsLogo=*/true));
+    emit openRowsChanged();
 }
 
 void day::BookTodayBesideModel::refresh() {

@@ -96,6 +96,9 @@ class BookTodayBesideModel : public QObject {
     // What was learned and this week's line, under the checked words.
     Q_PROPERTY(brx::day::CheckedRowsModel* checkedRows READ checkedRows CONSTANT)
     Q_PROPERTY(brx::triage::LeftOutLineModel* leftOut READ leftOut CONSTANT)
+    // The failing sources' line that leads the clear list's line
+    // (list::SourceHealthLineModel); null where the program has none.
+    Q_PROPERTY(QObject* sourceHealth READ sourceHealth CONSTANT)
     Q_PROPERTY(QString leftHeading READ leftHeading NOTIFY changed)
     Q_PROPERTY(bool showsEntries READ showsEntries NOTIFY changed)
     Q_PROPERTY(brx::day::BookEntriesModel* entries READ entries CONSTANT)
@@ -103,7 +106,9 @@ class BookTodayBesideModel : public QObject {
     Q_PROPERTY(QVariantList closedRows READ closedRows NOTIFY changed)
     Q_PROPERTY(QString quietText READ quietText NOTIFY changed)
     Q_PROPERTY(bool showsOpen READ showsOpen NOTIFY changed)
-    Q_PROPERTY(QVariantList openRows READ openRows NOTIFY changed)
+    Q_PROPERTY(QVariantList openRows READ openRows NOTIFY openRowsChanged)
+    // How many of openRows show: the first six, or all of them.
+    Q_PROPERTY(int openShown READ openShown NOTIFY changed)
     Q_PROPERTY(bool showsExpand READ showsExpand NOTIFY changed)
     Q_PROPERTY(QString expandTitle READ expandTitle NOTIFY changed)
     Q_PROPERTY(QString expandHelp READ expandHelp NOTIFY changed)
@@ -138,6 +143,7 @@ class BookTodayBesideModel : public QObject {
     QString checkedLine() const { return shown_.checkedLine; }
     CheckedRowsModel* checkedRows() const { return checkedRows_; }
     triage::LeftOutLineModel* leftOut() const { return leftOut_; }
+    QObject* sourceHealth() const { return sourceHealth_; }
     QString leftHeading() const { return shown_.leftHeading; }
     bool showsEntries() const { return shown_.showsEntries; }
     BookEntriesModel* entries() const { return entries_; }
@@ -145,6 +151,7 @@ class BookTodayBesideModel : public QObject {
     QString quietText() const { return shown_.quietText; }
     bool showsOpen() const { return !open_.empty(); }
     QVariantList openRows() const;
+    int openShown() const { return int(bookOpenShown(qsizetype(rows_.size()), showsAllOpen_)); }
     bool showsExpand() const { return shown_.expand.has_value(); }
     QString expandTitle() const { return shown_.expand ? shown_.expand->title : QString(); }
     QString expandHelp() const { return shown_.expand ? shown_.expand->help : QString(); }
@@ -178,6 +185,8 @@ class BookTodayBesideModel : public QObject {
 
   signals:
     void changed();
+    // The open rows were made again (the list or a plan line changed).
+    void openRowsChanged();
 
   private:
     struct Shown {
@@ -210,6 +219,7 @@ class BookTodayBesideModel : public QObject {
     std::shared_ptr<ChangeHandler> tracking_;
     triage::LeftOutLineModel* leftOut_;
     CheckedRowsModel* checkedRows_;
+    QObject* sourceHealth_;
     BookEntriesModel* entries_;
     TomorrowFirstThingModel* firstThing_;
     BookSeeingListModel* seeing_;

@@ -92,7 +92,6 @@ QVariantMap day::BookIndexState::layout() {
         {QStringLiteral("padding"), 8},
         {QStringLiteral("outerX"), 8},
         {QStringLiteral("outerY"), 10},
-        {QStringLiteral("radius"), 22},
         {QStringLiteral("fieldHeight"), 34},
         {QStringLiteral("cardSpacing"), 2},
         {QStringLiteral("cardsBelow"), 6},

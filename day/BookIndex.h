@@ -65,7 +65,6 @@ class BookIndexState : public QObject {
     Q_PROPERTY(bool searching READ searching NOTIFY changed)
     Q_PROPERTY(bool fieldFocused READ fieldFocused NOTIFY focusChanged)
     Q_PROPERTY(QString prompt READ prompt CONSTANT)
-    Q_PROPERTY(QString clearHelp READ clearHelp CONSTANT)
     // The chat's index over the book's pages (BookChatIndexModel).
     Q_PROPERTY(QObject* chat READ chat CONSTANT)
     // Each {key, title, line, badge, mark, help}, the book's own pages; a
@@ -90,7 +89,6 @@ class BookIndexState : public QObject {
     bool searching() const { return !query_.trimmed().isEmpty(); }
     bool fieldFocused() const { return fieldFocused_; }
     static QString prompt() { return QStringLiteral("Search Zozazo"); }
-    static QString clearHelp() { return QStringLiteral("Clear the search"); }
     QVariantList cards() const { return cardRows_; }
     QObject* chat() const;
     BookChatIndexModel* chatIndex() const { return chat_; }

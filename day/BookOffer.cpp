@@ -1,6 +1,7 @@
 #include "day/BookOffer.h"
 
 #include "day/DayBookPages.h"
+#include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/ModelParts.h"
 #include "model/Toast.h"
@@ -39,7 +40,8 @@ QVariantMap day::bookPiecesLayout() {
     };
 }
 
-day::BookOfferModel::BookOfferModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
+day::BookOfferModel::BookOfferModel(AppModel& model, QObject* parent)
+    : QObject(parent), model_(model), refreshSoon_(this, [this] { refresh(); }) {
     refresh();
 }
 
@@ -48,7 +50,16 @@ QString day::BookOfferModel::title() const { return QStringLiteral("Today's page
 QString day::BookOfferModel::symbol() const { return QStringLiteral("book"); }
 
 void day::BookOfferModel::refresh() {
-    const QString help = bookOfferHelp(bookWeekReview(model_).has_value());
+    // The week's review comes and goes with what it counts (replies,
+    // promises, the clock's day), so the help follows every field it reads.
+    bool week = false;
+    tracking_ = withTracking(
+        [&] {
+            (void)coreState(model_).nowMinute();
+            week = bookWeekReview(model_).has_value();
+        },
+        [this] { refreshSoon_.ask(); });
+    const QString help = bookOfferHelp(week);
     if (help == help_)
         return;
     help_ = help;

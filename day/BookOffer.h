@@ -6,10 +6,14 @@
 // here; BookOffer, BookHeading and BrenvixPill in day/qml draw them with the
 // measures of bookPiecesLayout.
 
+#include "foundation/Observation.h"
+#include "foundation/SoonOnce.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 namespace brx {
 class AppModel;
@@ -29,8 +33,7 @@ void openBook(AppModel& model);
 // sizes are base sizes of the scaled glass font.
 QVariantMap bookPiecesLayout();
 
-// The offer for QML. Its help follows the week review: refresh() reads it
-// again (the list calls it on each rebuild).
+// The offer for QML. Its help follows the week review.
 class BookOfferModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -57,6 +60,8 @@ class BookOfferModel : public QObject {
   private:
     AppModel& model_;
     QString help_;
+    SoonOnce refreshSoon_;
+    std::shared_ptr<ChangeHandler> tracking_;
 };
 
 } // namespace brx::day

@@ -92,6 +92,7 @@ class BookOpenRowModel : public QObject {
     bool logoInk() const;
     QString help() const { return help_; }
     QVariantMap layout() const { return bookOpenRowLayout(); }
+    const Loop& loop() const { return loop_; }
     // The name in bold, then " · " and the ask in `soft` when there is one,
     // as escaped styled text.
     Q_INVOKABLE QString titleText(const QColor& soft) const;

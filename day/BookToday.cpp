@@ -19,6 +19,7 @@
 #include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
 #include "model/Activity.h"
+#include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
@@ -101,7 +102,8 @@ day::BookTodayModel::BookTodayModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), leftOut_(std::make_unique<triage::LeftOutLineModel>(model)),
       picker_(std::make_unique<TomorrowFirstThingModel>(model)), seeing_(std::make_unique<BookSeeingListModel>()),
       entries_(std::make_unique<BookEntriesModel>(model, nullptr)),
-      checkedRows_(std::make_unique<CheckedRowsModel>(model)), share_(std::make_unique<ShareClearModel>(model)) {
+      checkedRows_(std::make_unique<CheckedRowsModel>(model)), share_(std::make_unique<ShareClearModel>(model)),
+      sourceHealth_(appWiring().sourceHealthLine ? appWiring().sourceHealthLine(model, this) : nullptr) {
     refresh();
 }
 
@@ -201,20 +203,31 @@ void day::BookTodayModel::refresh() {
 }
 
 void day::BookTodayModel::placeOpenRows() {
-    const qsizetype shown =
-        showsAll_ ? qsizetype(open_.size()) : std::min<qsizetype>(qsizetype(open_.size()), kBookOpenShown);
-    const QHash<QString, QString> plans = bookPlanLines(model_, open_);
+    more_ = showMore(qsizetype(open_.size()), showsAll_);
+    QHash<QString, QString> plans = bookPlanLines(model_, open_);
+    // Rows stay while the list and its plans do, so a row the show-more
+    // button folds away or brings back is the one the view draws.
+    if (!openRows_.empty() && plans == plans_ && open_.size() == openRows_.size() &&
+        std::equal(open_.begin(), open_.end(), openRows_.begin(),
+                   [](const Loop& loop, const auto& row) { return row->loop() == loop; })) {
+        refreshClock();
+        return;
+    }
+    plans_ = std::move(plans);
     // The rows drawn now go once the view has let go of them.
     for (auto& row : openRows_)
         row.release()->deleteLater();
     openRows_.clear();
-    for (qsizetype i = 0; i < shown; ++i) {
-        const Loop& loop = open_[size_t(i)];
-        const auto plan = plans.constFind(loop.id);
+    for (const Loop& loop : open_) {
+        const auto plan = plans_.constFind(loop.id);
         openRows_.push_back(std::make_unique<BookOpenRowModel>(
-            model_, loop, plan == plans.constEnd() ? std::nullopt : std::optional<QString>(*plan), false));
+            model_, loop, plan == plans_.constEnd() ? std::nullopt : std::optional<QString>(*plan), false));
     }
-    more_ = showMore(qsizetype(open_.size()), showsAll_);
+    emit openRowsChanged();
+}
+
+int day::BookTodayModel::openShown() const {
+    return showsAll_ ? int(open_.size()) : std::min(int(open_.size()), kBookOpenShown);
 }
 
 void day::BookTodayModel::refreshClock() {
@@ -224,7 +237,7 @@ void day::BookTodayModel::refreshClock() {
 
 void day::BookTodayModel::toggleShowsAll() {
     showsAll_ = !showsAll_;
-    placeOpenRows();
+    more_ = showMore(qsizetype(open_.size()), showsAll_);
     emit changed();
 }
 
@@ -260,6 +273,7 @@ QVariantMap day::BookTodayModel::layout() {
         {QStringLiteral("closingPadTop"), 8},   {QStringLiteral("showMoreShift"), -9},
         {QStringLiteral("bodySize"), 13},       {QStringLiteral("captionSize"), 11.5},
         {QStringLiteral("displaySize"), 27},    {QStringLiteral("outset"), 8},
+        {QStringLiteral("checkedSpacing"), 6},
     };
 }
 

@@ -10,6 +10,7 @@
 #include "day/DayReview.h"
 #include "model/records/Book.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -82,6 +83,9 @@ class BookTodayModel : public QObject {
     Q_PROPERTY(QObject* leftOut READ leftOut CONSTANT)
     // What was learned and what this week got done, under the checked words.
     Q_PROPERTY(QObject* checkedRows READ checkedRows CONSTANT)
+    // The failing sources' line that leads the clear list's line
+    // (list::SourceHealthLineModel); null where the program has none.
+    Q_PROPERTY(QObject* sourceHealth READ sourceHealth CONSTANT)
     Q_PROPERTY(QString wentOutCount READ wentOutCount NOTIFY changed)
     // Each {count, label, help}.
     Q_PROPERTY(QVariantList figures READ figures NOTIFY changed)
@@ -91,7 +95,9 @@ class BookTodayModel : public QObject {
     Q_PROPERTY(QString onItsOwnLine READ onItsOwnLine NOTIFY changed)
     Q_PROPERTY(QString openCount READ openCount NOTIFY changed)
     // The shown BookOpenRowModels.
-    Q_PROPERTY(QVariantList openRows READ openRows NOTIFY changed)
+    Q_PROPERTY(QVariantList openRows READ openRows NOTIFY openRowsChanged)
+    // How many of openRows show: the first six, or all of them.
+    Q_PROPERTY(int openShown READ openShown NOTIFY changed)
     Q_PROPERTY(QString showMoreTitle READ showMoreTitle NOTIFY changed)
     Q_PROPERTY(QString showMoreHelp READ showMoreHelp NOTIFY changed)
     Q_PROPERTY(bool showsTomorrow READ showsTomorrow NOTIFY changed)
@@ -124,6 +130,7 @@ class BookTodayModel : public QObject {
     QString checkedLine() const { return checked_; }
     QObject* leftOut() const;
     QObject* checkedRows() const;
+    QObject* sourceHealth() const { return sourceHealth_; }
     CheckedRowsModel& checkedRowsModel() const { return *checkedRows_; }
     QString wentOutCount() const { return wentOutCount_; }
     QVariantList figures() const { return figures_; }
@@ -132,6 +139,7 @@ class BookTodayModel : public QObject {
     QString onItsOwnLine() const { return onItsOwn_; }
     QString openCount() const { return openCount_; }
     QVariantList openRows() const;
+    int openShown() const;
     QString showMoreTitle() const { return more_ ? more_->title : QString(); }
     QString showMoreHelp() const { return more_ ? more_->help : QString(); }
     bool showsTomorrow() const { return showsTomorrow_; }
@@ -164,6 +172,8 @@ class BookTodayModel : public QObject {
 
   signals:
     void changed();
+    // The open rows were made again (the list or a plan line changed).
+    void openRowsChanged();
 
   private:
     void placeOpenRows();
@@ -180,6 +190,7 @@ class BookTodayModel : public QObject {
     QString onItsOwn_;
     QString openCount_;
     std::vector<Loop> open_;
+    QHash<QString, QString> plans_;
     std::vector<std::unique_ptr<BookOpenRowModel>> openRows_;
     std::optional<ShowMore> more_;
     bool showsTomorrow_ = false;
@@ -199,6 +210,7 @@ class BookTodayModel : public QObject {
     std::unique_ptr<BookEntriesModel> entries_;
     std::unique_ptr<CheckedRowsModel> checkedRows_;
     std::unique_ptr<ShareClearModel> share_;
+    QObject* sourceHealth_ = nullptr;
 };
 
 } // namespace brx::day

@@ -86,14 +86,6 @@ day::BookViewState::BookViewState(AppModel& model, QObject* parent)
       findAsked_(listState(model).menu().findAsked), deckOpen_(listState(model).deck().has_value()) {
     chat_ = new BookChatNarrowModel(model, [this] { turnToDefault(); }, this);
     ListState& list = listState(model);
-    CoreState& core = coreState(model);
-    connect(&list, &ListState::activityChanged, this, &BookViewState::refresh);
-    connect(&core, &CoreState::loopsChanged, this, &BookViewState::refresh);
-    connect(&core, &CoreState::meetingsChanged, this, &BookViewState::refresh);
-    connect(&core, &CoreState::prefsChanged, this, &BookViewState::refresh);
-    connect(&dayState(model), &DayState::brenvixDaysChanged, this, &BookViewState::refresh);
-    connect(&dayState(model), &DayState::firstThingChanged, this, &BookViewState::refresh);
-    connect(&core, &CoreState::nowMinuteChanged, this, &BookViewState::refreshClock);
     // The find command asks for the search field, each time.
     connect(&list, &ListState::menuChanged, this, [this] {
         const qint64 asked = listState(model_).menu().findAsked;
@@ -282,23 +274,34 @@ void day::BookViewState::close() {
 }
 
 void day::BookViewState::refresh() {
-    pages_ = bookPages(model_);
-    const Book::Page shown = bookShownPage(model_, turnedTo_, pages_);
-    const bool turned = !page_ || !(shown == shown_);
-    shown_ = shown;
-    if (turned)
-        placePage();
-    else if (auto* today = qobject_cast<BookTodayModel*>(page_))
-        today->refresh();
-    else if (auto* day = qobject_cast<BookDayModel*>(page_))
-        day->refresh();
-    else if (auto* morning = qobject_cast<BookMorningModel*>(page_))
-        morning->refresh();
-    else if (auto* week = qobject_cast<BookWeekModel*>(page_))
-        week->refresh();
-    if (searching())
-        search();
-    refreshClock();
+    bool turned = false;
+    // Everything the book and its page read is followed: the page list
+    // (the week page comes with the week's review, the morning page with
+    // its lines), the page's own content, the results and the clock's
+    // minute, which names the days and moves today into the past at
+    // midnight.
+    tracking_ = withTracking(
+        [&] {
+            (void)coreState(model_).nowMinute();
+            pages_ = bookPages(model_);
+            const Book::Page shown = bookShownPage(model_, turnedTo_, pages_);
+            turned = !page_ || !(shown == shown_);
+            shown_ = shown;
+            if (turned)
+                placePage();
+            else if (auto* today = qobject_cast<BookTodayModel*>(page_))
+                today->refresh();
+            else if (auto* day = qobject_cast<BookDayModel*>(page_))
+                day->refresh();
+            else if (auto* morning = qobject_cast<BookMorningModel*>(page_))
+                morning->refresh();
+            else if (auto* week = qobject_cast<BookWeekModel*>(page_))
+                week->refresh();
+            if (searching())
+                search();
+            refreshClock();
+        },
+        [this] { refreshSoon_.ask(); });
     if (turned)
         emit pageChanged();
 }

@@ -7,6 +7,8 @@
 // day/qml draws it from BookViewState.
 
 #include "day/BookPages.h"
+#include "foundation/Observation.h"
+#include "foundation/SoonOnce.h"
 #include "foundation/Timestamp.h"
 #include "model/Activity.h"
 #include "model/ModelParts.h"
@@ -22,6 +24,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -241,6 +244,11 @@ class BookViewState : public QObject {
     QObject* chat_ = nullptr;
     qint64 findAsked_ = 0;
     bool deckOpen_ = false;
+    // Armed on every field the last reading of the pages, the shown page and
+    // its content read (the week's meetings behind the morning page's
+    // week-ahead line among them), so the book follows them all.
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
+    std::shared_ptr<ChangeHandler> tracking_;
 };
 
 } // namespace brx::day

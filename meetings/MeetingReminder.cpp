@@ -316,7 +316,9 @@ QVariantMap MeetingReminder::sizes() const {
             {QStringLiteral("closeBox"), 26},           {QStringLiteral("closeGlyph"), 11},
             {QStringLiteral("buttonHeight"), 28},       {QStringLiteral("buttonPadding"), 12},
             {QStringLiteral("buttonSize"), 12.5},       {QStringLiteral("radius"), 18},
-            {QStringLiteral("textMinWidth"), 100},      {QStringLiteral("textMaxWidth"), kTextMaxWidth}};
+            {QStringLiteral("textMinWidth"), 100},      {QStringLiteral("textMaxWidth"), kTextMaxWidth},
+            {QStringLiteral("shadowOpacity"), 0.18},    {QStringLiteral("shadowRadius"), 14},
+            {QStringLiteral("shadowY"), 6}};
 }
 
 } // namespace brx::meetings

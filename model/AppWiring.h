@@ -225,6 +225,8 @@ struct AppWiring {
     // The people the system knows, first met first (the names by address
     // are built from them).
     std::function<std::vector<Person>(const AppModel&)> knownPeople;
+    // The person or company of the open list whose key is the given one.
+    std::function<std::optional<Person>(AppModel&, const QString& key)> personForKey;
     // Whether the card's person is one of the priority people; a card without
     // a person is not. Unset, the card's address among the settings'
     // priority people decides.
@@ -305,8 +307,9 @@ struct AppWiring {
     // Saves the edit still open on the card `id` before it is sent
     // (card/EditBar.h).
     std::function<void(AppModel&, const QString& id)> saveEditBeforeSend;
-    // The line of the failing sources that the day's final notes show
-    // (panel/SourceHealthLine.h), owned by `parent`.
+    // The line of the failing sources that the day's final notes and the
+    // day book's clear line show (panel/SourceHealthLine.h), owned by
+    // `parent`.
     std::function<QObject*(AppModel&, QObject* parent)> sourceHealthLine;
     // The ask page the panel shows in its main area (capture/AskView.h),
     // owned by `parent`; `inWindow` while the panel is the main window.

@@ -103,6 +103,9 @@ class MeetingCardView : public QObject {
     ~MeetingCardView() override { reads_.cancel(); }
 
     const Meeting& meeting() const { return meeting_; }
+    // The same meeting as the calendar now has it (moved, renamed, a link
+    // added): the card follows it.
+    void setMeeting(const Meeting& meeting);
     QString title() const { return meeting_.title; }
     double start() const { return meeting_.start.seconds; }
     double now() const;

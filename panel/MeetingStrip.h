@@ -79,6 +79,9 @@ class MeetingStripView : public QObject {
     MeetingStripView(AppModel& model, Meeting meeting, bool wraps, QObject* parent = nullptr);
     ~MeetingStripView() override;
 
+    // The same meeting as the calendar now has it (moved, renamed, a link
+    // added): the strip follows it.
+    void setMeeting(const Meeting& meeting);
     QString title() const { return meeting_.title; }
     double start() const { return meeting_.start.seconds; }
     QString countdown() const;

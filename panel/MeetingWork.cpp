@@ -160,6 +160,21 @@ MeetingWorkView::MeetingWorkView(AppModel& model, Meeting meeting, QObject* pare
 
 MeetingWorkView::~MeetingWorkView() { reads_.cancel(); }
 
+void MeetingWorkView::setMeeting(const Meeting& meeting) {
+    if (meeting.id != meeting_.id || meeting == meeting_)
+        return;
+    const bool peopleMoved = meeting.attendees != meeting_.attendees || meeting.title != meeting_.title;
+    meeting_ = meeting;
+    prep_->setMeeting(meeting_);
+    // The notes and the last mail are asked of the meeting's title and people.
+    if (peopleMoved) {
+        reads_.cancel();
+        reads_ = CancelToken();
+        handOff(day::meetingRowReads(model_, meeting_, reads_), "the meeting work's reads");
+    }
+    refresh();
+}
+
 Timestamp MeetingWorkView::now() const {
     (void)coreState(model_).shownNow(); // a read of now
     return coreState(model_).exactNow;

@@ -130,6 +130,10 @@ class MeetingWorkView : public QObject {
     ~MeetingWorkView() override;
 
     const Meeting& meeting() const { return meeting_; }
+    // The same meeting as the calendar now has it (moved, renamed, someone
+    // answered): the view follows it and keeps the stage picked and the
+    // points ticked.
+    void setMeeting(const Meeting& meeting);
     QString title() const { return meeting_.title; }
     QString subtitle() const;
     QString backTitle() const { return QStringLiteral("Your plan"); }

@@ -747,6 +747,12 @@ void PanelListSectionsModel::rebuild() {
                        : nullptr;
         meetingCard_ = card ? new MeetingCardView(model_, *facts.meetingNow, this) : nullptr;
         meetingKey_ = meetingKey;
+    } else if (facts.meetingNow) {
+        // The same meeting as the calendar now has it: moved, renamed.
+        if (meeting_)
+            meeting_->setMeeting(*facts.meetingNow);
+        if (meetingCard_)
+            meetingCard_->setMeeting(*facts.meetingNow);
     }
 
     // The game plan's feed follows the plan while its part shows; each time

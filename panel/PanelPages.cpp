@@ -259,8 +259,11 @@ bool PanelPagesModel::followMeetingWork(bool shown) {
     // The work starts afresh (the clock's stage, nothing ticked) each time a
     // meeting opens, and for each other meeting.
     const std::optional<Meeting> meeting = shown ? meetings::openMeeting(model_) : std::nullopt;
-    if (meetingWork_ && meeting && meetingWork_->meeting() == *meeting)
+    // The same meeting as the calendar now has it keeps its view.
+    if (meetingWork_ && meeting && meetingWork_->meeting().id == meeting->id) {
+        meetingWork_->setMeeting(*meeting);
         return false;
+    }
     if (!meetingWork_ && !meeting)
         return false;
     if (meetingWork_)

@@ -381,6 +381,12 @@ void Dictation::deliver(const QString& text, int session, bool handsFree) {
 
 QCoro::Task<> Dictation::insert(QString text, int session, DictationHistoryEntry entry) {
     QPointer<Dictation> self = this;
+    // A password prompt that took the keyboard since the press gets nothing,
+    // not even the clipboard, whichever window is in front now.
+    if (secureInput && secureInput()) {
+        inserted(InsertOutcome::secure, text, session, FocusKind::unreadable, entry);
+        co_return;
+    }
     const std::optional<QString> front = frontmostApp ? frontmostApp() : std::nullopt;
     const auto copyPath = [&](const QString& reason) {
         if (copyText) copyText(text);

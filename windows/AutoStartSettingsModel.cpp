@@ -195,6 +195,8 @@ QVariantMap AutoStartSettingsModel::texts() const {
         {QStringLiteral("capHelp"), QStringLiteral("At most this many fixes start on their own each day in ") + name},
         {QStringLiteral("setupHeading"), setupHeading},
         {QStringLiteral("workflowLine"), workflowLine},
+        {QStringLiteral("workflowSymbol"), QStringLiteral("checkmark.circle")},
+        {QStringLiteral("dot"), QStringLiteral("\u00B7")},
         {QStringLiteral("confirmLabel"), QStringLiteral("I ran /install-github-app here and merged its pull request")},
         {QStringLiteral("approve"), QStringLiteral("Approve on GitHub")},
         {QStringLiteral("checkAgain"), QStringLiteral("Check again")},

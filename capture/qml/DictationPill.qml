@@ -14,6 +14,9 @@ Item {
     // It comes in as it arrives and plays its way out when the pill leaves.
     readonly property bool shownNow: pill.shown && pill.arrived
     readonly property int motionMs: pill.motionMs(Appearance.reduceMotion)
+    readonly property int motionEasing: Appearance.reduceMotion ? Easing.InOutQuad : Easing.OutCubic
+    // The hint shrinks to its key cap in the quick ease, whatever the motion.
+    readonly property int quickMs: 150
     readonly property bool atNotch: pill.notch !== null
     readonly property color ink: Qt.rgba(0.96, 0.95, 0.92, 1)
 
@@ -45,21 +48,56 @@ Item {
         }
     }
 
-    // The one line: the caption, or the wave with the hint after it.
+    // The one line: the caption, or the wave with the hint after it. The
+    // two fade into each other, and so do the hint and its short form; what
+    // leaves keeps its words until it has faded.
     component PillContent: Item {
+        id: content
         width: root.pill.lineWidth >= 0 ? root.pill.lineWidth : captionRow.implicitWidth
+
+        property string caption
+        property bool pasteKey: false
+        property string hintText
+        property string hintKey
+        property string hintLabel
+        property real hintWidth: 0
+        Binding on caption { when: root.pill.showsCaption; value: root.pill.caption; restoreMode: Binding.RestoreNone }
+        Binding on pasteKey { when: root.pill.showsCaption; value: root.pill.showsPasteKey; restoreMode: Binding.RestoreNone }
+        Binding on hintText { when: root.pill.showsHint; value: root.pill.hintText; restoreMode: Binding.RestoreNone }
+        Binding on hintKey { when: root.pill.showsHint; value: root.pill.hintKey; restoreMode: Binding.RestoreNone }
+        Binding on hintLabel { when: root.pill.showsHint; value: root.pill.hintLabel; restoreMode: Binding.RestoreNone }
+        Binding on hintWidth { when: root.pill.showsHint; value: root.pill.hintWidth; restoreMode: Binding.RestoreNone }
+        Behavior on hintWidth { NumberAnimation { duration: root.quickMs; easing.type: Easing.InOutQuad } }
+        // A new caption while one shows comes in with a fade of its own.
+        property bool hadCaption: false
+        onCaptionChanged: {
+            if (hadCaption && captionRow.opacity > 0)
+                captionIn.restart()
+            hadCaption = caption !== ""
+        }
 
         Row {
             id: captionRow
-            visible: root.pill.showsCaption
+            opacity: root.pill.showsCaption ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
             anchors.verticalCenter: parent.verticalCenter
             spacing: 6
             Text {
+                id: captionText
+                NumberAnimation on opacity {
+                    id: captionIn
+                    running: false
+                    from: 0
+                    to: 1
+                    duration: root.motionMs
+                    easing.type: root.motionEasing
+                }
                 anchors.verticalCenter: parent.verticalCenter
                 // A long message in one line: shrunk a little, then cut.
                 width: Math.min(implicitWidth, root.pill.lineWidth >= 0
                                 ? root.pill.lineWidth - (pasteCap.visible ? pasteCap.width + 6 : 0) : 250)
-                text: root.pill.caption
+                text: content.caption
                 textFormat: Text.PlainText
                 color: root.ink
                 font.pointSize: 12.5 * Theme.pointScale
@@ -72,13 +110,15 @@ Item {
             PillKeyCap {
                 id: pasteCap
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.pill.showsPasteKey
+                visible: content.pasteKey
                 label: root.pill.pasteKey
             }
         }
 
         Row {
-            visible: !root.pill.showsCaption
+            opacity: root.pill.showsCaption ? 0 : 1
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
             anchors.centerIn: parent
             spacing: 8
 
@@ -92,24 +132,27 @@ Item {
             VoiceWave {
                 anchors.verticalCenter: parent.verticalCenter
                 wave: wave
-                visible: !root.pill.showsCaption
             }
             Item {
-                visible: root.pill.showsHint
+                opacity: root.pill.showsHint ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
                 anchors.verticalCenter: parent.verticalCenter
-                width: root.pill.hintWidth
+                width: content.hintWidth
                 height: 20
                 Accessible.role: Accessible.StaticText
-                Accessible.name: root.pill.hintLabel
+                Accessible.name: content.hintLabel
 
                 Text {
-                    visible: !root.pill.hintShort
+                    opacity: root.pill.hintShort ? 0 : 1
+                    visible: opacity > 0
+                    Behavior on opacity { NumberAnimation { duration: root.quickMs; easing.type: Easing.InOutQuad } }
                     anchors.fill: parent
                     horizontalAlignment: Text.AlignRight
                     verticalAlignment: Text.AlignVCenter
                     fontSizeMode: Text.HorizontalFit
                     minimumPointSize: 7 * Theme.pointScale
-                    text: root.pill.hintText
+                    text: content.hintText
                     textFormat: Text.PlainText
                     color: Qt.rgba(root.ink.r, root.ink.g, root.ink.b, 0.6)
                     font.pointSize: 11 * Theme.pointScale
@@ -117,10 +160,12 @@ Item {
                     maximumLineCount: 1
                 }
                 PillKeyCap {
-                    visible: root.pill.hintShort
+                    opacity: root.pill.hintShort ? 1 : 0
+                    visible: opacity > 0
+                    Behavior on opacity { NumberAnimation { duration: root.quickMs; easing.type: Easing.InOutQuad } }
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    label: root.pill.hintKey
+                    label: content.hintKey
                 }
             }
         }
@@ -172,9 +217,19 @@ Item {
         transformOrigin: Item.Top
         scale: root.shownNow ? 1 : 0.9
         opacity: root.shownNow ? 1 : 0
-        Behavior on scale { NumberAnimation { duration: root.motionMs; easing.type: Easing.OutCubic } }
-        Behavior on opacity { NumberAnimation { duration: root.motionMs } }
-        Behavior on width { NumberAnimation { duration: root.motionMs; easing.type: Easing.OutCubic } }
+        // Out of sight it is blurred by 3 points, and sharpens as it comes.
+        property real haze: root.shownNow ? 0 : 1
+        Behavior on scale { NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
+        Behavior on opacity { NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
+        Behavior on haze { NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
+        Behavior on width { NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
+        layer.enabled: haze > 0 && opacity > 0 && GraphicsInfo.api !== GraphicsInfo.Software
+        layer.effect: Component {
+            LayerEffectFile {
+                file: Qt.resolvedUrl("../../ui/qml/WashBlurEffect.qml")
+                values: ({ radius: capsule.haze * 3 })
+            }
+        }
 
         PillContent {
             id: line

@@ -13,7 +13,7 @@ Item {
     required property BookIndexState book
     readonly property var size: book.layout
 
-    function takeFocus() { input.forceActiveFocus() }
+    function takeFocus() { field.takeFocus() }
     Component.onCompleted: if (visible) Qt.callLater(root.takeFocus)
     onVisibleChanged: if (visible) Qt.callLater(root.takeFocus)
 
@@ -22,92 +22,28 @@ Item {
         function onFocusAsked() { root.takeFocus() }
     }
 
-    Item {
+    // The column on its glass pane, which holds its words off the sky
+    // behind it, with the pane's shadow under it.
+    GlassPane {
         id: column
         x: root.size.outerX
         y: root.size.outerY
         width: root.width - 2 * root.size.outerX
         height: root.height - 2 * root.size.outerY
-        clip: true
-
-        // The column's glass, which holds its words off the sky behind it.
-        GlassSurface {
-            anchors.fill: parent
-            kind: GlassSurface.Pane
-            radius: root.size.radius
-        }
 
         // The search field.
-        Item {
+        GlassSearchField {
             id: field
             x: root.size.padding
             y: root.size.padding
             width: parent.width - 2 * root.size.padding
             height: root.size.fieldHeight
-            Rectangle {
-                anchors.fill: parent
-                radius: height / 2
-                color: Theme.subtleFill
-                border.color: input.activeFocus ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, 0.6) : Theme.hairline
-            }
-            Text {
-                id: magnifier
-                x: 10
-                anchors.verticalCenter: parent.verticalCenter
-                text: Kit.glyph("magnifyingglass")
-                textFormat: Text.PlainText
-                color: Paper.inkSoft
-                font: Theme.glassFont(root.size.lineType, -1, -1, Theme.typeSize)
-                Accessible.ignored: true
-            }
-            TextInput {
-                id: input
-                objectName: "bookIndexField"
-                anchors.left: magnifier.right
-                anchors.leftMargin: 6
-                anchors.right: clear.visible ? clear.left : parent.right
-                anchors.rightMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                text: root.book.query
-                onTextEdited: root.book.setQuery(text)
-                onActiveFocusChanged: root.book.setFieldFocused(activeFocus)
-                color: Paper.ink
-                clip: true
-                selectByMouse: true
-                font: Theme.glassFont(root.size.lineType, -1, -1, Theme.typeSize)
-                Keys.onPressed: (event) => { event.accepted = root.book.keyPressed(event.key, text) }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width
-                    visible: input.text === ""
-                    text: root.book.prompt
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    color: Paper.inkFaint
-                    font: input.font
-                }
-                Accessible.role: Accessible.EditableText
-                Accessible.name: root.book.prompt
-            }
-            Text {
-                id: clear
-                visible: input.text !== ""
-                anchors.right: parent.right
-                anchors.rightMargin: 10
-                anchors.verticalCenter: parent.verticalCenter
-                text: Kit.glyph("xmark.circle.fill")
-                textFormat: Text.PlainText
-                color: Paper.inkSoft
-                font: Theme.glassFont(root.size.lineType, -1, -1, Theme.typeSize)
-                Accessible.role: Accessible.Button
-                Accessible.name: root.book.clearHelp
-                Accessible.onPressAction: root.book.setQuery("")
-                C.ToolTip.visible: clearHover.hovered
-                C.ToolTip.text: root.book.clearHelp
-                C.ToolTip.delay: Theme.toolTipDelay
-                HoverHandler { id: clearHover }
-                TapHandler { onTapped: root.book.setQuery("") }
-            }
+            fieldName: "bookIndexField"
+            prompt: root.book.prompt
+            text: root.book.query
+            onEdited: (text) => root.book.setQuery(text)
+            onFieldFocusedChanged: root.book.setFieldFocused(fieldFocused)
+            keyFilter: (key, modifiers, fieldText) => root.book.keyPressed(key, fieldText)
         }
 
         // The index: the chat's cards over the heading "Pages", then one
@@ -136,7 +72,39 @@ Item {
             model: root.book.cards
             currentIndex: root.book.selectedCard
             highlightFollowsCurrentItem: false
-            onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+            // A turn of the book brings its card into view with the least
+            // movement, in the short spring; the first showing stays put.
+            property bool shownOnce: false
+            Component.onCompleted: shownOnce = true
+            onCurrentIndexChanged: if (shownOnce) reveal()
+            Connections {
+                target: root.book.chat
+                function onSelectedChanged() { if (root.book.chat.selected && cards.shownOnce) cards.reveal() }
+            }
+            NumberAnimation {
+                id: cardScroll
+                target: cards
+                property: "contentY"
+                duration: Theme.pressDuration
+                easing.type: Theme.pressEasing
+            }
+            function reveal() {
+                if (currentIndex < 0 && !root.book.chat.selected)
+                    return
+                cardScroll.stop()
+                const from = contentY
+                if (currentIndex >= 0)
+                    positionViewAtIndex(currentIndex, ListView.Contain)
+                else
+                    positionViewAtBeginning()
+                const to = contentY
+                if (from === to)
+                    return
+                contentY = from
+                cardScroll.from = from
+                cardScroll.to = to
+                cardScroll.restart()
+            }
             delegate: Item {
                 id: card
                 required property var modelData
@@ -148,6 +116,7 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.title + " " + modelData.mark
                 Accessible.selected: card.selected
+                Accessible.onPressAction: root.book.open(card.index)
                 Rectangle {
                     anchors.fill: parent
                     radius: root.size.cardRadius
@@ -234,6 +203,7 @@ Item {
                 topMargin: root.size.resultsPadY
                 bottomMargin: root.size.resultsPadY
                 boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+                C.ScrollBar.vertical: C.ScrollBar { policy: C.ScrollBar.AsNeeded }
                 model: root.book.results
                 currentIndex: root.book.highlightedRow
                 highlightFollowsCurrentItem: false

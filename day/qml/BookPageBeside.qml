@@ -115,44 +115,50 @@ Item {
         }
     }
 
-    Flickable {
-        id: scroller
-        objectName: "bookPageScroll"
+    // The page fades at an edge while more of it lies beyond.
+    ScrollEdgeFades {
         visible: root.ready && root.page.kind !== "chat"
         anchors.fill: parent
         anchors.topMargin: root.paneTop
         anchors.leftMargin: root.onSky ? pane.x : 0
         anchors.rightMargin: root.onSky ? root.width - pane.x - pane.width : 0
         anchors.bottomMargin: root.onSky ? GlassKit.paneBelow : 0
-        clip: true
-        contentWidth: width
-        contentHeight: (body.item ? body.item.implicitHeight : 0) + 2 * (root.ready ? root.size.contentPadY : 0)
-        boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+        flickable: scroller
+        backdrop: root.onSky ? Paper.panelOpaqueSurface : Theme.windowPaper
+        Flickable {
+            id: scroller
+            objectName: "bookPageScroll"
+            anchors.fill: parent
+            clip: true
+            contentWidth: width
+            contentHeight: (body.item ? body.item.implicitHeight : 0) + 2 * (root.ready ? root.size.contentPadY : 0)
+            boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
 
-        // Each page starts at the top, and fades in as it is turned to (the
-        // first page is simply there).
-        property string key: root.ready ? root.page.pageKey : ""
-        property string lastKey: ""
-        onKeyChanged: {
-            contentY = 0
-            if (lastKey !== "" && key !== "") {
-                turnIn.duration = root.page.turnDuration
-                turnIn.restart()
+            // Each page starts at the top, and fades in as it is turned to (the
+            // first page is simply there).
+            property string key: root.ready ? root.page.pageKey : ""
+            property string lastKey: ""
+            onKeyChanged: {
+                contentY = 0
+                if (lastKey !== "" && key !== "") {
+                    turnIn.duration = root.page.turnDuration
+                    turnIn.restart()
+                }
+                lastKey = key
             }
-            lastKey = key
-        }
-        NumberAnimation { id: turnIn; target: body; property: "opacity"; from: 0; to: 1; easing.type: Easing.OutCubic }
+            NumberAnimation { id: turnIn; target: body; property: "opacity"; from: 0; to: 1; easing.type: Easing.OutCubic }
 
-        Loader {
-            id: body
-            x: root.ready ? root.size.contentPadX : 0
-            y: root.ready ? root.size.contentPadY : 0
-            width: scroller.width - 2 * x
-            sourceComponent: !root.ready ? null
-                : root.page.kind === "today" ? todayPane
-                : root.page.kind === "day" ? dayPane
-                : root.page.kind === "week" ? weekPane
-                : root.page.kind === "morning" && root.page.morning ? morningPane : null
+            Loader {
+                id: body
+                x: root.ready ? root.size.contentPadX : 0
+                y: root.ready ? root.size.contentPadY : 0
+                width: scroller.width - 2 * x
+                sourceComponent: !root.ready ? null
+                    : root.page.kind === "today" ? todayPane
+                    : root.page.kind === "day" ? dayPane
+                    : root.page.kind === "week" ? weekPane
+                    : root.page.kind === "morning" && root.page.morning ? morningPane : null
+            }
         }
     }
 

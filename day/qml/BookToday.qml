@@ -33,14 +33,37 @@ Column {
                 font: Theme.font(Theme.BodyFont)
             }
         }
-        // On a clear list the checked line leads it.
+        // The clear list's line: the failing sources, the left-out line
+        // led by the checked words, and what was learned this week. It
+        // reaches into the margin by its own inset, so its words stand in
+        // line with the page's.
+        Column {
+            visible: root.page.allClear
+            x: -root.size.outset
+            width: parent.width + 2 * root.size.outset
+            leftPadding: root.size.outset
+            rightPadding: root.size.outset
+            spacing: root.size.checkedSpacing
+            FirstNeedFile {
+                width: parent.width - 2 * root.size.outset
+                needed: root.page.sourceHealth !== null && root.page.sourceHealth.shown
+                visible: needed
+                file: Qt.resolvedUrl("../../panel/qml/SourceHealthLine.qml")
+                values: ({ line: root.page.sourceHealth })
+            }
+            LeftOutLine {
+                width: parent.width - 2 * root.size.outset
+                line: root.page.leftOut
+            }
+            CheckedRows {
+                width: parent.width - 2 * root.size.outset
+                rows: root.page.checkedRows
+            }
+        }
         LeftOutLine {
+            visible: !root.page.allClear && root.page.leftOut.shown
             width: parent.width
             line: root.page.leftOut
-        }
-        CheckedRows {
-            width: parent.width
-            rows: root.page.checkedRows
         }
     }
 
@@ -167,14 +190,11 @@ Column {
             implicitHeight: openHeading.implicitHeight + root.size.openSpacing
             BookHeading { id: openHeading; size: root.pieces; title: root.t.stillOpen; trailing: root.page.openCount }
         }
-        Repeater {
-            model: root.page.openRows
-            delegate: BookOpenRow {
-                required property var modelData
-                objectName: "bookOpenRow"
-                width: parent.width
-                row: modelData
-            }
+        BookOpenRows {
+            width: parent.width
+            rows: root.page.openRows
+            shown: root.page.openShown
+            rowSpacing: root.size.openSpacing
         }
         QuietButton {
             visible: root.page.showMoreTitle !== ""
@@ -253,12 +273,15 @@ Column {
         }
     }
 
-    // The closing block.
+    // The closing block. What it holds fades in as it changes (leaving the
+    // rest for tomorrow turns the button into the clear day).
     Column {
+        id: closingBlock
         visible: root.page.showsClosing
         width: parent.width
         topPadding: root.size.closingPadTop
         spacing: root.size.spacing
+        BookChangeFade { target: closingBlock; value: root.page.closing }
         FilledPill {
             visible: root.page.closing === "leave"
             anchors.horizontalCenter: parent.horizontalCenter

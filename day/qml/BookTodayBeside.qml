@@ -18,19 +18,31 @@ Column {
         width: root.width
         spacing: root.size.numbersSpacing
         BookNumbers { width: parent.width; size: root.size; text: root.pane.numbersText }
+        // The clear list's line: the failing sources, the left-out line
+        // led by the checked words, and what was learned this week. It
+        // reaches into the margin by its own inset, so its words stand in
+        // line with the pane's.
         Column {
             visible: root.pane.allClear
             x: -root.size.checkedOutset
             width: parent.width + 2 * root.size.checkedOutset
+            leftPadding: root.size.checkedOutset
+            rightPadding: root.size.checkedOutset
             spacing: root.size.checkedSpacing
-            // The left-out line, led by the checked line.
+            FirstNeedFile {
+                width: parent.width - 2 * root.size.checkedOutset
+                needed: root.pane.sourceHealth !== null && root.pane.sourceHealth.shown
+                visible: needed
+                file: Qt.resolvedUrl("../../panel/qml/SourceHealthLine.qml")
+                values: ({ line: root.pane.sourceHealth })
+            }
             LeftOutLine {
                 objectName: "bookBesideChecked"
-                width: parent.width
+                width: parent.width - 2 * root.size.checkedOutset
                 line: root.pane.leftOut
             }
             CheckedRows {
-                width: parent.width
+                width: parent.width - 2 * root.size.checkedOutset
                 rows: root.pane.checkedRows
             }
         }
@@ -125,13 +137,11 @@ Column {
                     implicitHeight: openHeading.implicitHeight + root.size.openHeadingBelow
                     BookHeading { id: openHeading; size: root.size.pieces; title: root.texts.openHeading }
                 }
-                Repeater {
-                    model: root.pane.openRows
-                    delegate: BookOpenRow {
-                        required property var modelData
-                        width: parent.width
-                        row: modelData
-                    }
+                BookOpenRows {
+                    width: parent.width
+                    rows: root.pane.openRows
+                    shown: root.pane.openShown
+                    rowSpacing: root.size.openSpacing
                 }
                 QuietButton {
                     visible: root.pane.showsExpand
@@ -197,10 +207,14 @@ Column {
         ]
     }
 
+    // The closing block. What it holds fades in as it changes (leaving the
+    // rest for tomorrow turns the almost row into the clear day).
     Column {
+        id: closingBlock
         visible: root.pane.showsClosing
         width: root.width
         spacing: root.size.closingSpacing
+        BookChangeFade { target: closingBlock; value: root.pane.closing }
         Rectangle { width: parent.width; height: 1; color: Paper.rule }
         Item {
             visible: root.pane.closing === "almost"

@@ -15,14 +15,14 @@ Item {
     readonly property var size: book.layout
     readonly property var t: book.texts
 
-    function takeFocus() { input.forceActiveFocus() }
+    function takeFocus() { field.takeFocus() }
 
     implicitWidth: 392
     implicitHeight: size.height
-    Component.onCompleted: input.forceActiveFocus()
+    Component.onCompleted: field.takeFocus()
     Connections {
         target: root.book
-        function onFocusAsked() { input.forceActiveFocus() }
+        function onFocusAsked() { field.takeFocus() }
         function onPageChanged() {
             pageScroll.contentY = 0
             turning.restart()
@@ -39,57 +39,16 @@ Item {
             y: root.size.barPad
             width: parent.width - 2 * root.size.barPad
             spacing: root.size.barSpacing
-            Item {
+            GlassSearchField {
                 id: field
                 width: bar.width - (chat.visible ? chat.width + bar.spacing : 0) - close.width - bar.spacing
-                height: Math.max(input.implicitHeight, 20) + 14
                 anchors.verticalCenter: parent.verticalCenter
-                Rectangle {
-                    anchors.fill: parent
-                    radius: height / 2
-                    color: Theme.subtleFill
-                    border.color: input.activeFocus ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, 0.6)
-                                                    : Theme.hairline
-                }
-                Text {
-                    id: magnifier
-                    x: 10
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: Kit.glyph("magnifyingglass")
-                    textFormat: Text.PlainText
-                    color: Paper.inkSoft
-                    font: Theme.glassFont(Theme.Body, -1, -1, Theme.typeSize)
-                    Accessible.ignored: true
-                }
-                TextInput {
-                    id: input
-                    objectName: "bookSearch"
-                    anchors.left: magnifier.right
-                    anchors.leftMargin: 6
-                    anchors.right: parent.right
-                    anchors.rightMargin: 10
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.book.query
-                    onTextEdited: root.book.query = text
-                    onActiveFocusChanged: root.book.fieldFocused = activeFocus
-                    color: Paper.ink
-                    clip: true
-                    selectByMouse: true
-                    font: Theme.glassFont(Theme.Body, -1, -1, Theme.typeSize)
-                    Keys.onPressed: (event) => { event.accepted = root.book.handleKey(event.key, input.text) }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width
-                        visible: input.text === ""
-                        text: root.t.prompt
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: Paper.inkFaint
-                        font: input.font
-                    }
-                    Accessible.role: Accessible.EditableText
-                    Accessible.name: root.t.prompt
-                }
+                fieldName: "bookSearch"
+                prompt: root.t.prompt
+                text: root.book.query
+                onEdited: (text) => root.book.query = text
+                onFieldFocusedChanged: root.book.fieldFocused = fieldFocused
+                keyFilter: (key, modifiers, fieldText) => root.book.handleKey(key, fieldText)
             }
             QuietButton {
                 id: chat

@@ -212,6 +212,8 @@ Item {
                             Accessible.checkable: true
                             Accessible.checked: checked
                             Accessible.name: promise.modelData.tickName
+                            Accessible.onPressAction: if (tick.enabled) root.parts.setTicked(promise.modelData.id, !tick.checked)
+                            Accessible.onToggleAction: if (tick.enabled) root.parts.setTicked(promise.modelData.id, !tick.checked)
                             Text {
                                 anchors.centerIn: parent
                                 visible: tick.checked
@@ -223,7 +225,10 @@ Item {
                             }
                             ToolTip.visible: tickHover.hovered
                             ToolTip.text: promise.modelData.tickHelp
-                            HoverHandler { id: tickHover }
+                            HoverHandler {
+                                id: tickHover
+                                cursorShape: tick.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                            }
                             TapHandler {
                                 enabled: tick.enabled
                                 onTapped: root.parts.setTicked(promise.modelData.id, !tick.checked)

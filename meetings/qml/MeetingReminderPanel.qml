@@ -20,6 +20,18 @@ Item {
     implicitHeight: sz.rowHeight + 2 * sz.margin
     visible: reminder.shown
 
+    // The row's soft shadow, in the room the panel keeps around it.
+    GlassShadow {
+        x: box.x - reach
+        y: box.y - reach
+        width: box.width + 2 * reach
+        height: box.height + 2 * reach
+        cornerRadius: root.sz.radius
+        shadowOpacity: root.sz.shadowOpacity
+        shadowRadius: root.sz.shadowRadius
+        shadowY: root.sz.shadowY
+    }
+
     Rectangle {
         id: box
         x: root.sz.margin
@@ -80,6 +92,7 @@ Item {
                 height: root.sz.closeBox
                 Accessible.role: Accessible.Button
                 Accessible.name: root.reminder.closeText
+                Accessible.onPressAction: root.reminder.notNow()
                 Text {
                     anchors.centerIn: parent
                     text: "\u2715"
@@ -112,6 +125,7 @@ Item {
                                                    : Qt.rgba(root.ink.r, root.ink.g, root.ink.b, 0.09)
                         Accessible.role: Accessible.Button
                         Accessible.name: modelData.text
+                        Accessible.onPressAction: root.reminder.startNotes(modelData.join)
                         Text {
                             id: label
                             anchors.centerIn: parent

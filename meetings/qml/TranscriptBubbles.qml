@@ -70,7 +70,7 @@ ListView {
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
                 color: root.ink
-                font.pointSize: (root.compact ? 13 : 13.5) * Theme.pointScale
+                font: Theme.glassFont(root.compact ? Theme.Body : Theme.Callout, -1, -1, Theme.typeSize)
             }
         }
     }

@@ -248,13 +248,7 @@ Flickable {
                     y: 12
                     width: parent.width - 24
                     spacing: 6
-                    Text {
-                        text: root.work ? root.work.prepTitle : ""
-                        textFormat: Text.PlainText
-                        color: Paper.sea
-                        font.pointSize: 12.5 * Theme.pointScale
-                        font.weight: Font.DemiBold
-                    }
+                    Heading { text: root.work ? root.work.prepTitle : ""; color: Paper.sea }
                     Text {
                         width: parent.width
                         text: root.work ? root.work.prepLine : ""
@@ -311,7 +305,10 @@ Flickable {
                             height: pointRow.implicitHeight + 20
                             Accessible.role: Accessible.CheckBox
                             Accessible.name: modelData.text
+                            Accessible.checkable: true
                             Accessible.checked: modelData.raised
+                            Accessible.onPressAction: root.work.togglePoint(point.modelData.id)
+                            Accessible.onToggleAction: root.work.togglePoint(point.modelData.id)
                             RowLayout {
                                 id: pointRow
                                 x: 12
@@ -356,6 +353,7 @@ Flickable {
                                 height: 0.5
                                 color: Theme.hairline
                             }
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
                             TapHandler { onTapped: root.work.togglePoint(point.modelData.id) }
                         }
                     }

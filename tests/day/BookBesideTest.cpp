@@ -174,18 +174,18 @@ TEST(BookBeside, StillOpenRowsAndTheirButton) {
     AppModel& m = *w.model;
     coreState(m).setLoops(openCards(7));
     day::BookTodayBesideModel pane(m, nullptr);
-    EXPECT_EQ(pane.openRows().size(), 6);
+    EXPECT_EQ(pane.openShown(), 6);
     EXPECT_EQ(pane.expandTitle(), "Show 1 more");
     pane.toggleShowsAllOpen();
-    EXPECT_EQ(pane.openRows().size(), 7);
+    EXPECT_EQ(pane.openShown(), 7);
     EXPECT_EQ(pane.expandTitle(), "Show fewer");
     EXPECT_EQ(pane.expandHelp(), "Show only the first 6");
     pane.toggleShowsAllOpen();
-    EXPECT_EQ(pane.openRows().size(), 6);
+    EXPECT_EQ(pane.openShown(), 6);
 
     coreState(m).setLoops(openCards(6));
     pane.refresh();
-    EXPECT_EQ(pane.openRows().size(), 6);
+    EXPECT_EQ(pane.openShown(), 6);
     EXPECT_FALSE(pane.showsExpand());
 }
 

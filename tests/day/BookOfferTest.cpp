@@ -15,6 +15,7 @@
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <optional>
@@ -38,9 +39,11 @@ TEST(BookOffer, HelpTellsOfTheWeekOnceItsReviewExists) {
     EXPECT_EQ(offer.help(),
               "Open Zozazo: what came in and went out today, and what tomorrow starts with (Ctrl+3)");
 
+    // The answered reply makes the week's review: the help follows it by
+    // itself, once, whoever shows the offer.
     QSignalSpy changed(&offer, &day::BookOfferModel::changed);
     listState(m).setInteractions({answeredReply(on(-1, 10))});
-    offer.refresh();
+    QCoreApplication::processEvents();
     EXPECT_EQ(offer.help(), "Open Zozazo: what came in and went out today, tomorrow, and your week (Ctrl+3)");
     EXPECT_EQ(changed.count(), 1);
     offer.refresh();

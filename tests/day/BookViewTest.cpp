@@ -21,11 +21,15 @@
 #include "model/records/Deck.h"
 #include "state/Preferences.h"
 #include "tests/support/DayWorld.h"
+#include "tests/support/Interactions.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
 
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -199,6 +203,26 @@ TEST(BookView, NeighboursAndTheirHelp) {
     EXPECT_EQ(view.laterHelp(), QString::fromUtf8("Forward to Yesterday (→)"));
 }
 
+// The page list follows what makes it, not only the log: the week's
+// review arriving with a reply heard back on the week's last work day, and
+// midnight moving today into the past.
+TEST(BookView, ThePagesFollowTheWeeksReviewAndMidnight) {
+    OpenBook book;
+    day::BookViewState& view = *book.view;
+    // Monday to Wednesday: this Wednesday ends the work week.
+    coreState(*book.model).mutatePrefs([](Preferences& p) { p.workDays = {2, 3, 4}; });
+    listState(*book.model).setInteractions({test::answeredReply(on(-1, 10))});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.laterHelp(), QString::fromUtf8("Forward to Your week (→)"));
+
+    test::setNow(*book.model, on(1, 0, 1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.pageName(), "Today");
+    EXPECT_EQ(view.earlierHelp(), QString::fromUtf8("Back to Yesterday (←)")) << "Wednesday has its page now";
+    view.turnEarlier();
+    EXPECT_EQ(view.dateLine(), "Wednesday, June 11");
+}
+
 TEST(BookView, ChatOnlyWhileContextSearchIsAllowed) {
     OpenBook book;
     day::BookViewState& view = *book.view;
@@ -208,6 +232,7 @@ TEST(BookView, ChatOnlyWhileContextSearchIsAllowed) {
         p.dataSharingVersion = 9;
         p.contextSearch = true;
     });
+    QCoreApplication::processEvents();
     EXPECT_TRUE(view.showsChatButton());
     view.turnToChat();
     EXPECT_EQ(view.pageKind(), "chat");
@@ -221,10 +246,23 @@ TEST(BookView, ChatOnlyWhileContextSearchIsAllowed) {
         p.dataSharingVersion = 9;
         p.contextSearch = false;
     });
+    QCoreApplication::processEvents();
     EXPECT_FALSE(view.showsChatButton());
     EXPECT_EQ(view.pageKind(), "today");
     view.turnToDefault();
     EXPECT_EQ(view.pageKind(), "today");
+}
+
+// On a Monday the week's meetings, read after the book opened, bring the
+// morning page with its week-ahead line.
+TEST(BookView, TheWeeksMeetingsBringTheMorningPage) {
+    test::DayWorld world{"America/New_York"};
+    world.start(on(-2, 12));
+    day::BookViewState view(*world.model);
+    ASSERT_FALSE(view.hasEarlier());
+    dayState(*world.model).setWeekMeetings({test::halfHourMeeting(QStringLiteral("sync"), on(-1, 10))});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.hasEarlier(); }, 1000));
+    EXPECT_EQ(view.earlierHelp(), QString::fromUtf8("Back to This morning (\u2190)"));
 }
 
 TEST(BookView, StartingADeckClosesTheBookEndingOneDoesNot) {
@@ -314,10 +352,15 @@ TEST(BookToday, SevenOpenShowSixThenAll) {
     coreState(m).setLoops(loops);
     day::BookTodayModel page(m);
     EXPECT_EQ(page.openCount(), "7");
-    EXPECT_EQ(page.openRows().size(), 6);
-    EXPECT_EQ(page.showMoreTitle(), "Show 1 more");
-    page.toggleShowsAll();
+    EXPECT_EQ(page.openShown(), 6);
     EXPECT_EQ(page.openRows().size(), 7);
+    EXPECT_EQ(page.showMoreTitle(), "Show 1 more");
+    // The rows stay as they are, so the view folds the seventh open.
+    QSignalSpy remade(&page, &day::BookTodayModel::openRowsChanged);
+    page.toggleShowsAll();
+    page.refresh();
+    EXPECT_EQ(remade.count(), 0);
+    EXPECT_EQ(page.openShown(), 7);
     EXPECT_EQ(page.showMoreTitle(), "Show fewer");
     EXPECT_EQ(page.entriesCount(), QString());
     EXPECT_FALSE(page.showsClosing()) << "before wind-down";

@@ -8,8 +8,10 @@
 #include "model/records/Stance.h"
 
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/ServedModel.h"
 
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <optional>
@@ -94,6 +96,35 @@ TEST(StanceLines, TheViewFollowsItsCardThroughBothSwaps) {
     // The row fades out with the words it showed.
     EXPECT_TRUE(view.text().startsWith("Holds it, back by "));
     view.swap(); // no card: nothing happens
+}
+
+// A swap cross-fades the line's old words into the new ones; the first
+// words show at once (the row's own fade brings them in).
+TEST(StanceLines, ASwapCrossFadesTheOldWordsIntoTheNew) {
+    test::ServedModel w;
+    coreState(*w.model).setLoops({cardWith("Let me check.", holds)});
+    DraftStanceView view(*w.model, "c");
+    test::QmlWindow shown(R"(import QtQuick
+import Brenvix
+Window {
+    id: root
+    width: 420; height: 40
+    visible: true
+    required property QtObject stance
+    DraftStance { stance: root.stance }
+})",
+                          {{QStringLiteral("stance"), QVariant::fromValue(static_cast<QObject*>(&view))}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    QQuickItem* line = shown.named("StanceWords");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->property("shownWords").toString(), "Holds it for now");
+    EXPECT_DOUBLE_EQ(line->property("change").toDouble(), 1);
+
+    view.swap();
+    EXPECT_EQ(line->property("before").toString(), "Holds it for now");
+    EXPECT_EQ(line->property("shownWords").toString(), "Says yes to the 3rd");
+    EXPECT_LT(line->property("change").toDouble(), 1);
+    EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
 }
 
 // Each button asks for its own swap, which checks the card afresh: a press

@@ -175,6 +175,16 @@ TEST(Dictation, FailureRowsShowTheirOutcomeLogTheirReasonAndEndBusy) {
          DictationShowing::said("Password field"), "said: Password field", true, 0, QStringList{"Password field"}},
         {"password field in focus", [](Rig& r) { r.passwordField = true; }, DictationShowing::said("Password field"),
          "said: Password field", false, 0, QStringList{"Password field"}},
+        {"a password prompt took the keyboard and the front since the press",
+         [](Rig& r) {
+             // The prompt holds the keyboard and the front once the words
+             // are being made.
+             r.dictation.secureInput = [&r] { return r.dictation.isFinishing(); };
+             r.dictation.frontmostApp = [&r] {
+                 return r.dictation.isFinishing() ? QStringLiteral("pinentry-gnome3") : *r.front;
+             };
+         },
+         DictationShowing::said("Password field"), "said: Password field", false, 0, QStringList{"Password field"}},
         {"paste keys not pressed", [](Rig& r) { r.outcome = InsertOutcome::copied; }, {Kind::copied, {}},
          "copied, not typed: no Accessibility", true, 1, QStringList{"Copied"}},
         {"no text box", [](Rig& r) { r.focus = FocusKind::noTextBox; }, {Kind::copied, {}},

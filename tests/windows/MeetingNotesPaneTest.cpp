@@ -152,11 +152,11 @@ TEST(MeetingNotesPane, TheTranscriptEntryOnlyForARecordWithTurns) {
     EXPECT_FALSE(bare.pane->hasTranscript());
     World full(true);
     ASSERT_TRUE(full.pane->hasTranscript());
-    EXPECT_TRUE(full.pane->turns().isEmpty());
+    EXPECT_EQ(full.pane->transcript()->count(), 0);
     full.pane->toggleTranscript();
     EXPECT_EQ(full.pane->transcriptWord(), q("Hide transcript"));
-    ASSERT_EQ(full.pane->turns().size(), 1);
-    EXPECT_EQ(full.pane->turns()[0].toMap()[q("spoken")].toString(), q("Them: <b>Shall</b> we start"));
+    ASSERT_EQ(full.pane->transcript()->count(), 1);
+    EXPECT_EQ(full.pane->transcript()->rows()[0].spoken, q("Them: <b>Shall</b> we start"));
 }
 
 TEST(MeetingNotesPane, AFailedDeleteKeepsTheRecordAndTheConfirmation) {

@@ -1,6 +1,7 @@
 #include "windows/pages/MeetingsPage.h"
 #include "foundation/Codec.h"
 #include "foundation/Timestamp.h"
+#include "foundation/Url.h"
 #include "model/AgentDecision.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
@@ -20,10 +21,13 @@
 #include "windows/pages/ProductHomes.h"
 #include "windows/pages/VoiceDictation.h"
 #include "windows/pages/MeetingRows.h"
+#include "windows/pages/NotebookBrief.h"
+#include "windows/pages/NotebookFrame.h"
 #include "windows/pages/PageBlocks.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -534,6 +538,37 @@ TEST_F(MeetingDetailPane, TheDetailFollowsTheSelectionAndTheRecorder) {
     QCoreApplication::processEvents();
     EXPECT_EQ(page->detail().which, D::nothing);
     EXPECT_EQ(page->detailTitle(), QStringLiteral("Nothing coming up"));
+}
+
+// The brief shown follows its meeting as the calendar changes it (renamed,
+// moved, a call link added) and its bar follows the notes setting.
+TEST_F(MeetingDetailPane, TheBriefFollowsItsMeetingAndTheNotesSetting) {
+    notes(true, false);
+    meetingsSoon(true);
+    open(0);
+    Meeting meeting = coreState(model).meetings().front();
+    page->open(QStringLiteral("up:") + meeting.id);
+    QPointer<MeetingBriefPane> brief = page->briefPane();
+    ASSERT_TRUE(brief);
+    EXPECT_EQ(brief->frame()->title(), QStringLiteral("Design review"));
+    EXPECT_EQ(brief->bar(), QString());
+    QSignalSpy changed(brief.data(), &MeetingBriefPane::changed);
+    notes(true, true);
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(brief->bar(), QStringLiteral("start"));
+
+    meeting.title = QStringLiteral("Design review, moved");
+    meeting.start = meeting.start + 1800;
+    meeting.end = meeting.end + 1800;
+    meeting.joinURL = Url(QStringLiteral("https://meet.example.com/abc"));
+    std::vector<Meeting> meetings = coreState(model).meetings();
+    meetings.front() = meeting;
+    coreState(model).setMeetings(meetings);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page->briefPane(), brief.data()) << "the same meeting keeps its pane";
+    EXPECT_EQ(brief->frame()->title(), QStringLiteral("Design review, moved"));
+    EXPECT_TRUE(brief->frame()->meta().startsWith(meetingTimeLine(meeting.start, meeting.end, kNoon)));
+    EXPECT_EQ(brief->bar(), QStringLiteral("startAndJoin"));
 }
 
 TEST_F(MeetingDetailPane, DeletingTheOpenedRecordOpensTheNewestRemaining) {

@@ -27,11 +27,66 @@ Item {
             NumberAnimation { properties: "x"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
         }
 
-        StanceLine {
+        // The stance; a swap cross-fades the old words into the new.
+        Item {
+            id: line
+            objectName: "StanceWords"
+            // The words shown, those they replaced, and how far the change
+            // has come (1: the new words alone).
+            readonly property string words: root.stance.text
+            property string shownWords
+            property bool shownCommits: false
+            property string before
+            property bool beforeCommits: false
+            property real change: 1
+
             anchors.verticalCenter: parent.verticalCenter
-            stance: root.stance.text
-            commits: root.stance.commits
-            size: 13
+            width: current.implicitWidth
+            height: current.implicitHeight
+            Component.onCompleted: {
+                shownWords = words || ""
+                shownCommits = root.stance ? root.stance.commits : false
+            }
+            onWordsChanged: {
+                if (words === shownWords)
+                    return
+                // The first words show at once; the row's own fade brings
+                // them in.
+                const first = shownWords === ""
+                before = shownWords
+                beforeCommits = shownCommits
+                shownWords = words
+                shownCommits = root.stance.commits
+                if (first)
+                    return
+                changing.restart()
+            }
+
+            NumberAnimation {
+                id: changing
+                target: line
+                property: "change"
+                from: 0
+                to: 1
+                duration: Theme.changeDuration
+                easing.type: Theme.changeEasing
+            }
+            StanceLine {
+                id: leaving
+                visible: line.change < 1 && line.before !== ""
+                opacity: 1 - line.change
+                stance: line.before
+                commits: line.beforeCommits
+                size: 13
+                Accessible.ignored: true
+            }
+            StanceLine {
+                id: current
+                opacity: line.change
+                stance: line.shownWords
+                commits: root.stance.commits
+                size: 13
+            }
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter

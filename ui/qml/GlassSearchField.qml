@@ -5,13 +5,17 @@ import Brenvix
 // The glass look's search field: a magnifier, what is typed over its
 // prompt, and while there is text a button that clears it, on a row of
 // glass. What is typed is the owner's (`text`, given back through
-// `edited`); `keyFilter(key, modifiers)`, when set, sees each key first
-// and keeps it by returning true.
+// `edited`); `keyFilter(key, modifiers, fieldText)`, when set, sees each
+// key first and keeps it by returning true. `fieldName` names the typing
+// field itself (its objectName), `fieldFocused` tells whether it holds the
+// keyboard focus.
 Item {
     id: root
     property string prompt
     property string text
     property var keyFilter: null
+    property string fieldName
+    readonly property bool fieldFocused: input.activeFocus
     signal edited(string text)
 
     function takeFocus() { input.forceActiveFocus() }
@@ -40,6 +44,7 @@ Item {
         }
         TextInput {
             id: input
+            objectName: root.fieldName
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - magnifier.width - parent.spacing
                    - (clear.visible ? clear.width + parent.spacing : 0)
@@ -50,7 +55,7 @@ Item {
             selectByMouse: true
             font: Theme.glassFont(GlassKit.searchType, -1, -1, Theme.typeSize)
             Keys.onPressed: (event) => {
-                event.accepted = root.keyFilter ? root.keyFilter(event.key, event.modifiers) : false
+                event.accepted = root.keyFilter ? root.keyFilter(event.key, event.modifiers, input.text) : false
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter

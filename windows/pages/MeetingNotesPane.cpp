@@ -134,20 +134,6 @@ std::vector<const Loop*> toDosOf(const AppModel& model, const QString& recordID,
 std::vector<const Loop*> MeetingNotesPane::mine() const { return toDosOf(model_, id_, QLatin1StringView("promise:")); }
 std::vector<const Loop*> MeetingNotesPane::theirs() const { return toDosOf(model_, id_, QLatin1StringView("owed:")); }
 
-QVariantList MeetingNotesPane::turns() const {
-    QVariantList out;
-    if (!record_ || !showsTranscript_)
-        return out;
-    for (const meetings::BubbleRow& row : meetings::bubbleRows(record_->turns)) {
-        QVariantMap map;
-        map.insert(QStringLiteral("mine"), row.mine);
-        map.insert(QStringLiteral("text"), row.text);
-        map.insert(QStringLiteral("spoken"), row.spoken);
-        out << map;
-    }
-    return out;
-}
-
 QString MeetingNotesPane::deleteTitle() const {
     return QStringLiteral("Delete the notes from ") + (record_ ? record_->title : QString()) + u'?';
 }

@@ -57,8 +57,6 @@ class MeetingNotesPane : public QObject {
     Q_PROPERTY(bool showsTranscript READ showsTranscript NOTIFY changed)
     Q_PROPERTY(QString transcriptWord READ transcriptWord NOTIFY changed)
     Q_PROPERTY(QString transcriptHeading READ transcriptHeading CONSTANT)
-    // The turns: each {mine, text, spoken ("You: …" or "Them: …")}.
-    Q_PROPERTY(QVariantList turns READ turns NOTIFY changed)
     // The same turns as bubbles, for a list that makes only those in view.
     Q_PROPERTY(brx::meetings::TranscriptTurnList* transcript READ transcript CONSTANT)
     Q_PROPERTY(QString copyWord READ copyWord NOTIFY changed)
@@ -97,7 +95,6 @@ class MeetingNotesPane : public QObject {
         return showsTranscript_ ? QStringLiteral("Hide transcript") : QStringLiteral("Show transcript");
     }
     static QString transcriptHeading() { return QStringLiteral("Transcript"); }
-    QVariantList turns() const;
     meetings::TranscriptTurnList* transcript() const { return transcript_; }
     QString copyWord() const { return copied_ ? QStringLiteral("Copied") : QStringLiteral("Copy notes"); }
     QString copySymbol() const { return copied_ ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"); }

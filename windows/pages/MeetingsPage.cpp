@@ -250,6 +250,11 @@ void MeetingsPageState::followPanes(const Detail& d) {
         drop(briefPane_);
     if (endedPane_ && (d.which != C::ended || endedPane_->meeting().id() != d.id))
         drop(endedPane_);
+    // The meeting shown follows the calendar: moved, renamed, a link added.
+    if (briefPane_)
+        for (const Meeting& m : allComingUp_)
+            if (m.id == d.id)
+                briefPane_->setMeeting(m);
     if (d.which == C::brief && !briefPane_)
         for (const Meeting& m : allComingUp_)
             if (m.id == d.id) {
@@ -258,6 +263,10 @@ void MeetingsPageState::followPanes(const Detail& d) {
                 readEarlier(briefPane_, m);
                 break;
             }
+    if (endedPane_)
+        for (const EndedMeeting& e : endedToday_)
+            if (e.id() == d.id)
+                endedPane_->setMeeting(e);
     if (d.which == C::ended && !endedPane_)
         for (const EndedMeeting& e : endedToday_)
             if (e.id() == d.id) {

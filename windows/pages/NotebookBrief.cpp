@@ -52,11 +52,42 @@ MeetingBriefPane::MeetingBriefPane(AppModel& model, MeetingRecorder& recorder, M
     openLink = [](const QUrl& url) { return brx::openOutsideLink(Url(url.toString(QUrl::FullyEncoded))); };
     connect(&kept_, &KeptBase::generationChanged, this, &MeetingBriefPane::changed);
     connect(&recorder_, &MeetingRecorder::stateChanged, this, &MeetingBriefPane::changed);
+    // Whether notes can start reads the settings too.
+    connect(&coreState(model_), &CoreState::prefsChanged, this, &MeetingBriefPane::changed);
     connect(&coreState(model_), &CoreState::shownNowChanged, this, &MeetingBriefPane::ticked);
-    handOff(day::meetingRowReads(model_, meeting_, reads_), "meeting brief reads");
+    startReads();
 }
 
 MeetingBriefPane::~MeetingBriefPane() { reads_.cancel(); }
+
+void MeetingBriefPane::startReads() {
+    reads_.cancel();
+    reads_ = CancelToken();
+    handOff(day::meetingRowReads(model_, meeting_, reads_), "meeting brief reads");
+}
+
+void MeetingBriefPane::setMeeting(const Meeting& meeting) {
+    if (meeting.id != meeting_.id || meeting == meeting_)
+        return;
+    const bool peopleMoved = meeting.attendees != meeting_.attendees || meeting.title != meeting_.title;
+    meeting_ = meeting;
+    frame_->setTitle(meeting_.title);
+    showTime();
+    kept_.invalidate();
+    // The notes and the last mail are asked of the meeting's title and people.
+    if (peopleMoved)
+        startReads();
+    emit changed();
+}
+
+QString MeetingBriefPane::itemRun(const QString& label, const QString& text, const QColor& labelInk) {
+    const QString words = text.toHtmlEscaped();
+    if (label.isEmpty())
+        return words;
+    // Two spaces, one of them unbreakable so that styled text keeps both.
+    return QStringLiteral("<font color=\"") + labelInk.name(QColor::HexArgb) + QStringLiteral("\">") +
+           label.toHtmlEscaped() + QStringLiteral("</font>&nbsp; ") + words;
+}
 
 std::optional<QString> MeetingBriefPane::meta() const {
     const Timestamp now = coreState(model_).exactNow;

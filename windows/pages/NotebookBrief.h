@@ -15,6 +15,7 @@
 #include "windows/pages/MeetingRows.h"
 #include "windows/pages/NotebookFrame.h"
 
+#include <QColor>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -53,7 +54,7 @@ class MeetingBriefPane : public QObject {
     Q_PROPERTY(QString meetingID READ meetingID CONSTANT)
     // The title and the meta line: the time line and the starting-soon words.
     Q_PROPERTY(brx::windows::NotebookFrame* frame READ frame CONSTANT)
-    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
     // The starting-soon words ("in 4 min"), or empty.
     Q_PROPERTY(QString soon READ soon NOTIFY ticked)
     // The people: each {name, lastBetween, items: [{id, label, text, line,
@@ -78,14 +79,14 @@ class MeetingBriefPane : public QObject {
     Q_PROPERTY(double avatarSize READ avatarSize CONSTANT)
     Q_PROPERTY(double logoSize READ logoSize CONSTANT)
     Q_PROPERTY(double itemSpacing READ itemSpacing CONSTANT)
-    Q_PROPERTY(double nameSize READ nameSize CONSTANT)
-    Q_PROPERTY(double lineSize READ lineSize CONSTANT)
-    Q_PROPERTY(double itemSize READ itemSize CONSTANT)
 
   public:
     // Starts reading the meeting's notes and the last e-mail with its people.
     MeetingBriefPane(AppModel& model, MeetingRecorder& recorder, Meeting meeting, QObject* parent = nullptr,
                       Dictation* dictation = nullptr);
+    // The same meeting as the calendar now has it (moved, renamed, a join
+    // link added): the page follows it.
+    void setMeeting(const Meeting& meeting);
     ~MeetingBriefPane() override;
 
     const Meeting& meeting() const { return meeting_; }
@@ -117,9 +118,9 @@ class MeetingBriefPane : public QObject {
     static double avatarSize() { return 28; }
     static double logoSize() { return 12; }
     static double itemSpacing() { return 8; }
-    static double nameSize() { return 14.5; }
-    static double lineSize() { return 13.5; }
-    static double itemSize() { return 14.5; }
+    // An item's line as one run of styled text: its label (when it has
+    // one) in `labelInk`, two spaces, then the words; both escaped.
+    Q_INVOKABLE static QString itemRun(const QString& label, const QString& text, const QColor& labelInk);
 
     Q_INVOKABLE void startNotes();
     Q_INVOKABLE void joinAndStartNotes();
@@ -138,6 +139,7 @@ class MeetingBriefPane : public QObject {
 
   private:
     void showTime();
+    void startReads();
 
     AppModel& model_;
     MeetingRecorder& recorder_;

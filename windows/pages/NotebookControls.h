@@ -10,10 +10,12 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+class QQuickTextDocument;
+
 namespace brx::windows {
 
-// A to-do's line as styled text: the person in bold, " · ", then what is to
-// be done; both are escaped, so nothing of theirs reads as markup.
+// A to-do's line as rich text: the person in semibold, " · ", then what is
+// to be done; both are escaped, so nothing of theirs reads as markup.
 QString toDoLineText(const QString& who, const QString& what);
 // "Mark done: " and what is to be done.
 QString markDoneText(const QString& what);
@@ -33,8 +35,11 @@ class NotebookLook : public QObject {
     Q_PROPERTY(QColor takeNotesDot READ takeNotesDot CONSTANT)
     // The share of the primary ink a bulleted line is drawn in.
     Q_PROPERTY(double lineInkOpacity READ lineInkOpacity CONSTANT)
+    // The room added between the lines of the notebook's texts.
+    Q_PROPERTY(double lineSpacing READ lineSpacing CONSTANT)
     // A to-do row's measures: pad (above and below), gap (after the done
-    // circle and before the due words), circleSize, textSize, dueSize.
+    // circle and before the due words) and circleSize (the done circle's
+    // fixed size; the words take the notebook's text styles).
     Q_PROPERTY(QVariantMap toDoRow READ toDoRow CONSTANT)
 
   public:
@@ -45,16 +50,20 @@ class NotebookLook : public QObject {
     static QColor navy() { return QColor::fromRgbF(0.08f, 0.13f, 0.19f); }
     static QColor takeNotesDot() { return QColor::fromRgbF(1.0f, 0.42f, 0.42f); }
     static double lineInkOpacity() { return 0.72; }
+    static constexpr double kLineSpacing = 3;
+    static double lineSpacing() { return kLineSpacing; }
     static QVariantMap toDoRow() {
         return {{QStringLiteral("pad"), 3},
                 {QStringLiteral("gap"), 10},
-                {QStringLiteral("circleSize"), 14},
-                {QStringLiteral("textSize"), 14.5},
-                {QStringLiteral("dueSize"), 12}};
+                {QStringLiteral("circleSize"), 14}};
     }
 
     Q_INVOKABLE static QString toDoLine(const QString& who, const QString& what) { return toDoLineText(who, what); }
     Q_INVOKABLE static QString markDone(const QString& what) { return markDoneText(what); }
+    // Spaces the lines of a notebook text (an editor's, a bulleted line's)
+    // for as long as the text lives: a TextEdit has no line spacing of its
+    // own.
+    Q_INVOKABLE static void spaceLines(QQuickTextDocument* document);
 };
 
 } // namespace brx::windows

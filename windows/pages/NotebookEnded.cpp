@@ -40,6 +40,14 @@ MeetingEndedPane::MeetingEndedPane(AppModel& model, MeetingRecorder& recorder, E
     refresh();
 }
 
+void MeetingEndedPane::setMeeting(const EndedMeeting& meeting) {
+    if (meeting.id() != meeting_.id() || meeting == meeting_)
+        return;
+    meeting_ = meeting;
+    frame_->setTitle(meeting_.title);
+    refresh();
+}
+
 void MeetingEndedPane::refresh() {
     const MeetingCards cards = recapAndPromises(meeting_, coreState(model_).loops(),
                                                 coreState(model_).exactNow, Calendar::current());

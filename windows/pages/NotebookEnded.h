@@ -38,7 +38,7 @@ class MeetingEndedPane : public QObject {
     QML_UNCREATABLE("made by the Meeting notes page for an ended meeting")
     Q_MOC_INCLUDE("windows/pages/NotebookToDo.h")
     Q_MOC_INCLUDE("windows/pages/NotebookFrame.h")
-    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
     // The title and the meta line: the when, then the people.
     Q_PROPERTY(brx::windows::NotebookFrame* frame READ frame CONSTANT)
     Q_PROPERTY(QString noNotesWord READ noNotesWord CONSTANT)
@@ -51,13 +51,14 @@ class MeetingEndedPane : public QObject {
     Q_PROPERTY(brx::windows::RecapActionsView* recap READ recap CONSTANT)
     Q_PROPERTY(double spacing READ spacing CONSTANT)
     Q_PROPERTY(double offerSpacing READ offerSpacing CONSTANT)
-    Q_PROPERTY(double noNotesSize READ noNotesSize CONSTANT)
 
   public:
     MeetingEndedPane(AppModel& model, MeetingRecorder& recorder, EndedMeeting meeting, QObject* parent = nullptr,
                       Dictation* dictation = nullptr);
 
     const EndedMeeting& meeting() const { return meeting_; }
+    // The same meeting as the day now has it (its times, its people).
+    void setMeeting(const EndedMeeting& meeting);
     const QString& title() const { return meeting_.title; }
     // The meta line: "Ended 3:30 PM" (no start) or the time line, then the
     // people by first name.
@@ -73,7 +74,6 @@ class MeetingEndedPane : public QObject {
     RecapActionsView* recap() const { return recap_; }
     static double spacing() { return 24; }
     static double offerSpacing() { return 12; }
-    static double noNotesSize() { return 14.5; }
 
     // Matches the cards to the meeting again.
     void refresh();

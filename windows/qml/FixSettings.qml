@@ -25,6 +25,8 @@ Column {
         color: Theme.primary
         font.pointSize: Theme.bodySize * Theme.pointScale
         font.bold: true
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
     component Rows: Row {
         id: rows
@@ -103,14 +105,12 @@ Column {
         }
         LinkButton {
             anchors.verticalCenter: parent.verticalCenter
-            tint: Paper.sea
             text: root.fixes.texts.approve
             help: root.fixes.texts.approveHelp
             onClicked: root.fixes.openApprove()
         }
         LinkButton {
             anchors.verticalCenter: parent.verticalCenter
-            tint: Paper.sea
             text: root.fixes.texts.chooseRepos
             help: root.fixes.texts.chooseReposHelp
             onClicked: root.fixes.openChooseRepositories()
@@ -197,6 +197,8 @@ Column {
                 color: Theme.primary
                 font.pointSize: Theme.captionSize * Theme.pointScale
                 font.bold: true
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Column {
                 width: parent.width
@@ -209,20 +211,19 @@ Column {
                     }
                 }
             }
-            // The link to approve the app, a middle dot and a quiet check.
+            // The link to approve on GitHub, a dot, and the quiet check.
             Row {
                 visible: root.auto.setupKind === "claude"
-                spacing: 4
+                spacing: 2
                 LinkButton {
                     anchors.verticalCenter: parent.verticalCenter
-                    titleSize: Theme.captionSize
-                    tint: Paper.sea
                     text: root.auto.texts.approve
+                    titleSize: Theme.captionSize
                     onClicked: root.auto.openApprove()
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "\u00B7"
+                    text: root.auto.texts.dot
                     textFormat: Text.PlainText
                     color: Theme.secondary
                     font.pointSize: Theme.captionSize * Theme.pointScale
@@ -230,8 +231,8 @@ Column {
                 }
                 QuietButton {
                     anchors.verticalCenter: parent.verticalCenter
-                    titleSize: Theme.captionSize
                     text: root.auto.texts.checkAgain
+                    titleSize: Theme.captionSize
                     onClicked: root.auto.checkAgain()
                 }
             }
@@ -241,14 +242,14 @@ Column {
                 spacing: 4
                 Text {
                     id: workflowMark
-                    text: Kit.glyph("checkmark.circle")
+                    text: Kit.glyph(root.auto.texts.workflowSymbol)
                     textFormat: Text.PlainText
                     color: Theme.secondary
                     font.pointSize: Theme.captionSize * Theme.pointScale
                     Accessible.ignored: true
                 }
                 Caption {
-                    width: root.width - workflowMark.width - 4
+                    width: parent.width - workflowMark.width - parent.spacing
                     text: root.auto.texts.workflowLine
                 }
             }
@@ -258,47 +259,43 @@ Column {
                 on: root.auto.workflowConfirmed
                 onFlipped: (on) => root.auto.setWorkflowConfirmed(on)
             }
+            C.TextField {
+                id: keyField
+                visible: root.auto.setupKind === "cursor"
+                width: root.width / 2
+                echoMode: TextInput.Password
+                placeholderText: root.auto.texts.keyPlaceholder
+                placeholderTextColor: Theme.secondary
+                font.pointSize: Theme.bodySize * Theme.pointScale
+                color: Theme.primary
+                palette.base: Theme.subtleFill
+                palette.text: Theme.primary
+                Accessible.name: root.auto.texts.keyPlaceholder
+                onAccepted: root.saveKey()
+                TertiaryHint {
+                    anchors.right: parent.right
+                    anchors.rightMargin: keyField.rightPadding
+                    anchors.verticalCenter: parent.verticalCenter
+                    shown: keyField.length === 0
+                    text: root.auto.texts.keyHint
+                }
+            }
+            // Under the field: Save, and the quiet Remove while a key is kept.
             Row {
                 visible: root.auto.setupKind === "cursor"
                 spacing: root.gap
-                C.TextField {
-                    id: keyField
-                    width: root.width / 2
-                    echoMode: TextInput.Password
-                    placeholderText: root.auto.texts.keyPlaceholder
-                    placeholderTextColor: Theme.secondary
-                    font.pointSize: Theme.bodySize * Theme.pointScale
-                    color: Theme.primary
-                    palette.base: Theme.subtleFill
-                    palette.text: Theme.primary
-                    Accessible.name: root.auto.texts.keyPlaceholder
-                    onAccepted: root.saveKey()
-                    TertiaryHint {
-                        anchors.right: parent.right
-                        anchors.rightMargin: keyField.rightPadding
-                        anchors.verticalCenter: parent.verticalCenter
-                        shown: keyField.length === 0
-                        text: root.auto.texts.keyHint
-                    }
+                KitButton {
+                    kitStyle: KitLook.Soft
+                    text: root.auto.texts.saveKey
+                    titleSize: Theme.captionSize
+                    enabled: root.auto.isSavableKey(keyField.text)
+                    onClicked: root.saveKey()
                 }
-                Row {
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 4
-                    SoftButton {
-                        anchors.verticalCenter: parent.verticalCenter
-                        titleSize: Theme.captionSize
-                        tint: Paper.sea
-                        text: root.auto.texts.saveKey
-                        enabled: root.auto.isSavableKey(keyField.text)
-                        onClicked: root.saveKey()
-                    }
-                    QuietButton {
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: root.auto.keyStored
-                        titleSize: Theme.captionSize
-                        text: root.auto.texts.removeKey
-                        onClicked: root.auto.removeCursorKey()
-                    }
+                QuietButton {
+                    visible: root.auto.keyStored
+                    text: root.auto.texts.removeKey
+                    titleSize: Theme.captionSize
+                    onClicked: root.auto.removeCursorKey()
                 }
             }
         }

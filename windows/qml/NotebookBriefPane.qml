@@ -46,8 +46,7 @@ Item {
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: Paper.ink
-                            font.pointSize: root.pane.nameSize * Theme.pointScale
-                            font.weight: Font.DemiBold
+                            font: Theme.glassFont(Theme.Message, Font.DemiBold, -1, Theme.typeSize)
                         }
                         Text {
                             visible: person.modelData.lastBetween.length > 0
@@ -56,7 +55,7 @@ Item {
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: Paper.inkSoft
-                            font.pointSize: root.pane.lineSize * Theme.pointScale
+                            font: Theme.glassFont(Theme.Callout, -1, -1, Theme.typeSize)
                         }
                         Repeater {
                             model: person.modelData.items
@@ -67,32 +66,26 @@ Item {
                                 height: itemRow.height
                                 Accessible.role: Accessible.Button
                                 Accessible.name: item.modelData.line
+                                Accessible.onPressAction: root.pane.showItem(item.modelData.id)
                                 Row {
                                     id: itemRow
                                     width: parent.width
                                     spacing: root.pane.itemSpacing
-                                    Text {
-                                        id: label
-                                        visible: item.modelData.label.length > 0
-                                        text: item.modelData.label
-                                        textFormat: Text.PlainText
-                                        color: Paper.inkSoft
-                                        font.pointSize: root.pane.itemSize * Theme.pointScale
-                                    }
+                                    // The label and the words as one run, so
+                                    // a wrapped line starts at the edge.
                                     Text {
                                         id: itemText
-                                        width: Math.min(implicitWidth, itemRow.width - (label.visible ? label.width + itemRow.spacing : 0)
-                                                        - (logo.visible ? logo.width + itemRow.spacing : 0))
-                                        text: item.modelData.text
-                                        textFormat: Text.PlainText
+                                        width: Math.min(implicitWidth, itemRow.width - (logo.visible ? logo.width + itemRow.spacing : 0))
+                                        text: root.pane.itemRun(item.modelData.label, item.modelData.text, Paper.inkSoft)
+                                        textFormat: Text.StyledText
                                         wrapMode: Text.Wrap
                                         color: Paper.ink
-                                        font.pointSize: root.pane.itemSize * Theme.pointScale
+                                        font: Theme.glassFont(Theme.Message, -1, -1, Theme.typeSize)
                                     }
                                     SourceLogo {
                                         id: logo
                                         visible: item.modelData.logo.length > 0
-                                        y: (label.visible ? label : itemText).baselineOffset - height
+                                        y: itemText.baselineOffset - height
                                         asset: item.modelData.logo
                                         ink: item.modelData.logoInk
                                         size: root.pane.logoSize
@@ -124,9 +117,10 @@ Item {
                     text: root.pane.notesFrom
                     textFormat: Text.PlainText
                     color: Paper.inkSoft
-                    font.pointSize: root.pane.lineSize * Theme.pointScale
+                    font: Theme.glassFont(Theme.Callout, -1, -1, Theme.typeSize)
                     Accessible.role: Accessible.Button
                     Accessible.name: root.pane.notesFrom
+                    Accessible.onPressAction: root.pane.openEarlier()
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor

@@ -38,7 +38,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Paper.inkSoft
-                    font.pointSize: root.pane.noNotesSize * Theme.pointScale
+                    font: Theme.glassFont(Theme.Message, -1, -1, Theme.typeSize)
                 }
                 SoftPill {
                     objectName: "endedStartNotes"

@@ -6,8 +6,7 @@ Text {
     textFormat: Text.PlainText
     wrapMode: Text.Wrap
     color: Paper.ink
-    font.pointSize: 14.5 * Theme.pointScale
-    font.weight: Font.DemiBold
+    font: Theme.glassFont(Theme.Message, Font.DemiBold, -1, Theme.typeSize)
     Accessible.role: Accessible.Heading
     Accessible.name: text
 }

@@ -2,7 +2,7 @@ import QtQuick
 import Brenvix
 
 // A bulleted line of a notebook pane: a small dot beside the first line of
-// the words, which can be selected.
+// the words, which can be selected; the lines 3 apart.
 Item {
     id: root
     property string text
@@ -28,6 +28,7 @@ Item {
         selectByMouse: true
         wrapMode: TextEdit.Wrap
         color: Qt.rgba(Paper.ink.r, Paper.ink.g, Paper.ink.b, NotebookLook.lineInkOpacity)
-        font.pointSize: 14.5 * Theme.pointScale
+        font: Theme.glassFont(Theme.Message, -1, -1, Theme.typeSize)
+        Component.onCompleted: NotebookLook.spaceLines(textDocument)
     }
 }

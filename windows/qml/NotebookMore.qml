@@ -13,6 +13,7 @@ SoftPill {
     readonly property alias menu: menu
 
     symbol: "ellipsis"
+    symbolInk: Paper.inkSoft
     help: label
     Accessible.name: label
     onClicked: menu.popup(root, 0, -menu.implicitHeight - 4)

@@ -45,7 +45,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Paper.coral
-                    font.pointSize: 12 * Theme.pointScale
+                    font: Theme.glassFont(Theme.Footnote, -1, -1, Theme.typeSize)
                 }
             }
 
@@ -75,9 +75,15 @@ Item {
                 view: root.pane.toDo
             }
 
+            // The transcript comes and goes with the click's motion (the
+            // spring, or the short ease under reduced motion).
             Column {
                 id: transcript
-                visible: root.pane.showsTranscript
+                visible: root.pane.showsTranscript || opacity > 0
+                opacity: root.pane.showsTranscript ? 1 : 0
+                Behavior on opacity {
+                    NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                }
                 width: parent.width
                 spacing: 10
                 NotebookHeading {

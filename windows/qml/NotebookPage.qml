@@ -128,7 +128,7 @@ Item {
                             maximumLineCount: 1
                             elide: Text.ElideRight
                             color: Paper.inkSoft
-                            font.pointSize: 13.5 * Theme.pointScale
+                            font: Theme.glassFont(Theme.Callout, -1, -1, Theme.typeSize)
                         }
                         Item {
                             width: 1

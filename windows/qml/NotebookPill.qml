@@ -37,6 +37,9 @@ T.AbstractButton {
     }
 
     readonly property color labelInk: !ink ? Paper.ink : (Paper.dark ? NotebookLook.navy : "white")
+    // The symbol's ink: the label's, unless the pill gives its own (the
+    // "…" of a bar is drawn in the soft ink).
+    property color symbolInk: labelInk
     readonly property color fill: ink ? (Paper.dark ? "white" : NotebookLook.navy) : Paper.inkSoft
 
     background: Rectangle {
@@ -61,8 +64,8 @@ T.AbstractButton {
             horizontalAlignment: Text.AlignHCenter
             text: Kit.glyph(root.symbol)
             textFormat: Text.PlainText
-            color: root.labelInk
-            font.pointSize: 13 * Theme.pointScale
+            color: root.symbolInk
+            font: label.font
         }
         Text {
             id: label
@@ -71,8 +74,7 @@ T.AbstractButton {
             text: root.text
             textFormat: Text.PlainText
             color: root.labelInk
-            font.pointSize: 13 * Theme.pointScale
-            font.weight: Font.DemiBold
+            font: Theme.glassFont(Theme.Body, Font.DemiBold, -1, Theme.typeSize)
         }
     }
 }

@@ -34,7 +34,8 @@ Item {
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
                 color: Paper.ink
-                font.pointSize: 14.5 * Theme.pointScale
+                font: Theme.glassFont(Theme.Message, -1, -1, Theme.typeSize)
+                Component.onCompleted: NotebookLook.spaceLines(textDocument)
             }
 
             Column {

@@ -39,11 +39,12 @@ Item {
         x: check.width + root.look.gap
         y: root.look.pad
         width: Math.max(0, root.width - x - (when.visible ? when.width + root.look.gap : 0))
+        // Our own markup: who in semibold, both parts escaped.
         text: NotebookLook.toDoLine(root.who, root.what)
-        textFormat: Text.StyledText
+        textFormat: Text.RichText
         wrapMode: Text.Wrap
         color: Paper.ink
-        font.pointSize: root.look.textSize * Theme.pointScale
+        font: Theme.glassFont(Theme.Message, -1, -1, Theme.typeSize)
     }
     Text {
         id: when
@@ -54,6 +55,6 @@ Item {
         textFormat: Text.PlainText
         maximumLineCount: 1
         color: Paper.inkSoft
-        font.pointSize: root.look.dueSize * Theme.pointScale
+        font: Theme.glassFont(Theme.Footnote, -1, -1, Theme.typeSize)
     }
 }
