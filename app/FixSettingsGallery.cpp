@@ -100,14 +100,6 @@ std::vector<ComponentCase> fixSettingsGalleryCases() {
              settings(m, s);
          }),
          size},
-        {QStringLiteral("AutoStartSettings"), QStringLiteral("found"), type, group([](brx::AppModel& m) {
-             agentsState(m).setClaudeWorkflows({{kRepo.id, brx::GitHubWorkflowCheck::found}});
-             brx::FixAutoStart s;
-             s.isOn = true;
-             s.agent = brx::CodingAgent::claudeCode;
-             settings(m, s);
-         }),
-         size},
     };
 }
 
