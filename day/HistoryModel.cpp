@@ -220,7 +220,7 @@ QVariantMap day::HistoryModel::layout() {
             {QStringLiteral("emptyPadY"), 24},      {QStringLiteral("emptyPadX"), 16},
             {QStringLiteral("footerPadX"), 12},     {QStringLiteral("footerPadY"), 7},
             {QStringLiteral("footerSpacing"), 12},  {QStringLiteral("dividerOpacity"), 0.6},
-            {QStringLiteral("rowPadX"), 10},        {QStringLiteral("rowPadY"), 7},
+            {QStringLiteral("rowPadX"), 8},        {QStringLiteral("rowPadY"), 7},
             {QStringLiteral("rowRadius"), 8},       {QStringLiteral("rowSpacingX"), 10},
             {QStringLiteral("iconSize"), 24},       {QStringLiteral("badgeSize"), 13},
             {QStringLiteral("badgeGlyph"), 7.5},    {QStringLiteral("badgeShift"), 3},
