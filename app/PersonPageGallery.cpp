@@ -11,7 +11,6 @@
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
 
-#include <QDateTime>
 #include "meetings/MeetingStore.h"
 #include "model/Activity.h"
 #include "model/CoreState.h"
@@ -27,7 +26,6 @@
 #include "model/records/Relationship.h"
 #include "people/PersonContext.h"
 #include "people/PersonPage.h"
-#include "state/Preferences.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -213,25 +211,6 @@ ComponentCase pageCase(const char* state, brx::people::PersonPageModel* (*make)(
 })").arg(height).toUtf8().constData())};
 }
 
-// The page as the window shows it beside the list: on the sky of a
-// summer afternoon, its header in the sky's ink and pills.
-ComponentCase skyCase(const char* state, brx::people::PersonPageModel* (*make)(QObject&), int height) {
-    return {QStringLiteral("PersonPage"), QString::fromLatin1(state), {},
-            [make](QObject& owner) {
-                return QVariantMap{{QStringLiteral("page"), QVariant::fromValue(make(owner))},
-                                   {QStringLiteral("moment"), QDateTime(QDate(2026, 6, 10), QTime(16, 0))}};
-            },
-            QSize(640, height), galleryQml(QStringLiteral(R"(Item {
-    id: root
-    width: 640; height: %1
-    property alias page: view.page
-    property date moment
-    SkyColors { id: sky; moment: root.moment }
-    SkyGradient { anchors.fill: parent; sky: sky }
-    PersonPage { id: view; anchors.fill: parent; onSky: true; ink: sky.headerInk; pill: sky.waterline }
-})").arg(height).toUtf8().constData())};
-}
-
 const GalleryCases personPageCases{[] {
     std::vector<ComponentCase> cases;
     cases.push_back({QStringLiteral("PersonContextView"), QStringLiteral("four-and-meeting"), {},
@@ -249,8 +228,6 @@ const GalleryCases personPageCases{[] {
     cases.push_back(pageCase("empty-meetings-together", lenaPage, 420));
     cases.push_back(pageCase("prep-on-meeting", danaPrepPage, 1080));
     cases.push_back(pageCase("prep-chat-notes", lenaNotesPage, 900));
-    cases.push_back(skyCase("on-sky", danaPage, 900));
-    cases.push_back(skyCase("on-sky-empty", lenaPage, 520));
     return cases;
 }};
 

@@ -19,8 +19,26 @@ Item {
     property bool onSky: false
     property color ink: Paper.ink
     property color pill: Paper.seaWash
+    // The haze behind the header's words on the sky, rising `hazeRise`
+    // above them; clear where the bare sky reads.
+    property color haze: "transparent"
+    property real hazeRise: 0
 
     readonly property bool shown: page !== null && page.shown
+
+    Rectangle {
+        id: hazeBand
+        visible: root.onSky && root.shown && root.haze.a > 0
+        y: Math.max(0, header.y - root.hazeRise)
+        width: root.width
+        height: Math.max(0, pane.y - y)
+        Accessible.ignored: true
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(root.haze.r, root.haze.g, root.haze.b, 0) }
+            GradientStop { position: Math.min(1, root.hazeRise / Math.max(1, hazeBand.height)); color: root.haze }
+            GradientStop { position: 1; color: root.haze }
+        }
+    }
 
     // The pane under the header, as under the other pages beside the list.
     GlassPane {

@@ -129,8 +129,16 @@ Item {
                 page: root.view.personPage,
                 onSky: root.overSky,
                 ink: root.overSky ? root.view.skyHeader.ink : Paper.ink,
-                pill: root.overSky ? root.view.skyHeader.pillColor : Paper.seaWash
+                pill: root.overSky ? root.view.skyHeader.pillColor : Paper.seaWash,
+                haze: root.overSky ? root.view.skyHeader.haze : "transparent",
+                hazeRise: root.view.skyHeader.hazeRise
             })
+            Binding {
+                target: personPane.item
+                when: personPane.item !== null
+                property: "haze"
+                value: root.overSky ? root.view.skyHeader.haze : "transparent"
+            }
             Binding {
                 target: personPane.item
                 when: personPane.item !== null
