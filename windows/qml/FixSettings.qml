@@ -190,7 +190,7 @@ Column {
         Column {
             visible: root.auto.setupKind !== ""
             width: root.width
-            spacing: 2
+            spacing: root.auto.setupSpacing
             Text {
                 text: root.auto.texts.setupHeading
                 textFormat: Text.PlainText
@@ -200,17 +200,21 @@ Column {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Repeater {
-                model: root.auto.setupSteps
-                delegate: Caption {
-                    required property string modelData
-                    text: modelData
+            Column {
+                width: root.width
+                spacing: root.auto.stepSpacing
+                Repeater {
+                    model: root.auto.setupSteps
+                    delegate: Caption {
+                        required property string modelData
+                        text: modelData
+                    }
                 }
             }
             // The link to approve on GitHub, a dot, and the quiet check.
             Row {
                 visible: root.auto.setupKind === "claude"
-                spacing: 2
+                spacing: root.auto.rowSpacing
                 LinkButton {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.auto.texts.approve
@@ -235,7 +239,7 @@ Column {
             Row {
                 visible: root.auto.texts.workflowLine !== ""
                 width: root.width
-                spacing: 4
+                spacing: root.auto.rowSpacing
                 Text {
                     id: workflowMark
                     text: Kit.glyph(root.auto.texts.workflowSymbol)
@@ -279,7 +283,7 @@ Column {
             // Under the field: Save, and the quiet Remove while a key is kept.
             Row {
                 visible: root.auto.setupKind === "cursor"
-                spacing: root.gap
+                spacing: root.auto.rowSpacing
                 KitButton {
                     kitStyle: KitLook.Soft
                     text: root.auto.texts.saveKey
