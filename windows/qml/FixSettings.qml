@@ -68,6 +68,25 @@ Column {
             palette.highlight: Paper.paperAliasColorA
             palette.dark: Theme.secondary
             Accessible.name: rows.title
+            // A group's heading (GitHub, Linear) stands among the rows but
+            // cannot be chosen.
+            delegate: C.ItemDelegate {
+                required property var modelData
+                required property int index
+                readonly property bool heading: rows.role !== "" && modelData.header === true
+                width: box.width
+                enabled: !heading
+                highlighted: box.highlightedIndex === index
+                hoverEnabled: box.hoverEnabled
+                text: rows.role !== "" ? modelData[rows.role] : modelData
+                font.pointSize: (heading ? Theme.captionSize : Theme.bodySize) * Theme.pointScale
+                font.weight: heading ? Font.DemiBold : Font.Normal
+                palette.text: Theme.primary
+                palette.highlightedText: Theme.primary
+                palette.disabled.text: Theme.secondary
+                Accessible.role: heading ? Accessible.Heading : Accessible.ListItem
+                Accessible.name: text
+            }
             onActivated: (index) => {
                 rows.picked(index);
                 currentIndex = Qt.binding(() => rows.current);
@@ -256,6 +275,7 @@ Column {
             OnboardingSwitch {
                 visible: root.auto.confirmShown
                 title: root.auto.texts.confirmLabel
+                titleSize: Theme.captionSize
                 on: root.auto.workflowConfirmed
                 onFlipped: (on) => root.auto.setWorkflowConfirmed(on)
             }
