@@ -44,8 +44,9 @@ Column {
             color: Theme.primary
             font.pointSize: Theme.bodySize * Theme.pointScale
             HoverHandler { id: rowsHover }
+            // The help shows over the label and over the picker itself.
             PlainToolTip {
-                visible: rowsHover.hovered && rows.help !== ""
+                visible: (rowsHover.hovered || box.hovered) && rows.help !== ""
                 text: rows.help
             }
         }
@@ -68,6 +69,7 @@ Column {
             palette.highlight: Paper.paperAliasColorA
             palette.dark: Theme.secondary
             Accessible.name: rows.title
+            Accessible.description: rows.help
             // A group's heading (GitHub, Linear) stands among the rows but
             // cannot be chosen.
             delegate: C.ItemDelegate {
@@ -189,6 +191,7 @@ Column {
                 palette.buttonText: Theme.primary
                 palette.mid: Theme.subtleFill
                 Accessible.name: root.auto.texts.capLabel
+                Accessible.description: root.auto.texts.capHelp
                 onValueModified: root.auto.setDailyCap(value)
             }
             Text {
@@ -199,7 +202,7 @@ Column {
                 font.pointSize: Theme.bodySize * Theme.pointScale
                 HoverHandler { id: capHover }
                 PlainToolTip {
-                    visible: capHover.hovered
+                    visible: capHover.hovered || cap.hovered
                     text: root.auto.texts.capHelp
                 }
             }
