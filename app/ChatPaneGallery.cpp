@@ -176,9 +176,9 @@ ChatThread answeredWithChips() {
     return threadOf(ChatAgent::claudeCode, {said(ChatMessage::Role::user, "What do I owe today?"), answer});
 }
 
-// A session whose turn is under way: Claude Code's first words in, the rest
-// still coming.
-QVariantMap streaming(PaneHolder& holder) {
+// A session whose turn is under way: Claude Code's first `lines` lines in
+// (its first words after four), the rest still coming.
+QVariantMap streaming(PaneHolder& holder, int shown = 4) {
     brx::AppModel& model = *holder.model;
     const ChatScope scope = ChatScope::ofDay(chatNow());
     brx::chat::ChatEnvironment environment = brx::chat::chatEnvironment(model);
@@ -189,7 +189,7 @@ QVariantMap streaming(PaneHolder& holder) {
     QStringList lines = brx::chat::claudeSampleLines(u"What do I owe today?", QStringLiteral("s1"), std::nullopt,
                                                      std::nullopt);
     // The turn's end never comes: only the first few words.
-    while (lines.size() > 4) lines.removeLast();
+    while (lines.size() > shown) lines.removeLast();
     environment.makeProcess = [lines] {
         return std::make_shared<brx::chat::ReplayChatProcess>(brx::chat::ReplayChatProcess::Script{lines, std::nullopt, 0, std::nullopt});
     };
@@ -227,7 +227,9 @@ const GalleryCases chatPaneCases{[] {
         h.pane->setNames(names);
         return props;
     }));
-    cases.push_back(paneCase("ChatPane", "streaming", false, streaming));
+    cases.push_back(paneCase("ChatPane", "streaming", false, [](PaneHolder& h) { return streaming(h); }));
+    // Nothing written yet: the dots, and the waiting line under them.
+    cases.push_back(paneCase("ChatPane", "thinking", false, [](PaneHolder& h) { return streaming(h, 0); }));
     cases.push_back(paneCase("ChatPane", "answer-chips", false, [](PaneHolder& h) {
         return paneOn(h, ChatScope::ofDay(chatNow()), Presentation::full, answeredWithChips());
     }));

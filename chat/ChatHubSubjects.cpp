@@ -9,6 +9,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/AppWiring.h"
 #include "model/ModelParts.h"
 #include "model/PersonStanding.h"
 #include "model/records/Meeting.h"
@@ -102,8 +103,9 @@ void lookUpRecordedChatMeeting(AppModel& model, const QString& id) {
 }
 
 std::optional<Person> chatPerson(const std::vector<Person>& known, const std::optional<Person>& open,
-                                 const QString& id) {
+                                 const std::optional<Person>& listed, const QString& id) {
     if (open && open->key() == id) return open;
+    if (listed && listed->key() == id) return listed;
     for (const Person& person : known)
         if (person.key() == id) return person;
     static const QString org = QStringLiteral("org:");
@@ -124,8 +126,10 @@ std::optional<Person> chatPerson(const std::vector<Person>& known, const std::op
     return std::nullopt;
 }
 
-std::optional<Person> chatPerson(const AppModel& model, const QString& id) {
-    return chatPerson(list::knownPeople(model), listState(model).personOpen(), id);
+std::optional<Person> chatPerson(AppModel& model, const QString& id) {
+    const auto& forKey = appWiring().personForKey;
+    return chatPerson(list::knownPeople(model), listState(model).personOpen(),
+                      forKey ? forKey(model, id) : std::nullopt, id);
 }
 
 ChatSubject chatSubject(const ChatScope& scope, const std::optional<Person>& person,

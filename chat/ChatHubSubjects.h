@@ -65,12 +65,12 @@ std::optional<ChatMeetingDetails> heldChatMeeting(AppModel& model, const QString
 void lookUpRecordedChatMeeting(AppModel& model, const QString& id);
 
 // The person a person chat's id (a person key) names: the person whose page
-// is open, then the people the system knows, by key; for "org:" and a
-// domain the company of that domain; for an address a person of that
-// address. None otherwise.
+// is open, then the one the open list has under that key (`listed`), then
+// the people the system knows, by key; for "org:" and a domain the company
+// of that domain; for an address a person of that address. None otherwise.
 std::optional<Person> chatPerson(const std::vector<Person>& known, const std::optional<Person>& open,
-                                 const QString& id);
-std::optional<Person> chatPerson(const AppModel& model, const QString& id);
+                                 const std::optional<Person>& listed, const QString& id);
+std::optional<Person> chatPerson(AppModel& model, const QString& id);
 
 // The subject of a scope: a day as it is; a person by the found name (else
 // the id) and the first address found (else the id when it holds "@"); a

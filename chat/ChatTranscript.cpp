@@ -156,9 +156,11 @@ QVariantList ChatTranscript::chipsOf(const ChatMessage& message) const {
         const CitationKind kind = citationKind(key);
         const auto found = titles_.find(key);
         const QString name = found != titles_.end() && found->second ? *found->second : kind.label;
+        // The chip moves between its name and "Copied its id" by itself.
         chips.push_back(QVariantMap{{QStringLiteral("key"), key},
-                                    {QStringLiteral("label"), copied_.contains(key) ? citationCopiedText()
-                                                                                     : citationLabel(name)},
+                                    {QStringLiteral("name"), citationLabel(name)},
+                                    {QStringLiteral("copied"), copied_.contains(key)},
+                                    {QStringLiteral("copiedText"), citationCopiedText()},
                                     {QStringLiteral("spoken"), citationAccessibleName(name)},
                                     {QStringLiteral("help"), kind.help},
                                     {QStringLiteral("logo"), kind.logo},

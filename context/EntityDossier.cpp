@@ -62,7 +62,7 @@ QString factsLine(const ContextEntity& entity) {
     if (!known.isEmpty()) parts << QStringLiteral("known as ") + known.join(QStringLiteral(", "));
     QString count = QString::number(entity.itemCount) +
                     (entity.itemCount == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
-    if (entity.lastAt) count += QStringLiteral(", latest ") + isoDay(*entity.lastAt);
+    if (entity.lastAt) count += QStringLiteral(", latest ") + dayStamp(*entity.lastAt);
     parts << count;
     return parts.join(QStringLiteral(" · ")) + u'.';
 }
@@ -125,7 +125,7 @@ ContextResult resultOfHit(const ContextHit& hit) {
 QString shortLine(const ContextResult& result, bool withSource) {
     QString line;
     if (withSource) line = displayName(result.source) + QStringLiteral(", ");
-    return line + isoDay(result.at) + QStringLiteral(": “") + cutText(shownTitle(result), 100) + QStringLiteral("” [") +
+    return line + dayStamp(result.at) + QStringLiteral(": “") + cutText(displayTitle(result), 100) + QStringLiteral("” [") +
            quoted(result.key) + u']';
 }
 
@@ -165,7 +165,7 @@ QString dossierMarkdown(const DossierParts& parts) {
     }
     if (!parts.recent.empty()) {
         lines << QString() << QStringLiteral("## Recent items");
-        for (const ContextHit& hit : parts.recent) lines << toolLine(resultOfHit(hit), 160);
+        for (const ContextHit& hit : parts.recent) lines << summaryLine(resultOfHit(hit), 160);
     }
     lines << QString()
           << QStringLiteral("Ids are in brackets: read one with read_item before quoting it, and cite the ids you "

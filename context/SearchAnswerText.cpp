@@ -1,12 +1,10 @@
 #include "context/SearchAnswerText.h"
 
-#include "context/ContextRefs.h"
 #include "context/ContextSources.h"
 #include "context/ToolText.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
 
-#include <QDateTime>
 #include <QStringList>
 #include <algorithm>
 
@@ -28,44 +26,6 @@ template <class Map> std::vector<ContextItem::Source> sortedSources(const Map& m
 
 } // namespace
 
-QString isoDay(Timestamp at) {
-    return QDateTime::fromMSecsSinceEpoch(qint64(at.unixSeconds() * 1000.0), Qt::LocalTime)
-        .date()
-        .toString(Qt::ISODate);
-}
-
-QString shownTitle(const ContextResult& result) {
-    const QString title = cleanToolText(result.title);
-    if (!title.isEmpty()) return title;
-    if (result.source == ContextItem::Source::granola) return QStringLiteral("Granola meeting notes");
-    if (result.source == ContextItem::Source::slack) {
-        const std::optional<ContextRef> ref = ContextRef::fromText(result.ref);
-        const QString channel = ref && ref->channelName ? cleanToolText(*ref->channelName) : QString();
-        if (!channel.isEmpty()) return QStringLiteral("Slack message in ") + channel;
-        return QStringLiteral("Slack message");
-    }
-    return QStringLiteral("(untitled)");
-}
-
-QString toolLine(const ContextResult& result, qsizetype snippetLimit) {
-    QStringList parts{QStringLiteral("- [") + cleanToolText(result.key) + QStringLiteral("] ") +
-                          displayName(result.source),
-                      isoDay(result.at)};
-    if (!result.people.empty()) {
-        QStringList names;
-        for (std::size_t i = 0; i < std::min<std::size_t>(3, result.people.size()); ++i)
-            names << cleanToolText(result.people[i]);
-        QString people = names.join(QStringLiteral(", "));
-        if (result.people.size() > 3) people += QStringLiteral(" +") + QString::number(result.people.size() - 3);
-        parts << people;
-    }
-    QString line = parts.join(QStringLiteral(" · ")) + QStringLiteral(" · “") + cutText(shownTitle(result), 100) +
-                   QStringLiteral("”");
-    const QString snippet = cleanToolText(result.snippet);
-    if (!snippet.isEmpty()) line += QStringLiteral(" — ") + cutText(snippet, snippetLimit);
-    return line;
-}
-
 QString candidatesList(const std::vector<ContextEntity>& candidates, const QString& name, ContextEntity::Kind kind) {
     const QString noun = kind == ContextEntity::Kind::person    ? QStringLiteral("people")
                          : kind == ContextEntity::Kind::company ? QStringLiteral("companies")
@@ -82,7 +42,7 @@ QString candidatesList(const std::vector<ContextEntity>& candidates, const QStri
         else if (const std::optional<QString> domain = candidate.domain())
             line += QStringLiteral(" (") + cleanToolText(*domain) + u')';
         line += QStringLiteral(" · ") + countPhrase(candidate.itemCount);
-        if (candidate.lastAt) line += QStringLiteral(", latest ") + isoDay(*candidate.lastAt);
+        if (candidate.lastAt) line += QStringLiteral(", latest ") + dayStamp(*candidate.lastAt);
         lines << line;
     }
     return lines.join(u'\n');
@@ -133,7 +93,7 @@ QString searchAnswerText(const ContextSearchOutcome& outcome, const ContextSearc
                                     "an item with read_item before relying on it, and cite its id.");
         qsizetype used = characterCount(lines.front()) + (sources ? characterCount(*sources) : 0) + 2;
         for (std::size_t i = 0; i < n; ++i) {
-            const QString line = toolLine(outcome.results[i], kSearchSnippetCharacters);
+            const QString line = summaryLine(outcome.results[i], kSearchSnippetCharacters);
             const qsizetype length = characterCount(line);
             if (used + length + 1 > kSearchAnswerBudget) {
                 lines << QStringLiteral("…and ") + QString::number(n - i) +

@@ -3,8 +3,8 @@
 // The plain text an agent reads back from search_context: a header with the
 // count and what was searched for, one line per result as far as they fit,
 // how many were left out, and a closing line about sources that timed out,
-// need reconnecting or could not be searched. The result line and the list
-// of people or companies an ambiguous name stood for serve the dossier too.
+// need reconnecting or could not be searched. The list of people or
+// companies an ambiguous name stood for serves the dossier too.
 
 #include "context/ContextEntities.h"
 #include "context/ContextFederation.h"
@@ -21,17 +21,6 @@ namespace brx::context {
 // The most characters of an answer's lines, and of a result's snippet.
 inline constexpr qsizetype kSearchAnswerBudget = 5940;
 inline constexpr qsizetype kSearchSnippetCharacters = 200;
-
-// The day of `at` as "2026-11-01", in the current time zone.
-QString isoDay(Timestamp at);
-
-// The result's title made safe to quote, or a name by source when it has
-// none ("Granola meeting notes", "Slack message in …", "(untitled)").
-QString shownTitle(const ContextResult& result);
-
-// "- [key] Source · 2026-11-01 · Ann, Bo, Cy +2 · “title” — snippet", the
-// snippet cut at `snippetLimit` characters.
-QString toolLine(const ContextResult& result, qsizetype snippetLimit);
 
 // The people, companies or deals `name` could be, one line each, under the
 // line that asks the agent to pick one.

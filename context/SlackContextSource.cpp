@@ -1,5 +1,6 @@
 #include "context/SlackContextSource.h"
 
+#include "context/ToolText.h"
 #include "foundation/SystemZone.h"
 #include "foundation/Text.h"
 #include "foundation/TextCharacters.h"
@@ -45,8 +46,6 @@ ContextSourceError sourceError(const RequestError& error) {
     return error;
 }
 
-QString isoDay(Timestamp at) { return posixDateFormatter(QStringLiteral("yyyy-MM-dd"), systemZone()).text(at); }
-
 } // namespace
 
 std::shared_ptr<const SlackSearching> slackSearching(SlackClient client) {
@@ -80,8 +79,8 @@ QString SlackContextSource::searchText(const ContextQuery& query, const std::vec
     QStringList parts;
     if (const QString text = firstCharacters(words.join(u' '), kTextLimit); !text.isEmpty()) parts << text;
     if (!users.empty()) parts << QStringLiteral("from:<@") + users.front() + u'>';
-    if (query.after) parts << QStringLiteral("after:") + isoDay(Timestamp{query.after->seconds - 86400});
-    if (query.before) parts << QStringLiteral("before:") + isoDay(Timestamp{query.before->seconds + 86400});
+    if (query.after) parts << QStringLiteral("after:") + context::dayStamp(Timestamp{query.after->seconds - 86400});
+    if (query.before) parts << QStringLiteral("before:") + context::dayStamp(Timestamp{query.before->seconds + 86400});
     return parts.join(u' ');
 }
 

@@ -244,6 +244,9 @@ class BookViewState : public QObject {
     QObject* chat_ = nullptr;
     qint64 findAsked_ = 0;
     bool deckOpen_ = false;
+    // Armed on every field the last reading of the pages, the shown page and
+    // its content read (the week's meetings behind the morning page's
+    // week-ahead line among them), so the book follows them all.
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
     std::shared_ptr<ChangeHandler> tracking_;
 };

@@ -8,6 +8,7 @@
 #include "day/LeftOutLine.h"
 #include "day/MeetingItems.h"
 #include "day/PrepToday.h"
+#include "foundation/Observation.h"
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
 #include "foundation/ZonedDateText.h"
@@ -446,7 +447,14 @@ QVariantList DayPlanCardView::notes() const {
 
 void DayPlanCardView::refresh() {
     behind_ = false;
-    std::vector<PlanNote> notes = day::planNotes(model_);
+    std::vector<PlanNote> notes;
+    day::DayPlanCardModel next;
+    tracking_ = withTracking(
+        [&] {
+            notes = day::planNotes(model_);
+            next = day::dayPlanCardModel(model_);
+        },
+        [this] { followSoon_.ask(); });
     std::vector<Person> people;
     for (const PlanNote& n : notes)
         if (!n.people.empty()) people = n.people;
@@ -459,7 +467,6 @@ void DayPlanCardView::refresh() {
         picker_ = people.empty() ? nullptr : new FirstPickerView(model_, std::move(people), this);
     }
     notes_ = std::move(notes);
-    day::DayPlanCardModel next = day::dayPlanCardModel(model_);
     const bool same = next.rows == card_.rows && next.date == card_.date && next.summary == card_.summary &&
                       next.sunText == card_.sunText && next.waiting == card_.waiting &&
                       next.noMeetings == card_.noMeetings && next.leftOut == card_.leftOut &&

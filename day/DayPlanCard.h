@@ -15,6 +15,7 @@
 #include "model/DayTimeline.h"
 #include "day/FreeRows.h"
 #include "day/PlanNotes.h"
+#include "foundation/SoonOnce.h"
 #include "model/Loop.h"
 #include "model/records/BusyBlock.h"
 #include "model/records/HeldTime.h"
@@ -29,11 +30,13 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace brx {
 class AppModel;
+class ChangeHandler;
 } // namespace brx
 
 namespace brx::day {
@@ -255,6 +258,10 @@ class DayPlanCardView : public QObject {
     QObject* prepRows_ = nullptr;
     std::vector<PlanNote> notes_;
     FirstPickerView* picker_ = nullptr;
+    // Armed on every field the last reading read (the accounts behind the
+    // all-clear test, what the plan notes read, the end of the day, ...).
+    std::shared_ptr<ChangeHandler> tracking_;
+    SoonOnce followSoon_{this, [this] { follow(); }};
 };
 
 } // namespace brx

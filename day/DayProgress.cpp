@@ -89,6 +89,7 @@ DayProgressView::DayProgressView(AppModel& model, QObject* parent) : QObject(par
     connect(&core, &CoreState::nowMinuteChanged, this, &DayProgressView::refresh);
     connect(&core, &CoreState::prefsChanged, this, &DayProgressView::refresh);
     connect(&dayState(model), &DayState::shutdownOverrideChanged, this, &DayProgressView::refresh);
+    connect(&dayState(model), &DayState::shutdownOverrideDayChanged, this, &DayProgressView::refresh);
     refresh();
 }
 

@@ -3,6 +3,7 @@
 #include "ai/DraftingBlocks.h"
 #include "day/DoneForTodayView.h"
 #include "foundation/Codec.h"
+#include "foundation/Observation.h"
 #include "foundation/SystemZone.h"
 #include "foundation/ZonedDateText.h"
 #include "model/CoreState.h"
@@ -151,13 +152,20 @@ void day::DayReviewCardModel::setReview(const DayReview& review) {
 }
 
 void day::DayReviewCardModel::refresh() {
-    if (!pinned_)
-        review_ = dayReview(model_);
+    bool allClear = false;
+    bool toSettle = false;
+    tracking_ = withTracking(
+        [&] {
+            if (!pinned_)
+                review_ = dayReview(model_);
+            toSettle = storedFirstThingLoop(model_).has_value() || !tomorrowLoopPointers(model_).empty();
+            allClear = triage::isAllClear(model_);
+        },
+        [this] { refreshSoon_.ask(); });
     const DayReview review = review_.value_or(DayReview{});
-    const bool toSettle = storedFirstThingLoop(model_).has_value() || !tomorrowLoopPointers(model_).empty();
     Shown shown;
     shown.hasReview = review_.has_value();
-    shown.parts = dayReviewCardParts(review, triage::isAllClear(model_), toSettle);
+    shown.parts = dayReviewCardParts(review, allClear, toSettle);
     shown.traffic = dayTrafficLine(review).value_or(QString());
     shown.stats = reviewStatList(reviewStats(review.replies, review.promisesKept, review.heardBack));
     const qsizetype closed = qsizetype(review.closedItems.size());

@@ -16,11 +16,13 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace brx {
 class AppModel;
+class ChangeHandler;
 } // namespace brx
 
 namespace brx::day {
@@ -171,6 +173,9 @@ class DayReviewCardModel : public QObject {
     triage::LeftOutLineModel* leftOut_;
     bool pinned_ = false;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
+    // Armed on every field the last reading read (the end of the day, the
+    // activity, the accounts behind the all-clear test, ...).
+    std::shared_ptr<ChangeHandler> tracking_;
     std::optional<DayReview> review_;
     Shown shown_;
 };

@@ -2,6 +2,7 @@
 
 #include "day/DaySummaryText.h"
 #include "day/FreeTimePlan.h"
+#include "foundation/Observation.h"
 #include "model/CoreState.h"
 #include "model/DayTextFormat.h"
 #include "model/Loop.h"
@@ -187,7 +188,8 @@ void WontFitRowView::moveToTomorrow() {
 
 void WontFitRowView::refresh() {
     behind_ = false;
-    day::WontFitModel next = day::wontFitModel(model_);
+    day::WontFitModel next;
+    tracking_ = withTracking([&] { next = day::wontFitModel(model_); }, [this] { followSoon_.ask(); });
     if (next == row_)
         return;
     row_ = std::move(next);

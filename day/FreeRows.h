@@ -6,6 +6,7 @@
 // The models are plain values; the QObjects below hand them to QML
 // (FreeRow, WontFitRow and FirstPicker in day/qml).
 
+#include "foundation/SoonOnce.h"
 #include "model/DayTimeline.h"
 #include "model/Loop.h"
 #include "model/records/Person.h"
@@ -16,11 +17,13 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace brx {
 class AppModel;
+class ChangeHandler;
 } // namespace brx
 
 namespace brx::day {
@@ -169,6 +172,10 @@ class WontFitRowView : public QObject {
     day::WontFitModel row_;
     bool drawn_ = true;
     bool behind_ = false;
+    // Armed on every field the last reading read (the calendar, the end of
+    // the day, the card being edited, ...).
+    std::shared_ptr<ChangeHandler> tracking_;
+    SoonOnce followSoon_{this, [this] { follow(); }};
 };
 
 // The first-people picker for QML: one chip per person, toggled by a tap.

@@ -7,6 +7,7 @@
 #include "day/DayReview.h"
 #include "day/DayReviewCard.h"
 #include "foundation/Codec.h"
+#include "foundation/Observation.h"
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
 #include "google/EventMeetings.h"
@@ -255,8 +256,14 @@ void day::GamePlanFeedModel::setPlan(GamePlan plan) {
 }
 
 void day::GamePlanFeedModel::refresh() {
-    GamePlanFeedParts parts = gamePlanFeedParts(model_, plan_, state_);
-    FeedHeadParts head = feedHeadParts(model_, plan_);
+    GamePlanFeedParts parts;
+    FeedHeadParts head;
+    tracking_ = withTracking(
+        [&] {
+            parts = gamePlanFeedParts(model_, plan_, state_);
+            head = feedHeadParts(model_, plan_);
+        },
+        [this] { refreshSoon_.ask(); });
     if (parts == parts_ && head == head_)
         return;
     head_ = std::move(head);

@@ -19,11 +19,13 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace brx {
 class AppModel;
+class ChangeHandler;
 } // namespace brx
 
 namespace brx::day {
@@ -180,6 +182,9 @@ class GamePlanFeedModel : public QObject {
     DayReviewCardModel* review_;
     FeedSectionList* sections_;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
+    // Armed on every field the last reading read (the end of the day behind
+    // the review and the leave button, what the plan's notes read, ...).
+    std::shared_ptr<ChangeHandler> tracking_;
     GamePlanFeedParts parts_;
     FeedHeadParts head_;
 };

@@ -3,6 +3,7 @@
 #include "day/DayReviewCard.h"
 #include "day/Deck.h"
 #include "day/WeekStrip.h"
+#include "foundation/Observation.h"
 #include "model/CoreState.h"
 #include "model/ModelParts.h"
 #include "model/Toast.h"
@@ -45,8 +46,14 @@ int day::WeekReviewCardModel::caughtType() { return int(GlassType::body); }
 QVariantMap day::WeekReviewCardModel::layout() { return reviewCardLayout(); }
 
 void day::WeekReviewCardModel::refresh() {
-    if (!pinned_)
-        review_ = weekReview(model_);
+    qsizetype waited = 0;
+    tracking_ = withTracking(
+        [&] {
+            if (!pinned_)
+                review_ = weekReview(model_);
+            waited = coreState(model_).prefs().classicLook ? 0 : oldDeckCount(model_);
+        },
+        [this] { refreshSoon_.ask(); });
     const WeekReview review = review_.value_or(WeekReview{});
     Shown shown;
     shown.hasReview = review_.has_value();
@@ -55,7 +62,7 @@ void day::WeekReviewCardModel::refresh() {
     shown.showsStrip = weekStripShows(review);
     shown.stripDays = weekVeskDayList(review.vesk);
     shown.habitsLine = review.habitsLine(coreState(model_).exactNow).value_or(QString());
-    shown.waited = coreState(model_).prefs().classicLook ? 0 : oldDeckCount(model_);
+    shown.waited = waited;
     if (shown == shown_)
         return;
     shown_ = std::move(shown);

@@ -13,10 +13,12 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <optional>
 
 namespace brx {
 class AppModel;
+class ChangeHandler;
 } // namespace brx
 
 namespace brx::day {
@@ -111,6 +113,9 @@ class WeekReviewCardModel : public QObject {
     AppModel& model_;
     bool pinned_ = false;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
+    // Armed on every field the last reading read (the interactions, the
+    // activity, the all-clear days, the end of the day, ...).
+    std::shared_ptr<ChangeHandler> tracking_;
     std::optional<WeekReview> review_;
     Shown shown_;
 };

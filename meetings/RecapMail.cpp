@@ -63,7 +63,7 @@ QString meetings::cleanRecapSubject(const QString& subject) {
 
 bool meetings::subjectNamesMeeting(const QString& title, const QString& subject) {
     const QString t = titleWords(title);
-    if (t.size() < kShortTitle)
+    if (characterCount(t) < kShortTitle)
         return !t.isEmpty() && titleWords(cleanRecapSubject(subject)) == t;
     return (u' ' + titleWords(subject) + u' ').contains(u' ' + t + u' ');
 }
@@ -89,7 +89,7 @@ bool meetings::isSentRecap(const EmailMessage& message, const RecapRef& recap) {
         return false;
     const QString subject = lowercased(message.subject);
     const QString title = trimSpacesAndTabs(QStringView(lowercased(recap.meeting))).toString();
-    const bool named = (title.size() >= kShortTitle && subject.contains(title)) ||
+    const bool named = (characterCount(title) >= kShortTitle && subject.contains(title)) ||
                        std::ranges::any_of(kRecapWords, [&](const char* w) { return subject.contains(QLatin1String(w)); });
     if (!named)
         return false;

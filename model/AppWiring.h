@@ -225,6 +225,8 @@ struct AppWiring {
     // The people the system knows, first met first (the names by address
     // are built from them).
     std::function<std::vector<Person>(const AppModel&)> knownPeople;
+    // The person or company of the open list whose key is the given one.
+    std::function<std::optional<Person>(AppModel&, const QString& key)> personForKey;
     // Whether the card's person is one of the priority people; a card without
     // a person is not. Unset, the card's address among the settings'
     // priority people decides.

@@ -67,6 +67,7 @@
 #include "capture/CallCommitments.h"
 #include "capture/AskAnywherePanel.h"
 #include "meetings/MeetingRecorder.h"
+#include "people/FindPeople.h"
 #include "people/OpenPerson.h"
 #include "ui/Appearance.h"
 #include "windows/pages/MeetingRows.h"
@@ -473,6 +474,7 @@ AppWiring shell::composedAppWiring() {
 
     // What the model reads.
     w.knownPeople = list::knownPeople;
+    w.personForKey = people::personForKey;
     w.isPriorityCard = day::isPriorityCard;
     w.openItemsWithPerson = [](const AppModel& model, const Person& person) {
         return windows::MeetingBrief::ledgerItems(people::ledger(model, person)).size();

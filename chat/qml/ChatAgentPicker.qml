@@ -22,6 +22,7 @@ T.AbstractButton {
         shown: root.hovered && !(root.pane && root.pane.choosingAgent)
     }
     onClicked: pane.togglePicker()
+    PointingHand {}
 
     contentItem: Row {
         id: label
@@ -84,6 +85,7 @@ T.AbstractButton {
                     Accessible.name: modelData.spoken
                     Accessible.selected: modelData.current
                     onClicked: root.pane.pickAgent(index)
+                    PointingHand {}
                     background: Rectangle {
                         radius: ChatLook.pickerRadius
                         color: row.modelData.current ? Paper.seaWash : "transparent"

@@ -16,6 +16,8 @@ Column {
         color: Theme.primary
         font.pointSize: Theme.bodySize * Theme.pointScale
         font.bold: true
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
     Column {
         width: root.width

@@ -29,8 +29,9 @@ Column {
     Rectangle {
         id: bubble
         visible: root.written || root.dots
-        width: root.written ? root.room : dotsRow.implicitWidth + 2 * ChatLook.bubbleSide
-        height: (root.written ? answerText.implicitHeight : dotsRow.implicitHeight) + 2 * ChatLook.bubbleVertical
+        width: root.written ? Math.min(root.room, Math.ceil(answerText.naturalWidth) + 2 * ChatLook.bubbleSide)
+                             : dotsRow.implicitWidth + 2 * ChatLook.bubbleSide
+        height: (root.written ? answerText.implicitHeight : dotsRow.height) + 2 * ChatLook.bubbleVertical
         radius: ChatLook.bubbleRadius
         color: Qt.rgba(Paper.inkSoft.r, Paper.inkSoft.g, Paper.inkSoft.b, ChatLook.answerOpacity)
         ChatAnswerText {
@@ -66,8 +67,7 @@ Column {
         opacity: wanted ? 1 : 0
         visible: opacity > 0
         Behavior on opacity {
-            enabled: !Appearance.reduceMotion
-            NumberAnimation { duration: 150 }
+            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
         }
         spacing: 6
         Accessible.role: Accessible.StaticText
@@ -75,8 +75,9 @@ Column {
         C.BusyIndicator {
             width: 14
             height: 14
+            padding: 0
             anchors.verticalCenter: parent.verticalCenter
-            running: parent.visible && !Appearance.reduceMotion
+            running: parent.visible
         }
         Text {
             width: Math.min(implicitWidth, root.room - 20)
@@ -93,11 +94,13 @@ Column {
         visible: root.chips.length > 0
         width: root.room
         spacing: 5
+        // By count, so that a chip stays while its values change (its
+        // title arriving, "Copied its id" coming and going).
         Repeater {
-            model: root.chips
+            model: root.chips.length
             delegate: CitationChip {
-                required property var modelData
-                chip: modelData
+                required property int index
+                chip: root.chips[index]
                 pane: root.pane
             }
         }

@@ -14,6 +14,19 @@ Column {
     // Each row keeps its own room above it.
     spacing: 0
 
+    // The widest the blocks would be unwrapped, so that a short answer's
+    // bubble hugs its words; a code block asks for all the room there is.
+    property real naturalWidth: 0
+    function measure() {
+        let widest = 0;
+        for (let i = 0; i < rows.count; ++i) {
+            const row = rows.itemAt(i);
+            if (row)
+                widest = Math.max(widest, row.naturalWidth);
+        }
+        naturalWidth = widest;
+    }
+
     // Read-only rich text so the answer can be selected and copied; its
     // markup is the block's escaped text with only our own style around it,
     // and a link still opens only through the pane.
@@ -39,7 +52,10 @@ Column {
     // A row per block and per item of a list: a growing answer redraws only
     // the row that grew, and a row that starts is the one made.
     Repeater {
+        id: rows
         model: root.blocks
+        onItemAdded: Qt.callLater(root.measure)
+        onItemRemoved: Qt.callLater(root.measure)
         delegate: Item {
             id: block
             required property string kind
@@ -50,6 +66,12 @@ Column {
             required property int indent
             required property int gap
             width: root.width
+            readonly property real naturalWidth: kind === "rule" ? 0
+                                               : kind === "code" ? Number.POSITIVE_INFINITY
+                                               : kind === "item" ? indent + marker.implicitWidth + item.spacing
+                                                                   + itemText.implicitWidth
+                                               : styled.x + styled.implicitWidth
+            onNaturalWidthChanged: Qt.callLater(root.measure)
             implicitHeight: gap + (kind === "rule" ? 1
                                  : kind === "code" ? well.implicitHeight
                                  : kind === "item" ? item.implicitHeight
@@ -106,6 +128,7 @@ Column {
                     font.pointSize: Theme.textSize(ChatLook.bodyType, Theme.typeSize) * Theme.pointScale
                 }
                 Styled {
+                    id: itemText
                     width: parent.width - marker.width - parent.spacing
                     markup: item.visible ? block.text : ""
                 }

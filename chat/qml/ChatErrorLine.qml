@@ -2,8 +2,9 @@ import QtQuick
 import Brenvix
 
 // The line under a failed answer: the symbol, the failure's sentence and
-// at most one button (Open Settings, ask the other agent, try again).
-Row {
+// at most one button (Open Settings, ask the other agent, try again), all
+// on the sentence's first baseline.
+Item {
     id: root
 
     property ChatPaneModel pane
@@ -15,9 +16,17 @@ Row {
     // 0 none, 1 Settings, 2 the other agent, 3 again
     property int action
 
-    spacing: 6
+    readonly property int spacing: 6
+    // The button stands taller than the text: the sentence goes down so
+    // that the button's baseline meets its first line.
+    readonly property real firstBaseline: Math.max(sentenceText.baselineOffset, glyph.baselineOffset,
+                                              button.visible ? button.baselineOffset : 0)
+    implicitHeight: Math.max(glyph.y + glyph.height, sentenceText.y + sentenceText.height,
+                             button.visible ? button.y + button.height : 0)
+
     Text {
         id: glyph
+        y: root.firstBaseline - baselineOffset
         text: Kit.glyph(root.symbol)
         textFormat: Text.PlainText
         color: root.soft ? Paper.inkSoft : Paper.coral
@@ -25,7 +34,10 @@ Row {
         font.weight: Font.DemiBold
     }
     Text {
-        width: Math.max(0, root.width - glyph.width - (button.visible ? button.width + root.spacing : 0) - root.spacing)
+        id: sentenceText
+        x: glyph.width + root.spacing
+        y: root.firstBaseline - baselineOffset
+        width: Math.max(0, root.width - x - (button.visible ? button.width + root.spacing : 0))
         text: root.sentence
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
@@ -34,6 +46,8 @@ Row {
     }
     QuietButton {
         id: button
+        x: sentenceText.x + sentenceText.width + root.spacing
+        y: root.firstBaseline - baselineOffset
         visible: root.action !== 0
         text: root.button
         help: root.help

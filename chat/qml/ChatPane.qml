@@ -180,15 +180,22 @@ Item {
                 id: transcript
                 anchors.fill: parent
                 clip: true
-                C.ScrollBar.vertical: C.ScrollBar { policy: C.ScrollBar.AsNeeded }
+                // A drag of the bar is the user's scroll too: where it is let
+                // go decides whether the transcript follows the newest text.
+                C.ScrollBar.vertical: C.ScrollBar {
+                    policy: C.ScrollBar.AsNeeded
+                    onPressedChanged: if (!pressed) transcript.cameToRest()
+                }
+                function cameToRest() {
+                    root.pane.scrolled(contentY - originY + topMargin, height, contentHeight + topMargin + bottomMargin);
+                }
                 spacing: ChatLook.rowSpacing
                 topMargin: root.full ? ChatLook.transcriptVertical : ChatLook.compactTranscriptVertical
                 bottomMargin: topMargin
                 boundsBehavior: contentHeight + topMargin + bottomMargin > height ? Flickable.DragAndOvershootBounds
                                                                                   : Flickable.StopAtBounds
                 model: root.pane ? root.pane.transcript : null
-                onMovementEnded: root.pane.scrolled(contentY - originY + topMargin, height,
-                                                    contentHeight + topMargin + bottomMargin)
+                onMovementEnded: cameToRest()
                 delegate: Item {
                     id: message
                     required property bool mine

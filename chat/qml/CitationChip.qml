@@ -11,6 +11,12 @@ T.AbstractButton {
     required property var chip
     property ChatPaneModel pane
 
+    // 1 while "Copied its id" shows, 0 while the name does.
+    property real copiedness: chip.copied ? 1 : 0
+    Behavior on copiedness {
+        NumberAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
+    }
+
     hoverEnabled: true
     padding: 0
     implicitWidth: row.implicitWidth + 2 * ChatLook.chipSide
@@ -49,14 +55,34 @@ T.AbstractButton {
                 font.pointSize: Theme.glyphSize(ChatLook.glyph, Theme.typeSize) * Theme.pointScale
                 font.weight: Font.Medium
             }
-            Text {
+            // The name and "Copied its id" trade places with the press
+            // animation, the capsule's width going with them.
+            Item {
+                id: label
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.chip.label
-                textFormat: Text.PlainText
-                maximumLineCount: 1
-                color: Paper.ink
-                font.pointSize: Theme.textSize(ChatLook.chipType, Theme.typeSize) * Theme.pointScale
-                font.weight: Font.Medium
+                width: nameText.implicitWidth + (copiedText.implicitWidth - nameText.implicitWidth) * root.copiedness
+                height: Math.max(nameText.implicitHeight, copiedText.implicitHeight)
+                Text {
+                    id: nameText
+                    anchors.verticalCenter: parent.verticalCenter
+                    opacity: 1 - root.copiedness
+                    text: root.chip.name
+                    textFormat: Text.PlainText
+                    maximumLineCount: 1
+                    color: Paper.ink
+                    font.pointSize: Theme.textSize(ChatLook.chipType, Theme.typeSize) * Theme.pointScale
+                    font.weight: Font.Medium
+                }
+                Text {
+                    id: copiedText
+                    anchors.verticalCenter: parent.verticalCenter
+                    opacity: root.copiedness
+                    text: root.chip.copiedText
+                    textFormat: Text.PlainText
+                    maximumLineCount: 1
+                    color: Paper.ink
+                    font: nameText.font
+                }
             }
         }
     }

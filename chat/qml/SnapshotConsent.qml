@@ -28,6 +28,8 @@ Rectangle {
             color: Paper.ink
             font.pointSize: Theme.textSize(ChatLook.titleType, Theme.typeSize) * Theme.pointScale
             font.weight: Font.DemiBold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Text {
             width: parent.width

@@ -116,6 +116,7 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.title + " " + modelData.mark
                 Accessible.selected: card.selected
+                Accessible.onPressAction: root.book.open(card.index)
                 Rectangle {
                     anchors.fill: parent
                     radius: root.size.cardRadius

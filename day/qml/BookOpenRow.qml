@@ -15,6 +15,7 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: row.name + (row.ask === "" ? "" : " · " + row.ask)
     Accessible.description: row.help
+    Accessible.onPressAction: row.open()
 
     Rectangle {
         // The wash reaches into the margin on both sides.

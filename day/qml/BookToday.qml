@@ -281,19 +281,7 @@ Column {
         width: parent.width
         topPadding: root.size.closingPadTop
         spacing: root.size.spacing
-        property string mode: root.page.closing
-        property bool made: false
-        Component.onCompleted: made = true
-        onModeChanged: if (made) closingFade.restart()
-        NumberAnimation {
-            id: closingFade
-            target: closingBlock
-            property: "opacity"
-            from: 0
-            to: 1
-            duration: Theme.changeDuration
-            easing.type: Theme.changeEasing
-        }
+        BookChangeFade { target: closingBlock; value: root.page.closing }
         FilledPill {
             visible: root.page.closing === "leave"
             anchors.horizontalCenter: parent.horizontalCenter

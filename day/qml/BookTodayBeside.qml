@@ -214,19 +214,7 @@ Column {
         visible: root.pane.showsClosing
         width: root.width
         spacing: root.size.closingSpacing
-        property string mode: root.pane.closing
-        property bool made: false
-        Component.onCompleted: made = true
-        onModeChanged: if (made) closingFade.restart()
-        NumberAnimation {
-            id: closingFade
-            target: closingBlock
-            property: "opacity"
-            from: 0
-            to: 1
-            duration: Theme.changeDuration
-            easing.type: Theme.changeEasing
-        }
+        BookChangeFade { target: closingBlock; value: root.pane.closing }
         Rectangle { width: parent.width; height: 1; color: Paper.rule }
         Item {
             visible: root.pane.closing === "almost"

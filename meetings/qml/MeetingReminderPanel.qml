@@ -20,6 +20,18 @@ Item {
     implicitHeight: sz.rowHeight + 2 * sz.margin
     visible: reminder.shown
 
+    // The row's soft shadow, in the room the panel keeps around it.
+    GlassShadow {
+        x: box.x - reach
+        y: box.y - reach
+        width: box.width + 2 * reach
+        height: box.height + 2 * reach
+        cornerRadius: root.sz.radius
+        shadowOpacity: root.sz.shadowOpacity
+        shadowRadius: root.sz.shadowRadius
+        shadowY: root.sz.shadowY
+    }
+
     Rectangle {
         id: box
         x: root.sz.margin
@@ -73,6 +85,12 @@ Item {
                 }
             }
 
+            // The flexible space before the close button, at its least.
+            Item {
+                width: root.sz.gap
+                height: 1
+            }
+
             Item {
                 id: closeButton
                 anchors.verticalCenter: parent.verticalCenter
@@ -80,6 +98,7 @@ Item {
                 height: root.sz.closeBox
                 Accessible.role: Accessible.Button
                 Accessible.name: root.reminder.closeText
+                Accessible.onPressAction: root.reminder.notNow()
                 Text {
                     anchors.centerIn: parent
                     text: "\u2715"
@@ -100,7 +119,7 @@ Item {
             Row {
                 id: buttons
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
+                spacing: root.sz.spacing
                 Repeater {
                     model: root.reminder.buttons
                     delegate: Rectangle {
@@ -112,6 +131,7 @@ Item {
                                                    : Qt.rgba(root.ink.r, root.ink.g, root.ink.b, 0.09)
                         Accessible.role: Accessible.Button
                         Accessible.name: modelData.text
+                        Accessible.onPressAction: root.reminder.startNotes(modelData.join)
                         Text {
                             id: label
                             anchors.centerIn: parent

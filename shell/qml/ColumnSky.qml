@@ -82,12 +82,17 @@ Item {
         }
     }
 
+    // The scene fades in as the list clears and out as it fills again, kept
+    // until its fade has ended.
     Loader {
+        id: scene
+        objectName: "columnSkyScene"
+        readonly property bool wanted: root.following && root.view.scene
         y: band.height
         width: root.width
         height: root.following ? root.view.sceneHeight : 0
-        active: root.following && root.view.scene
-        opacity: active ? 1 : 0
+        active: wanted || opacity > 0
+        opacity: wanted ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
         sourceComponent: ShoreScene {
             sky: root.view.sceneSky

@@ -50,32 +50,38 @@ Person person(QString name, std::optional<QString> email, std::optional<QString>
     return p;
 }
 
-TEST(ChatPersons, AnIdFindsTheOpenPageThenTheKnownPeopleThenWhatTheIdSays) {
+TEST(ChatPersons, AnIdFindsTheOpenPageThenTheOpenListThenTheKnownPeopleThenWhatTheIdSays) {
     const Person ann = person("Ann Lee", "ann@example.com");
     const Person acme = person("Acme", std::nullopt, "acme.io");
     const Person bob = person("Bob", std::nullopt);
     const std::vector<Person> known{ann, acme, bob};
     const Person openAnn = person("Ann (page)", "ann@example.com");
+    const Person listedAnn = person("Ann Lee-Park", "ann@example.com");
+    const Person listedAcme = person("Acme Inc", std::nullopt, "acme.io");
     struct Row {
         const char* what;
         QString id;
         std::optional<Person> open;
+        std::optional<Person> listed;
         std::optional<Person> found;
     };
     const Row rows[] = {
-        {"the open page wins", "ann@example.com", openAnn, openAnn},
-        {"an open page of someone else", "ann@example.com", bob, ann},
-        {"a known company", "org:acme.io", std::nullopt, acme},
-        {"a known name", "name:bob", std::nullopt, bob},
-        {"an unknown address", "zed@example.com", std::nullopt, person("zed@example.com", "zed@example.com")},
-        {"an unknown name", "name:zed", std::nullopt, std::nullopt},
+        {"the open page wins", "ann@example.com", openAnn, listedAnn, openAnn},
+        {"an open page of someone else", "ann@example.com", bob, std::nullopt, ann},
+        {"the open list before the known people", "ann@example.com", bob, listedAnn, listedAnn},
+        {"a company of the open list", "org:acme.io", std::nullopt, listedAcme, listedAcme},
+        {"a known company", "org:acme.io", std::nullopt, std::nullopt, acme},
+        {"a known name", "name:bob", std::nullopt, std::nullopt, bob},
+        {"an unknown address", "zed@example.com", std::nullopt, std::nullopt,
+         person("zed@example.com", "zed@example.com")},
+        {"an unknown name", "name:zed", std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(chatPerson(known, row.open, row.id), row.found);
+        EXPECT_EQ(chatPerson(known, row.open, row.listed, row.id), row.found);
     }
     // An unknown company is the company of its domain.
-    const std::optional<Person> company = chatPerson({}, std::nullopt, "org:globex.com");
+    const std::optional<Person> company = chatPerson({}, std::nullopt, std::nullopt, "org:globex.com");
     ASSERT_TRUE(company);
     EXPECT_EQ(company->domain, std::optional<QString>("globex.com"));
     EXPECT_FALSE(company->name.isEmpty());
@@ -262,7 +268,11 @@ TEST_F(ModelChatSubjects, APanesTextsFollowWhatNamesItsScope) {
 
     ChatPaneModel recorded(*model, ChatScope::ofMeeting("rec-1"));
     corner.setMeeting(QString("rec-1"));
-    ASSERT_EQ(recorded.intro(), "Ask about A meeting and the people in it.");
+    // Until the store's worker has answered (a warm store answers at once),
+    // the pane names it as any meeting.
+    if (!agentsState(*model).chats().recordedMeetingDetails.contains("rec-1")) {
+        EXPECT_EQ(recorded.intro(), "Ask about A meeting and the people in it.");
+    }
     ASSERT_TRUE(test::spinUntil(
         [&] { return agentsState(*model).chats().recordedMeetingDetails.contains("rec-1"); }));
     oneTurn();

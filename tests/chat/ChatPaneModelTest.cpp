@@ -258,7 +258,7 @@ TEST_F(ChatPaneOverDemo, AChipThatCannotOpenSaysCopiedForTwoSeconds) {
     ASSERT_FALSE(key.isEmpty());
     pane.openChip(key);
     QCoreApplication::processEvents();
-    EXPECT_EQ(lastRow(pane, ChatTranscript::chipsRole).toList().value(0).toMap().value("label"), "Copied its id");
+    EXPECT_EQ(lastRow(pane, ChatTranscript::chipsRole).toList().value(0).toMap().value("copied"), true);
     auto* clock = dynamic_cast<test::FakeClock*>(envOf(*model).clock);
     ASSERT_TRUE(clock);
     clock->advance(1.5);
@@ -266,7 +266,7 @@ TEST_F(ChatPaneOverDemo, AChipThatCannotOpenSaysCopiedForTwoSeconds) {
     QCoreApplication::processEvents();
     clock->advance(0.6);
     QCoreApplication::processEvents();
-    EXPECT_NE(lastRow(pane, ChatTranscript::chipsRole).toList().value(0).toMap().value("label"), "Copied its id");
+    EXPECT_EQ(lastRow(pane, ChatTranscript::chipsRole).toList().value(0).toMap().value("copied"), false);
     EXPECT_EQ(opened, 2);
 }
 

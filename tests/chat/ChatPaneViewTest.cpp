@@ -249,7 +249,7 @@ TEST_F(ChatPaneView, EveryTextTakesItsOwnStepAtTheDesktopsTextSize) {
                         ListElement { kind: "item"; text: "An item"; large: false; code: ""; marker: "7."; indent: 0; gap: 8 }
                     }
                 }
-                CitationChip { chip: ({label: "Budget", symbol: "doc", logo: "", ink: false, help: "", spoken: "", key: ""}) }
+                CitationChip { chip: ({name: "Budget", copied: false, copiedText: "Copied its id", symbol: "doc", logo: "", ink: false, help: "", spoken: "", key: ""}) }
                 ChatErrorLine { width: parent.width; symbol: "stop.circle"; sentence: "You stopped this answer." }
             }
         })",

@@ -136,14 +136,14 @@ TEST(ChatTranscriptRows, StreamingChangesOneRowAndNeverResets) {
     EXPECT_EQ(asked, QStringList{"gmail:me@acme.com:t1"});
     QVariantList chips = rows.data(rows.index(1), ChatTranscript::chipsRole).toList();
     ASSERT_EQ(chips.size(), 1);
-    EXPECT_EQ(chips[0].toMap().value("label"), "Email");
+    EXPECT_EQ(chips[0].toMap().value("name"), "Email");
 
     rows.setChipTitle("gmail:me@acme.com:t1", QStringLiteral("Dana Whitfield \u00b7 Budget for the spring launch"));
     chips = rows.data(rows.index(1), ChatTranscript::chipsRole).toList();
-    EXPECT_EQ(chips[0].toMap().value("label").toString(), QString::fromUtf8("Dana Whitfield \u00b7 Budget for the sp\u2026"));
+    EXPECT_EQ(chips[0].toMap().value("name").toString(), QString::fromUtf8("Dana Whitfield \u00b7 Budget for the sp\u2026"));
     rows.setChipCopied("gmail:me@acme.com:t1", true);
     chips = rows.data(rows.index(1), ChatTranscript::chipsRole).toList();
-    EXPECT_EQ(chips[0].toMap().value("label"), "Copied its id");
+    EXPECT_EQ(chips[0].toMap().value("copied"), true);
     // The spoken name still names the item.
     EXPECT_EQ(chips[0].toMap().value("spoken"),
               QString::fromUtf8("Source: Dana Whitfield \u00b7 Budget for the spring launch"));

@@ -29,6 +29,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -250,6 +251,18 @@ TEST(BookView, ChatOnlyWhileContextSearchIsAllowed) {
     EXPECT_EQ(view.pageKind(), "today");
     view.turnToDefault();
     EXPECT_EQ(view.pageKind(), "today");
+}
+
+// On a Monday the week's meetings, read after the book opened, bring the
+// morning page with its week-ahead line.
+TEST(BookView, TheWeeksMeetingsBringTheMorningPage) {
+    test::DayWorld world{"America/New_York"};
+    world.start(on(-2, 12));
+    day::BookViewState view(*world.model);
+    ASSERT_FALSE(view.hasEarlier());
+    dayState(*world.model).setWeekMeetings({test::halfHourMeeting(QStringLiteral("sync"), on(-1, 10))});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.hasEarlier(); }, 1000));
+    EXPECT_EQ(view.earlierHelp(), QString::fromUtf8("Back to This morning (\u2190)"));
 }
 
 TEST(BookView, StartingADeckClosesTheBookEndingOneDoesNot) {

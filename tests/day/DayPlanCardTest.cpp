@@ -30,6 +30,7 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/Text.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -276,6 +277,29 @@ TEST(DayPlanCard, TheTipOfThePeopleOfTheWeekBringsTheirPicker) {
     EXPECT_EQ(view.picker()->rows().size(), 2u);
     view.picker()->toggle(0);
     EXPECT_TRUE(view.picker()->rows().at(0).first);
+}
+
+// The card follows what its notes read, also the week's meetings read after
+// it was made: a second person met this week turns the tip into the one
+// with the picker.
+TEST(DayPlanCard, ItsTipFollowsTheWeeksMeetings) {
+    PlanCardDay d(9, 0);
+    coreState(d.model).mutatePrefs([&](Preferences& p) {
+        p.demoMode = false;
+        p.firstDay = Calendar::current().dayNumber(coreState(d.model).exactNow) - 1;
+    });
+    Loop ann = test::loop(q("g:1"), LoopKind::reply);
+    ann.counterpart = q("Ann Vale");
+    ann.counterpartEmail = q("ann@acme.example");
+    coreState(d.model).setLoops({ann});
+    DayPlanCardView view(d.model, [] {});
+    ASSERT_FALSE(view.notes().isEmpty());
+    EXPECT_EQ(view.notes().back().toMap().value(q("people")), false);
+    Meeting sync = test::halfHourMeeting(q("Sync"), at(11, 0), {q("bo@acme.example")});
+    sync.attendees.front().name = q("Bo Lund");
+    dayState(d.model).setWeekMeetings({sync});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.picker() != nullptr; }, 1000));
+    EXPECT_EQ(view.notes().back().toMap().value(q("text")), q("Who comes first? Their messages lead."));
 }
 
 } // namespace

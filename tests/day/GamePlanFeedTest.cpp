@@ -177,6 +177,20 @@ TEST(GamePlanFeed, LeaveAndReviewOnlyOnceTheDayIsOver) {
     }
 }
 
+// A feed on screen follows the end of the day as the user sets it: the
+// review and the leave button come at once, without another change.
+TEST(GamePlanFeed, AFeedShownFollowsTheUserEndingTheDay) {
+    FeedWorld w;
+    const GamePlan plan = feedPlan({feedSection("later", Tone::later, feedItems("l", 2))});
+    w.listPlan(plan);
+    w.now(at(11, 0));
+    day::GamePlanFeedModel feed(*w.model, plan);
+    ASSERT_FALSE(feed.reviewVisible());
+    w.dayEndedByUser(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return feed.reviewVisible(); }, 1000));
+    EXPECT_TRUE(sectionOf(feed.parts(), "later").leave.has_value());
+}
+
 TEST(GamePlanFeed, NamesWhoTheUserWaitsOnAndShowsThemBehindTheToggle) {
     const test::ScopedLocale locale;
     std::vector<Loop> twoPeople{feedItem(QStringLiteral("w1"), QStringLiteral("Ana Ruiz")),

@@ -5,6 +5,7 @@
 #include "day/DayReviewCard.h"
 #include "day/RestOfTodayStrip.h"
 #include "day/WeekReviewCard.h"
+#include "day/WindDown.h"
 #include "foundation/Timestamp.h"
 #include "model/AgentDecision.h"
 #include "model/CoreState.h"
@@ -73,6 +74,8 @@ TEST(ReviewCardsTellChanges, OnlyAChangeOfWhatACardShowsIsTold) {
         {"the classic look hides the walk", 11,
          [](AppModel& m) { coreState(m).mutatePrefs([](Preferences& p) { p.classicLook = true; }); }, true,
          false, false},
+        {"the user ends the day early", 11, [](AppModel& m) { sending::toggleWindDown(m); }, false, true,
+         true},
         {"after hours a card moves up the list", 19,
          [](AppModel& m) { changeCard(m, "c", [](Loop& l) { l.rank = 0.9; }); }, false, false, false},
         {"after hours the old card is closed", 19,

@@ -38,6 +38,10 @@ TEST(RecapMail, SubjectNamesMeeting) {
         // A vowel sign is part of its word: the title is not cut at it.
         {"\u0915\u093F\u0924\u093E\u092C", "Notes: \u0915\u093F\u0924\u093E\u092C", true},
         {"\u0915\u093F\u0924\u093E\u092C plan", "\u0915 \u0924 \u092C plan", false},
+        // Three characters as a person sees them (an accent written apart
+        // from its letter): a short title, named only by the whole subject.
+        {"Re\u0301s", "Re\u0301s planning", false},
+        {"Re\u0301s", "Meeting notes: Re\u0301s", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(meetings::subjectNamesMeeting(QString::fromUtf8(c.title), QString::fromUtf8(c.subject)), c.names)
@@ -99,6 +103,8 @@ TEST(RecapMail, IsSentRecap) {
         {"five with two", recap("Launch sync", 5), sent("Launch sync", 60, 2), false},
         {"a short title by its name", recap("QA", 1), sent("QA", 60, 1), false},
         {"a short title by a recap word", recap("QA", 1), sent("QA follow-up", 60, 1), true},
+        {"three characters in four units are a short title", recap("QA\U0001F389", 1), sent("QA\U0001F389 thoughts", 60, 1),
+         false},
         {"another subject with a recap word", recap("Launch sync", 1), sent("Minutes", 60, 1), true},
         {"another subject", recap("Launch sync", 1), sent("Lunch?", 60, 1), false},
     };

@@ -43,11 +43,17 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QAccessible>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
 #include <functional>
+#include <QPointer>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -218,13 +224,17 @@ TEST_F(PanelListSectionsView, TheDaysReviewComesInAfterHoursWithItsCard) {
 }
 
 // The parts made with the list stand at once, with nothing made to move
-// them; a part that comes once the list stands fades in.
+// them; a part that comes once the list stands fades in, and one that goes
+// is drawn while it fades out.
 TEST_F(PanelListSectionsView, APartComingOnceTheListStandsFadesInAndThoseMadeWithItStand) {
     show();
     QQuickItem* list = window.window->contentItem()->childItems().value(0);
     ASSERT_TRUE(list);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("settled").toBool(); }));
-    const QList<QQuickItem*> first = list->childItems();
+    // The parts stand in the list's content.
+    QQuickItem* parts = list->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(parts);
+    const QList<QQuickItem*> first = parts->childItems();
     ASSERT_FALSE(first.isEmpty());
     for (QQuickItem* part : first) {
         EXPECT_EQ(part->opacity(), 1);
@@ -233,19 +243,47 @@ TEST_F(PanelListSectionsView, APartComingOnceTheListStandsFadesInAndThoseMadeWit
                 << o->metaObject()->className();
     }
 
+    // What each new part goes through is heard as it happens, so that a
+    // look that comes late still sees it.
+    QObject hearing;
+    std::map<QQuickItem*, double> faintest;
+    QObject::connect(parts, &QQuickItem::childrenChanged, &hearing, [&] {
+        for (QQuickItem* part : parts->childItems())
+            if (!first.contains(part) && !faintest.contains(part)) {
+                faintest[part] = part->opacity();
+                QObject::connect(part, &QQuickItem::opacityChanged, &hearing,
+                                 [&, part] { faintest[part] = std::min(faintest[part], part->opacity()); });
+            }
+    });
     dayState(model).setShutdownOverride(true);
     dayState(model).setShutdownOverrideDay(Calendar::current().dayNumber(coreState(model).exactNow));
     day::DayReview review;
     review.cameIn = 4;
     sections->dayReviewCard()->setReview(review);
     follow();
+    // The list lays its parts out on its next pass.
     QQuickItem* added = nullptr;
-    for (QQuickItem* part : list->childItems())
-        if (!first.contains(part))
-            added = part;
-    ASSERT_TRUE(added);
-    EXPECT_LT(added->opacity(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QQuickItem* part : parts->childItems())
+            if (!first.contains(part) && part->property("kind").toString() == q("dayReview"))
+                added = part;
+        return added != nullptr;
+    }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return added->opacity() == 1; }, 2000));
+    EXPECT_LT(faintest[added], 1) << "the review fades in";
+
+    // The day opens again: the review goes, drawn until it has faded.
+    const QPointer<QQuickItem> leaving = added;
+    faintest[added] = 1;
+    QSignalSpy flagged(leaving.data(), SIGNAL(leavingChanged()));
+    dayState(model).setShutdownOverride(false);
+    follow();
+    ASSERT_FALSE(hasPart("dayReview"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !leaving || !leaving->isVisible() || !leaving->parentItem(); }, 3000));
+    EXPECT_GE(flagged.count(), 1) << "the review is drawn as it goes";
+    // A part let go before its motion ends would stop at the fade's first
+    // steps; this one fades past halfway.
+    EXPECT_LT(faintest[added], 0.5) << "the review fades out as it goes";
 }
 
 // A card that leaves the list is still drawn while it washes out, and its
@@ -559,6 +597,15 @@ TEST(PanelColumnView, TheAskBarShowsUnderTheListAndOpensThePalette) {
     }));
     EXPECT_LE(bar->width(), 420 - 2 * 12);
     panel.sections()->planAskBar()->askBarClicked();
+    EXPECT_TRUE(listState(model).paletteOpen());
+    // A screen reader finds the bar as one button and its press opens the
+    // palette too.
+    listState(model).setPaletteOpen(false);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::Button);
+    ASSERT_NE(spoken->actionInterface(), nullptr);
+    spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(listState(model).paletteOpen());
     for (const QQmlError& w : warnings)
         ADD_FAILURE() << str(w.toString());

@@ -68,6 +68,8 @@ T.AbstractButton {
         readonly property Item label: root.symbol === "" && root.shortcut === "" ? title : fullLabel.item
         implicitWidth: label ? label.implicitWidth : 0
         implicitHeight: label ? label.implicitHeight : 0
+        // The title's baseline, so that a line of text can sit on it.
+        baselineOffset: label ? label.y + label.baselineOffset : 0
         Text {
             id: title
             visible: !fullLabel.active
