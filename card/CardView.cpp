@@ -137,7 +137,12 @@ QVariantMap slotMap(const list::DetailEntry& entry) {
                     {QStringLiteral("label"), entry.label.value_or(QString())},
                     {QStringLiteral("symbol"), entry.symbol},
                     {QStringLiteral("lines"), entry.lines},
-                    {QStringLiteral("hasBox"), entry.box.has_value()}};
+                    {QStringLiteral("hasBox"), entry.box.has_value()},
+                    // The thread brief, the hold preview and the hand-off
+                    // picker leave with a fade.
+                    {QStringLiteral("exits"), entry.slot == list::DetailSlot::threadBrief ||
+                                                  entry.slot == list::DetailSlot::holdPreview ||
+                                                  entry.slot == list::DetailSlot::handOff}};
     // The notes' buttons, help and warning.
     QVariantList buttons;
     for (const list::NoteButton& button : entry.buttons)
