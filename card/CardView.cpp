@@ -304,10 +304,7 @@ void LoopCardView::refreshSlots() {
     QVariantList maps;
     for (const list::DetailEntry& entry : slots_)
         maps.append(slotMap(entry));
-    if (maps != slotMaps_) {
-        slotMaps_ = std::move(maps);
-        emit detailSlotsChanged();
-    }
+    slotMaps_ = std::move(maps);
     // Each run of the detail's views follows its slots.
     // (The newer-copy note has a view of its own.)
     QVariantList beforeNewerCopy, beforeDraft, afterDraft, drafts;

@@ -221,6 +221,10 @@ void MainWindowState::recompute() {
             }
         },
         [this] { recomputeSoon(); });
+    // An open pane that is to show something else is told first, while
+    // every part of it still shows the old.
+    if (!identity.isEmpty() && pane_.identity() != identity)
+        emit paneWillChange();
     // The today places go while a page shows beside the glass view.
     static_cast<chat::ChatPlacesModel*>(chatPlaces_)->setPageBeside(pageBeside);
 

@@ -25,6 +25,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace brx {
@@ -283,18 +284,27 @@ TEST(TodoWindowView, TheAddFieldsLineFollowsTheDesktopsTextSize) {
     }
 }
 
+// Two to-dos, the first open beside the list.
+struct OpenItemWorld {
+    OpenItemWorld() {
+        test::setNow(model, Timestamp{800000000});
+        coreState(model).setLoops({viewCard("lead"), viewCard("other")});
+        todo.emplace(model);
+        todo->open(QStringLiteral("lead"));
+    }
+    test::ModelWorld world;
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
+    std::optional<list::TodoWindowModel> todo;
+};
+
 // The open item's pane is round at its foot: its page reaches the pane's
 // bottom edge (no strip of glass under it) and leaves the corner outside the
 // rounded shape to what lies behind the pane. Drawn by the software scene
 // graph, which cannot mask.
 TEST(TodoWindowView, TheOpenItemsPaneIsRoundAtItsFoot) {
-    test::ModelWorld world;
-    OwnedModel modelOwned(world.env());
-    AppModel& model = *modelOwned;
-    test::setNow(model, Timestamp{800000000});
-    coreState(model).setLoops({viewCard("lead"), viewCard("other")});
-    list::TodoWindowModel todo(model);
-    todo.open(QStringLiteral("lead"));
+    OpenItemWorld w;
+    list::TodoWindowModel& todo = *w.todo;
     ShownTodoWindow shown(todo, QSize(1200, 800));
     ASSERT_TRUE(shown.window) << shown.shown.error;
     ASSERT_TRUE(todo.detailShown());
@@ -323,13 +333,8 @@ TEST(TodoWindowView, TheOpenItemsPaneIsRoundAtItsFoot) {
 // card fades out over the new one, which fades in; closing the pane fades
 // the old card's picture out and leaves no empty pane behind it.
 TEST(TodoWindowView, AnotherItemCrossFadesThePaneAndClosingFadesItsCardOut) {
-    test::ModelWorld world;
-    OwnedModel modelOwned(world.env());
-    AppModel& model = *modelOwned;
-    test::setNow(model, Timestamp{800000000});
-    coreState(model).setLoops({viewCard("lead"), viewCard("other")});
-    list::TodoWindowModel todo(model);
-    todo.open(QStringLiteral("lead"));
+    OpenItemWorld w;
+    list::TodoWindowModel& todo = *w.todo;
     ShownTodoWindow shown(todo, QSize(1200, 800));
     ASSERT_TRUE(shown.window) << shown.shown.error;
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.items("PaneChange").size() == 1; }));
