@@ -2,6 +2,7 @@
 
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
 #include "model/Activity.h"
 #include "model/DayTextFormat.h"
 #include "model/Loop.h"
@@ -70,7 +71,7 @@ std::expected<AgentDraft::Recipient, QString> byName(const QString& entry, const
     if (found.empty())
         for (const Person* p : pool)
             if (lowercased(firstName(p->name, *p->email)) == query) found.push_back(p);
-    if (found.empty() && query.size() >= 3) {
+    if (found.empty() && characterCount(query) >= 3) {
         const QStringList queryWords = words(query);
         for (std::size_t k = 0; k < pool.size(); ++k) {
             const Person* p = pool[k];

@@ -304,6 +304,7 @@ void agents::askLinkHandlers(AppModel& model) {
                 found.push_back(c);
             agents.agentCommands = std::move(found);
         }
+        agents.setAgentPresenceAnswers(agents.agentPresenceAnswers() + 1);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "agents/AgentPlanAskModel.h"
 
 #include "agents/AgentLaunch.h"
+#include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
 #include "model/ModelLoopChanges.h"
@@ -18,9 +19,13 @@ namespace brx {
 
 AgentPlanAskModel::AgentPlanAskModel(AppModel& model, QString loopId, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {
-    // The agents that can take the card follow the list and the link
-    // handlers the desktop reports.
+    // The agents that can take the card follow the list and the settings
+    // (the preferred agent, those heard from); whether the plan shows at
+    // once follows the look the settings choose.
     connect(&coreState(model_), &CoreState::loopsChanged, this, &AgentPlanAskModel::changed);
+    connect(&coreState(model_), &CoreState::prefsChanged, this, &AgentPlanAskModel::changed);
+    // ... and what the desktop says it can open.
+    connect(&agentsState(model_), &AgentsState::agentPresenceAnswersChanged, this, &AgentPlanAskModel::changed);
 }
 
 std::vector<CodingAgent> AgentPlanAskModel::offered() const {

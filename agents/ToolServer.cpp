@@ -360,10 +360,11 @@ QJsonArray toolEntries(const MCPToolHandlers& h) {
         tools.append(getTodayEntry());
     }
     if (h.list && h.brief) tools.append(getBriefEntry());
-    for (const BroughtTool& brought : kBroughtTools) {
-        const MCPTool& tool = h.*brought.tool;
-        if (tool && tool.entry) tools.append(tool.entry());
-    }
+    if (h.contextEntries)
+        for (const QJsonObject& entry : h.contextEntries(bool(h.search), bool(h.context), bool(h.read)))
+            tools.append(entry);
+    for (const MCPTool* tool : {&h.labelColors, &h.setLabelColors})
+        if (*tool && tool->entry) tools.append(tool->entry());
     return tools;
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <vector>
 
 namespace brx {
 
@@ -46,7 +47,8 @@ struct MCPBriefRequest {
 };
 
 // A tool whose arguments a later area reads (the context tools, the label
-// colour tools): its catalogue entry, and its call, which reads the
+// colour tools): its catalogue entry (the context tools' come together from
+// `MCPToolHandlers::contextEntries`), and its call, which reads the
 // arguments and answers a refusal as an error. Offered when it has a call.
 struct MCPTool {
     std::function<QJsonObject()> entry;
@@ -64,10 +66,13 @@ struct MCPToolHandlers {
     std::function<QCoro::Task<ToolReply>(agents::AgentReviewRequest)> requestReview;
     // Listed beside "get_list" and callable on the routes that hand off.
     std::function<QCoro::Task<ToolReply>(MCPBriefRequest)> brief;
-    // search_context, get_context and read_item.
+    // search_context, get_context and read_item, and their catalogue
+    // entries, in that order, for the ones whose flag is set (the server sets
+    // a flag for each tool it holds).
     MCPTool search;
     MCPTool context;
     MCPTool read;
+    std::function<std::vector<QJsonObject>(bool search, bool context, bool read)> contextEntries;
     // get_label_colors and set_label_colors.
     MCPTool labelColors;
     MCPTool setLabelColors;

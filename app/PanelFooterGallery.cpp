@@ -10,9 +10,11 @@
 #include "model/Loop.h"
 #include "model/LoopEnums.h"
 #include "model/ModelParts.h"
+#include "model/SyncState.h"
 #include "model/Toast.h"
 #include "model/records/AgentWork.h"
 #include "model/records/CalendarDayNumber.h"
+#include "model/records/SyncProblem.h"
 #include "panel/PanelFooter.h"
 #include "panel/PanelViewState.h"
 #include "panel/SettingsMenu.h"
@@ -69,7 +71,7 @@ brx::Timestamp footerMorning() {
     return brx::Timestamp::fromUnixSeconds(double(moment.toSecsSinceEpoch()));
 }
 
-enum class FooterState { toast, agents, hints, status };
+enum class FooterState { toast, agents, hints, status, syncProblem };
 
 QVariantMap footerFixture(QObject& owner, FooterState what) {
     auto* holder = new FooterHolder(&owner);
@@ -99,6 +101,9 @@ QVariantMap footerFixture(QObject& owner, FooterState what) {
             {{QStringLiteral("gallery-session"),
               brx::AgentWork{brx::LoopSource::claudeCode, QStringLiteral("brenvix"), now - 12 * 60,
                              now - 60}}});
+    if (what == FooterState::syncProblem)
+        // The sync with the phone has failed since twenty minutes ago.
+        syncState(model).setSyncProblem(brx::SyncProblem{now - 20 * 60, QStringLiteral("The service answered 503")});
     auto* footer = new brx::PanelFooterModel(model, holder->state, holder);
     return {{QStringLiteral("footer"), QVariant::fromValue(footer)}};
 }
@@ -119,6 +124,7 @@ const GalleryCases panelFooterCases{[] {
     cases.push_back(footerCase("agentsAtWork", FooterState::agents));
     cases.push_back(footerCase("hints", FooterState::hints));
     cases.push_back(footerCase("status", FooterState::status));
+    cases.push_back(footerCase("sync-problem", FooterState::syncProblem));
     cases.push_back({QStringLiteral("SettingsMenu"), QStringLiteral("open"), {}, settingsMenuFixture, QSize(300, 240),
                      galleryQml(R"(Item {
     id: root

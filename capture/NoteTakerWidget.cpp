@@ -4,7 +4,6 @@
 #include "platform/X11FloatingPanel.h"
 #include "ui/LocalOnlyNetwork.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickView>
@@ -19,12 +18,6 @@ namespace {
 
 constexpr Qt::WindowFlags kPanelFlags =
     Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
-
-// The screen the user works on: the pointer's, else the primary.
-QScreen* workingScreen() {
-    if (QScreen* s = QGuiApplication::screenAt(QCursor::pos())) return s;
-    return QGuiApplication::primaryScreen();
-}
 
 } // namespace
 
@@ -62,7 +55,7 @@ void NoteTakerWidget::show(bool open) {
     view_.setOpen(open);
     view_.setPinned(false);
     view_.reset();
-    screen_ = workingScreen();
+    screen_ = screenWithKeyboard();
     window_ = std::make_unique<QQuickView>(engine_, nullptr);
     if (!engine_) {
         window_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -10,6 +10,7 @@
 #include "ai/StanceReadYes.h"
 #include "data/Focus.h"
 #include "day/CalendarPreview.h"
+#include "agents/HandoffStepsModel.h"
 #include "foundation/Clock.h"
 #include "foundation/Codec.h"
 #include "foundation/Text.h"
@@ -568,6 +569,7 @@ QVariantList LoopCardView::restingButtons() const {
 
 int LoopCardView::stepsDone() const { return loop_ ? int(list::stepsCount(*loop_).done) : 0; }
 int LoopCardView::stepsTotal() const { return loop_ ? int(list::stepsCount(*loop_).total) : 0; }
+QString LoopCardView::stepsRingLabel() const { return agents::stepsRingLabel(stepsDone(), stepsTotal()); }
 
 QString LoopCardView::ageWords() const {
     return loop_ ? list::ageWords(*loop_, coreState(model_).exactNow) : QString();

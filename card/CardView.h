@@ -157,6 +157,8 @@ class LoopCardView : public QObject {
     Q_PROPERTY(QVariantList restingButtons READ restingButtons NOTIFY changed)
     Q_PROPERTY(int stepsDone READ stepsDone NOTIFY changed)
     Q_PROPERTY(int stepsTotal READ stepsTotal NOTIFY changed)
+    // What the steps ring says to a screen reader: "2 of 3 steps done".
+    Q_PROPERTY(QString stepsRingLabel READ stepsRingLabel NOTIFY changed)
     Q_PROPERTY(bool isNew READ isNew NOTIFY changed)
     Q_PROPERTY(QString newHelp READ newHelp CONSTANT)
     Q_PROPERTY(QString dueWord READ dueWord NOTIFY changed)
@@ -296,6 +298,7 @@ class LoopCardView : public QObject {
     QVariantList restingButtons() const;
     int stepsDone() const;
     int stepsTotal() const;
+    QString stepsRingLabel() const;
     bool isNew() const { return isNew_; }
     static QString newHelp() { return QStringLiteral("New since you last looked"); }
     QString dueWord() const { return dueWord_.value_or(QString()); }

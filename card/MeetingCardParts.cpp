@@ -5,6 +5,7 @@
 #include "foundation/Text.h"
 #include "meetings/RecapCards.h"
 #include "meetings/RenderPost.h"
+#include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
@@ -104,6 +105,10 @@ void MeetingCardPartsView::follow() {
     follows_.append(connect(&coreState(*model_), &CoreState::loopsChanged, this, again));
     follows_.append(connect(&dayState(*model_), &DayState::meetingCardSkipsChanged, this, again));
     follows_.append(connect(&dayState(*model_), &DayState::slackChannelChoicesChanged, this, again));
+    // Which promises can start follows the agent the settings prefer and
+    // what the desktop can open.
+    follows_.append(connect(&coreState(*model_), &CoreState::prefsChanged, this, again));
+    follows_.append(connect(&agentsState(*model_), &AgentsState::agentPresenceAnswersChanged, this, again));
 }
 
 const Loop* MeetingCardPartsView::loop() const {

@@ -160,7 +160,7 @@ void stableSortByUpdate(std::vector<ChatThread>& threads) {
 
 } // namespace
 
-ChatLibraryFile ChatLibrary::readFile(const QString& file) {
+ChatLibraryFile ChatLibrary::readThreads(const QString& file) {
     const QString label = QString::fromLatin1(kLabel);
     const std::optional<QByteArray> bytes = JSONFileStore::read(file, label, true);
     if (!bytes) return {};
@@ -193,9 +193,9 @@ ChatLibraryFile ChatLibrary::readFile(const QString& file) {
 }
 
 ChatLibrary::ChatLibrary(std::optional<QString> file, std::function<Timestamp()> now, QObject* parent)
-    : QObject(parent), file_(std::move(file)), now_(std::move(now)) {
-    if (!file_) return;
-    ChatLibraryFile read = readFile(*file_);
+    : QObject(parent), fileURL_(std::move(file)), now_(std::move(now)) {
+    if (!fileURL_) return;
+    ChatLibraryFile read = readThreads(*fileURL_);
     threads_ = recentChatThreads(read.threads, now_());
     unread_ = std::move(read.unread);
     for (const ChatThread& thread : threads_) encodeInto(thread);
@@ -222,7 +222,7 @@ std::optional<ChatThread> ChatLibrary::latestThread(const ChatScope& scope) cons
 }
 
 void ChatLibrary::encodeInto(const ChatThread& thread) {
-    if (!file_) return;
+    if (!fileURL_) return;
     auto bytes = encodeChatThread(thread);
     if (bytes)
         encoded_[thread.id] = std::move(*bytes);
@@ -260,9 +260,9 @@ bool ChatLibrary::dropAged() {
 
 void ChatLibrary::persist() {
     if (dropAged()) emit threadsChanged();
-    if (!file_) return;
+    if (!fileURL_) return;
     Snapshot snapshot;
-    snapshot.path = *file_;
+    snapshot.path = *fileURL_;
     snapshot.elements.reserve(threads_.size() + unread_.size());
     for (const ChatThread& thread : threads_) {
         const auto found = encoded_.find(thread.id);
@@ -279,10 +279,10 @@ void ChatLibrary::persist() {
 
 void ChatLibrary::removeFile() {
     unread_.clear(); // what the file held goes with it
-    if (!file_) return;
-    removeFiles(*file_, std::nullopt);
+    if (!fileURL_) return;
+    removeFiles(*fileURL_, std::nullopt);
     Snapshot removal;
-    removal.path = *file_;
+    removal.path = *fileURL_;
     removal.remove = true;
     Writer::shared().post(std::move(removal));
 }
@@ -291,7 +291,7 @@ void ChatLibrary::removeFiles(const QString& file, const std::optional<QString>&
     const QFileInfo info(file);
     if (info.isSymLink() || info.isFile()) QFile::remove(file);
     if (folder) {
-        // removeChatFilesIn removes "Chat" under a folder; a folder given
+        // removeChatFiles removes "Chat" under a folder; a folder given
         // whole is removed the same careful way.
         const QFileInfo dir(*folder);
         if (dir.isSymLink()) QFile::remove(*folder);

@@ -70,10 +70,12 @@ class ChatLibrary : public QObject {
     // Drops what aged past 90 days and hands the list to the writer.
     void persist();
 
-    // The threads of a file, latest first (ties in file order); empty for a
-    // missing, unreadable or refused file. An unreadable file or one whose
-    // top level is not a list is set aside by the store.
-    static ChatLibraryFile readFile(const QString& file);
+    // The threads of a file, latest first (ties in file order), with the
+    // entries this version cannot read as a thread, kept as they are for the
+    // next write; empty for a missing, unreadable or refused file. An
+    // unreadable file or one whose top level is not a list is set aside by
+    // the store.
+    static ChatLibraryFile readThreads(const QString& file);
 
     // Removes the library's file, also after any list still waiting to be
     // written, which would bring it back; the threads it held that could
@@ -95,7 +97,7 @@ class ChatLibrary : public QObject {
     void encodeInto(const ChatThread& thread);
     bool dropAged();
 
-    std::optional<QString> file_;
+    std::optional<QString> fileURL_;
     std::function<Timestamp()> now_;
     std::vector<ChatThread> threads_;
     std::vector<ChatLibraryFile::Unread> unread_;

@@ -111,7 +111,7 @@ void deleteAllChats(ChatHub& hub, const std::optional<QString>& folder) {
     hub.made.clear();
     hub.library().setThreads({});
     hub.library().removeFile();
-    if (folder) removeChatFilesIn(*folder);
+    if (folder) removeChatFiles(*folder);
     hub.bumpGeneration();
 }
 

@@ -8,7 +8,7 @@
 
 namespace brx {
 
-void removeChatFilesIn(const QString& folder) {
+void removeChatFiles(const QString& folder) {
     if (folder.isEmpty()) return;
     const QDir dir(folder);
     QFile::remove(dir.filePath(QStringLiteral("chats.json")));

@@ -9,7 +9,7 @@ namespace brx {
 
 // Removes "chats.json" in `folder` (the app's folder, or a test's), then the
 // "Chat" folder there with everything in it. Errors are ignored.
-void removeChatFilesIn(const QString& folder);
+void removeChatFiles(const QString& folder);
 
 // Removes every entry of the "Chat" folder in the app's folder whose name
 // begins with "turn-": what the chats' turns left behind in an earlier run.

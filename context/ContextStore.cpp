@@ -73,7 +73,7 @@ QString storedKeyPrefix(ContextItem::Source source) {
 // Everything the store holds; touched only on the worker thread.
 struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     ContextStore* owner = nullptr;
-    std::optional<QString> path;
+    std::optional<QString> fileURL;
     double saveDelay = ContextStore::kSaveDelay;
     Clock* clock = nullptr;
     QObject* context = nullptr;
@@ -103,7 +103,7 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
 
     // The saved image as a database; none when there is no usable one.
     std::unique_ptr<ContextDatabase> load() {
-        std::optional<QByteArray> bytes = JSONFileStore::read(*path, kLabel, false);
+        std::optional<QByteArray> bytes = JSONFileStore::read(*fileURL, kLabel, false);
         if (!bytes) return {};
         std::unique_ptr<ContextDatabase> db;
         try {
@@ -118,7 +118,7 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
             }
             db->scalar("SELECT count(*) FROM item");
         } catch (const ContextDatabase::Failure& failure) {
-            unreadable(*path, failure.description());
+            unreadable(*fileURL, failure.description());
             return {};
         }
         return db;
@@ -148,12 +148,12 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     ContextDatabase& openDatabase() {
         if (database) return *database;
         forgetGraph();
-        const bool existed = path && QFileInfo::exists(*path);
-        if (path) {
+        const bool existed = fileURL && QFileInfo::exists(*fileURL);
+        if (fileURL) {
             database = load();
             giveBackMemory();
             if (database) {
-                const QFileInfo info(*path);
+                const QFileInfo info(*fileURL);
                 lastSaved = info.exists() ? std::optional(Timestamp::fromUnixSeconds(
                                                 double(info.lastModified().toMSecsSinceEpoch()) / 1000))
                                           : std::nullopt;
@@ -206,7 +206,7 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
 
     void markChanged() {
         dirty = true;
-        if (!path || savePending) return;
+        if (!fileURL || savePending) return;
         savePending = true;
         const quint64 generation = saveGeneration;
         std::weak_ptr<Worker> weak = weak_from_this();
@@ -234,12 +234,12 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     // Seals and writes the database's own bytes (serialised without a copy,
     // so they never leave this thread) when anything changed.
     void save() {
-        if (!dirty || !path || !database) return;
+        if (!dirty || !fileURL || !database) return;
         sqlite3_int64 size = 0;
         unsigned char* bytes = sqlite3_serialize(database->handle(), "main", &size, SQLITE_SERIALIZE_NOCOPY);
         if (bytes && size > 0) {
-            if (JSONFileStore::write(QByteArrayView(reinterpret_cast<const char*>(bytes), qsizetype(size)), *path,
-                                     kLabel)) {
+            if (JSONFileStore::write(QByteArrayView(reinterpret_cast<const char*>(bytes), qsizetype(size)),
+                                     *fileURL, kLabel)) {
                 dirty = false;
                 lastSaved = clock->now();
             }
@@ -475,7 +475,7 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     }
 
     bool hasContent() {
-        if (path && QFileInfo::exists(*path)) return true;
+        if (fileURL && QFileInfo::exists(*fileURL)) return true;
         if (!database) return false;
         try {
             return database->scalar("SELECT (SELECT count(*) FROM item) + (SELECT count(*) FROM entity)").value_or(0) > 0;
@@ -490,14 +490,14 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
         replaceDatabase();
         dirty = false;
         lastSaved.reset();
-        if (path) ::unlink(QFile::encodeName(*path).constData());
+        if (fileURL) ::unlink(QFile::encodeName(*fileURL).constData());
     }
 };
 
-ContextStore::ContextStore(std::optional<QString> filePath, double saveDelay, Clock& clock)
+ContextStore::ContextStore(std::optional<QString> fileURL, double saveDelay, Clock& clock)
     : worker_(std::make_shared<Worker>()) {
     worker_->owner = this;
-    worker_->path = std::move(filePath);
+    worker_->fileURL = std::move(fileURL);
     worker_->saveDelay = saveDelay;
     worker_->clock = &clock;
     thread_.setObjectName(QStringLiteral("context store"));

@@ -44,9 +44,9 @@ class ContextStore : public QObject {
     // The image's name in the app folder.
     static constexpr const char* kFileName = "context-index";
 
-    // A store saved at `filePath` (none: kept only in memory, never saved)
+    // A store saved at `fileURL` (none: kept only in memory, never saved)
     // `saveDelay` seconds after it changed, on `clock`. Opens nothing.
-    ContextStore(std::optional<QString> filePath, double saveDelay, Clock& clock);
+    ContextStore(std::optional<QString> fileURL, double saveDelay, Clock& clock);
     // Stops the worker once its current job is done; jobs still waiting end
     // with their fallback.
     ~ContextStore() override;

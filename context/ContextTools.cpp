@@ -145,6 +145,14 @@ const std::vector<std::pair<QString, std::vector<Source>>>& contextSourceNames()
     return names;
 }
 
+std::vector<QJsonObject> contextToolEntries(bool search, bool context, bool read) {
+    std::vector<QJsonObject> entries;
+    if (search) entries.push_back(searchEntry());
+    if (context) entries.push_back(contextEntry());
+    if (read) entries.push_back(readEntry());
+    return entries;
+}
+
 std::optional<QString> toolText(const QJsonValue& arguments, const char* key) {
     const QJsonValue value = arguments.toObject().value(QLatin1StringView(key));
     if (!value.isString()) return std::nullopt;
@@ -250,22 +258,23 @@ QCoro::Task<ToolReply> answered(QCoro::Task<QString> text) {
 } // namespace
 
 void offerContextTools(MCPToolHandlers& offered, ContextToolHandlers handlers) {
+    offered.contextEntries = contextToolEntries;
     if (handlers.search)
-        offered.search = MCPTool{[] { return searchEntry(); },
+        offered.search = MCPTool{{},
                                  [search = handlers.search](QJsonValue arguments) -> QCoro::Task<ToolReply> {
                                      std::expected<ContextSearchRequest, QString> request = searchRequest(arguments);
                                      if (!request) return refused(request.error());
                                      return answered(search(std::move(*request)));
                                  }};
     if (handlers.context)
-        offered.context = MCPTool{[] { return contextEntry(); },
+        offered.context = MCPTool{{},
                                   [context = handlers.context](QJsonValue arguments) -> QCoro::Task<ToolReply> {
                                       std::optional<ContextSubject> subject = contextSubject(arguments);
                                       if (!subject) return refused(QStringLiteral("Send one of person, company or deal."));
                                       return answered(context(std::move(*subject)));
                                   }};
     if (handlers.read)
-        offered.read = MCPTool{[] { return readEntry(); },
+        offered.read = MCPTool{{},
                                [read = handlers.read](QJsonValue arguments) -> QCoro::Task<ToolReply> {
                                    std::expected<ItemRead, QString> item = itemRead(arguments);
                                    if (!item) return refused(item.error());

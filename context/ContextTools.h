@@ -48,6 +48,10 @@ struct ItemRead {
 // each with the sources it stands for.
 const std::vector<std::pair<QString, std::vector<ContextItem::Source>>>& contextSourceNames();
 
+// The entries of search_context, get_context and read_item, in that order,
+// each only when its flag is set.
+std::vector<QJsonObject> contextToolEntries(bool search, bool context, bool read);
+
 // The member `key` when `arguments` is an object holding a string there
 // whose text, trimmed, is not empty: that trimmed text.
 std::optional<QString> toolText(const QJsonValue& arguments, const char* key);
@@ -75,8 +79,8 @@ struct ContextToolHandlers {
     std::function<QCoro::Task<QString>(ItemRead)> read;
 };
 
-// The handlers as the tool server offers them: each tool's entry, and its
-// call, which reads the arguments and answers a refusal as an error.
+// The handlers as the tool server offers them: each tool's call, which reads
+// the arguments and answers a refusal as an error, and the tools' entries.
 void offerContextTools(MCPToolHandlers& offered, ContextToolHandlers handlers);
 
 } // namespace brx::context

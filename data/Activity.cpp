@@ -60,14 +60,6 @@ std::optional<QString> placeOf(const AppModel& model, const Loop& card, Activity
     return std::nullopt;
 }
 
-// The line of one card in the text of a group entry.
-QString groupLine(const Loop& card) {
-    const bool forYou = card.kind == LoopKind::promise && card.promise && card.promise->forMe.value_or(false);
-    const QString who = forYou ? QStringLiteral("For you") : card.counterpart;
-    if (who.isEmpty()) return card.title;
-    return who + QStringLiteral(": ") + card.title;
-}
-
 } // namespace
 
 std::optional<QString> data::activityFileLocation(const AppModel& model) {
@@ -100,10 +92,16 @@ void data::replaceActivity(AppModel& model, std::vector<Activity> entries) {
 
 void data::forgetAccountHistory(AppModel& model, const QString& account, bool slack) {
     std::vector<Activity> entries = listState(model).activity();
+    bool changed = false;
     if (slack) {
-        // What the history holds of Slack goes whole, entries and copies.
-        if (std::erase_if(entries, [](const Activity& a) { return a.source == LoopSource::slack; }) > 0)
-            replaceActivity(model, std::move(entries));
+        // The entries stay, what the user did is theirs; the copies of the
+        // Slack items go.
+        for (Activity& entry : entries)
+            if (entry.card && entry.source == LoopSource::slack) {
+                entry.card.reset();
+                changed = true;
+            }
+        if (changed) replaceActivity(model, std::move(entries));
         return;
     }
     const QString address = lowercased(account);
@@ -113,7 +111,6 @@ void data::forgetAccountHistory(AppModel& model, const QString& account, bool sl
         std::ranges::none_of(sourcesState(model).googleAccounts(), [&](const GoogleAccount& a) {
             return a.email && lowercased(*a.email) != address;
         });
-    bool changed = false;
     for (Activity& entry : entries) {
         if (!entry.card || !entry.gmail) continue;
         if (entry.gmail->account ? lowercased(*entry.gmail->account) == address : lastGoogle) {
@@ -166,7 +163,7 @@ std::optional<QString> data::recordGroupActivity(AppModel& model, Activity::Kind
         std::all_of(real.begin(), real.end(), [](const Loop* card) { return card->kind == LoopKind::followUp; });
     QStringList lines;
     for (const Loop* card : real)
-        lines.append(groupLine(*card));
+        lines.append(Activity::groupLine(*card));
     Activity entry;
     entry.id = newEntryId();
     entry.at = coreState(model).exactNow;

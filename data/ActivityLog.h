@@ -33,11 +33,11 @@ QString appendActivity(AppModel& model, Activity entry);
 // Replaces the whole log (undo, bringing an item back, taking a rule back)
 // and writes the file.
 void replaceActivity(AppModel& model, std::vector<Activity> entries);
-// Forgets what the history holds of a disconnected account. For Slack
-// (`slack` true) every entry about a Slack item goes; for a mail account the
-// entries stay without their item copies: those whose Gmail reference names
-// it (any case) and, when no other Google account is left, those naming
-// none. The file is written only when something went.
+// Forgets what the history holds of a disconnected account: the entries
+// stay without their item copies. For Slack (`slack` true) those about a
+// Slack item; for a mail account those whose Gmail reference names it (any
+// case) and, when no other Google account is left, those naming none. The
+// file is written only when something went.
 void forgetAccountHistory(AppModel& model, const QString& account, bool slack);
 // Records one action on one card: a new entry with the card's source,
 // counterpart, title, place and references, and a kept copy of the card

@@ -203,7 +203,7 @@ void day::BookTodayModel::refresh() {
 }
 
 void day::BookTodayModel::placeOpenRows() {
-    more_ = showMore(qsizetype(open_.size()), showsAll_);
+    more_ = showMore(qsizetype(open_.size()), showsAllOpen_);
     QHash<QString, QString> plans = bookPlanLines(model_, open_);
     // Rows stay while the list and its plans do, so a row the show-more
     // button folds away or brings back is the one the view draws.
@@ -227,7 +227,7 @@ void day::BookTodayModel::placeOpenRows() {
 }
 
 int day::BookTodayModel::openShown() const {
-    return showsAll_ ? int(open_.size()) : std::min(int(open_.size()), kBookOpenShown);
+    return showsAllOpen_ ? int(open_.size()) : std::min(int(open_.size()), kBookOpenShown);
 }
 
 void day::BookTodayModel::refreshClock() {
@@ -236,8 +236,8 @@ void day::BookTodayModel::refreshClock() {
 }
 
 void day::BookTodayModel::toggleShowsAll() {
-    showsAll_ = !showsAll_;
-    more_ = showMore(qsizetype(open_.size()), showsAll_);
+    showsAllOpen_ = !showsAllOpen_;
+    more_ = showMore(qsizetype(open_.size()), showsAllOpen_);
     emit changed();
 }
 

@@ -179,7 +179,7 @@ class BookTodayModel : public QObject {
     void placeOpenRows();
 
     AppModel& model_;
-    bool showsAll_ = false;
+    bool showsAllOpen_ = false;
     QString cameIn_;
     bool allClear_ = false;
     QString checked_;

@@ -1,5 +1,6 @@
 #include "day/ColumnSky.h"
 
+#include "foundation/Observation.h"
 #include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -141,10 +142,14 @@ void ColumnSkyView::refresh() {
     in.dark = dark_;
     in.increaseContrast = increaseContrast_;
     in.clear = clear_;
-    in.listClear = list::listIsClearNow(model_, false);
-    in.clearedAt = dayState(model_).clearedAt();
-    if (in.listClear)
-        in.shells = header::shellsShown(model_);
+    tracking_ = withTracking(
+        [&] {
+            in.listClear = list::listIsClearNow(model_, false);
+            in.clearedAt = dayState(model_).clearedAt();
+            if (in.listClear)
+                in.shells = header::shellsShown(model_);
+        },
+        [this] { refreshSoon_.ask(); });
     day::ColumnSkyState next = day::columnSkyState(in);
     // The haze follows the moment within its sky phase too.
     const Timestamp moment = in.now.flooredToMinute();

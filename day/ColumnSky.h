@@ -6,6 +6,7 @@
 // sky-and-shore scene hanging below the band while the list is clear.
 // QML: ColumnSky (shell/qml) with a ColumnSkyView; StarField draws the stars.
 
+#include "foundation/SoonOnce.h"
 #include "foundation/Timestamp.h"
 #include "ui/Paper.h"
 #include "ui/Shells.h"
@@ -17,11 +18,13 @@
 #include <QQuickPaintedItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace brx {
 class AppModel;
+class ChangeHandler;
 } // namespace brx
 
 namespace brx::day {
@@ -156,6 +159,11 @@ class ColumnSkyView : public QObject {
     bool increaseContrast_ = false;
     Timestamp now_;
     day::ColumnSkyState state_;
+    // Armed on every field the last reading of whether the list is clear
+    // read (the pages that cover it, the sources, the meeting on now among
+    // them), so the scene comes and goes as soon as that changes.
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
+    std::shared_ptr<ChangeHandler> tracking_;
 };
 
 // The seeded stars over the item, the same ones on every drawing (the

@@ -99,6 +99,14 @@ QCoro::Task<> meetingRowReads(AppModel& model, Meeting meeting, CancelToken canc
 
 namespace brx {
 
+void day::readMeetingAgain(AppModel& model, const Meeting& before, const Meeting& after, CancelToken& reads) {
+    if (after.title == before.title && after.attendees == before.attendees)
+        return;
+    reads.cancel();
+    reads = CancelToken();
+    handOff(MeetingRowWork::reads()(model, after, reads), "a changed meeting's reads");
+}
+
 NextMeetingRowView::NextMeetingRowView(AppModel& model, Meeting meeting, QObject* parent)
     : QObject(parent), model_(model), meeting_(std::move(meeting)) {
     CoreState& core = coreState(model_);

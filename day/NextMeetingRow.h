@@ -82,6 +82,10 @@ bool showsMeetingPrep(const AppModel& model, const Meeting& meeting);
 // "meeting:" and its id, then the last mail with its attendees; they stop at
 // the next step once `cancel` is cancelled.
 QCoro::Task<> meetingRowReads(AppModel& model, Meeting meeting, CancelToken cancel);
+// A view of a meeting that the calendar changed (moved, renamed, someone
+// answered): its reads ask by the meeting's title and people, so only when
+// those moved do the earlier reads end and new ones start, under `reads`.
+void readMeetingAgain(AppModel& model, const Meeting& before, const Meeting& after, CancelToken& reads);
 
 
 // What the glass day card shows in the row's place (day/GlassDayCard.h):

@@ -38,7 +38,7 @@ bool day::containsLoosely(const QString& text, const QString& part) {
     const QByteArray locale = QLocale().name().toLatin1();
     std::unique_ptr<UCollator, decltype(&ucol_close)> collator(ucol_open(locale.constData(), &status), &ucol_close);
     if (U_FAILURE(status)) return text.contains(part, Qt::CaseInsensitive);
-    ucol_setStrength(collator.get(), UCOL_PRIMARY);
+    ucol_setStrength(collator.get(), UCOL_SECONDARY);
     std::unique_ptr<UStringSearch, decltype(&usearch_close)> search(
         usearch_openFromCollator(reinterpret_cast<const UChar*>(part.utf16()), int32_t(part.size()),
                                  reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()), collator.get(),

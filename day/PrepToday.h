@@ -43,8 +43,8 @@ struct PlanAgentViews {
 };
 PlanAgentViews& planAgentViews();
 
-// Whether `text` holds `part`, letters compared at primary strength in the
-// locale (case and accents aside).
+// Whether `text` holds `part`, letters compared at secondary strength in the
+// locale: case aside, accents counted ("Jose" does not hold "José").
 bool containsLoosely(const QString& text, const QString& part);
 
 } // namespace brx::day

@@ -1,5 +1,6 @@
 #include "day/WindowBackdrop.h"
 
+#include "foundation/Observation.h"
 #include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -134,12 +135,17 @@ QColor WindowSkyView::headerInk() const { return toQColor(state_.ink.strong); }
 QColor WindowSkyView::headerInkSoft() const { return toQColor(state_.ink.soft); }
 
 void WindowSkyView::refresh() {
-    day::WindowSkyState next = day::windowSkyState(model_, dark_, increaseContrast_);
+    day::WindowSkyState next;
     HorizonHeaderModel::Given given;
     given.topInset = 24;
-    given.stillWater = list::listIsClearNow(model_, false);
+    tracking_ = withTracking(
+        [&] {
+            next = day::windowSkyState(model_, dark_, increaseContrast_);
+            given.stillWater = list::listIsClearNow(model_, false);
+            given.clearedAt = dayState(model_).clearedAt();
+        },
+        [this] { refreshSoon_.ask(); });
     given.shells = next.shells;
-    given.clearedAt = dayState(model_).clearedAt();
     header_->give(std::move(given));
     if (next == state_)
         return;

@@ -6,6 +6,7 @@
 // FilledPill and NextMeetingRow (day/qml), PaperFill and WindowSky
 // (shell/qml).
 
+#include "foundation/SoonOnce.h"
 #include "foundation/Timestamp.h"
 #include "ui/Paper.h"
 #include "ui/PaperSky.h"
@@ -16,10 +17,12 @@
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <vector>
 
 namespace brx {
 class AppModel;
+class ChangeHandler;
 class HorizonHeaderModel;
 Q_MOC_INCLUDE("ui/HorizonHeader.h")
 } // namespace brx
@@ -176,6 +179,11 @@ class WindowSkyView : public QObject {
     bool dark_ = false;
     bool increaseContrast_ = false;
     day::WindowSkyState state_;
+    // Armed on every field the last reading of the sky and of whether the
+    // list is clear read (the pages that cover it, the sources, the meeting
+    // on now among them), so the still water follows them at once.
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
+    std::shared_ptr<ChangeHandler> tracking_;
 };
 
 } // namespace brx

@@ -142,6 +142,10 @@ HandOffRowsView::HandOffRowsView(windows::ItemBody& body, QObject* parent) : QOb
     const auto again = [this] { refresh(); };
     connect(&body_, &windows::ItemBody::changed, this, again);
     connect(&dayState(model), &DayState::handOffNotesChanged, this, again);
+    // The actions offered (a step's, the send's) follow a hand-off under way
+    // and a move to another tracker on offer.
+    connect(&dayState(model), &DayState::handingOffChanged, this, again);
+    connect(&dayState(model), &DayState::moveOfferChanged, this, again);
     connect(&listState(model), &ListState::menuChanged, this, &HandOffRowsView::menuChanged);
     connect(&clock_, &SecondsClock::ticked, this, again);
     refresh();

@@ -3,6 +3,7 @@
 #include "agents/AgentLaunch.h"
 #include "agents/TaskPrompt.h"
 #include "list/PanelDispatch.h"
+#include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
@@ -60,6 +61,8 @@ HandOffAgentChoicesView::HandOffAgentChoicesView(AppModel& model, QString loopId
     connect(&coreState(model), &CoreState::loopsChanged, this, &HandOffAgentChoicesView::refresh);
     connect(&coreState(model), &CoreState::prefsChanged, this, &HandOffAgentChoicesView::refresh);
     connect(&dayState(model), &DayState::handingOffChanged, this, &HandOffAgentChoicesView::refresh);
+    // The agents the desktop can open, once it says.
+    connect(&agentsState(model), &AgentsState::agentPresenceAnswersChanged, this, &HandOffAgentChoicesView::refresh);
     refresh();
 }
 

@@ -228,11 +228,17 @@ void MeetingReminder::show(ReminderPrompt prompt) {
                          Qt::WindowDoesNotAcceptFocus);
         panel_->setInitialProperties({{QStringLiteral("reminder"), QVariant::fromValue(static_cast<QObject*>(this))}});
         panel_->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brenvix/meetings/qml/MeetingReminderPanel.qml")));
+        // The row grows and shrinks with its time words: its right edge
+        // stays where it was put.
+        connect(panel_.get(), &QWindow::widthChanged, this, [this] { keepInCorner(); });
     }
     placePanel();
+    // Marked before it maps (Qt keeps the mark) and asked again once shown,
+    // for a window manager that owns the mark of a mapped window.
     panel_->create();
     keepOnEveryDesktop(*panel_);
     panel_->show();
+    keepOnEveryDesktop(*panel_);
 }
 
 void MeetingReminder::placePanel() {
@@ -240,14 +246,16 @@ void MeetingReminder::placePanel() {
     if (const QQuickItem* root = panel_->rootObject())
         size = QSize(int(std::ceil(root->implicitWidth())), int(std::ceil(root->implicitHeight())));
     panel_->resize(size);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen && !QGuiApplication::screens().isEmpty())
-        screen = QGuiApplication::screens().front();
-    if (!screen)
+    screen_ = screenWithKeyboard();
+    keepInCorner();
+}
+
+void MeetingReminder::keepInCorner() {
+    if (!panel_ || !screen_)
         return;
-    const QRect frame = screen->availableGeometry();
+    const QRect frame = screen_->availableGeometry();
     // The panel, its shadow's room and all, sits 14 from the corner.
-    panel_->setPosition(frame.right() + 1 - kScreenInset - size.width(), frame.top() + kScreenInset);
+    panel_->setPosition(frame.right() + 1 - kScreenInset - panel_->width(), frame.top() + kScreenInset);
 }
 
 void MeetingReminder::startNotes(bool join) {
@@ -312,6 +320,7 @@ QVariantMap MeetingReminder::sizes() const {
     return {{QStringLiteral("margin"), kPanelMargin},   {QStringLiteral("rowHeight"), kRowHeight},
             {QStringLiteral("leading"), 14},            {QStringLiteral("trailing"), 10},
             {QStringLiteral("spacing"), 12},            {QStringLiteral("logo"), 20},
+            {QStringLiteral("gap"), 4},
             {QStringLiteral("titleSize"), 13.5},        {QStringLiteral("subtitleSize"), 12},
             {QStringLiteral("closeBox"), 26},           {QStringLiteral("closeGlyph"), 11},
             {QStringLiteral("buttonHeight"), 28},       {QStringLiteral("buttonPadding"), 12},

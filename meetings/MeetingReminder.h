@@ -21,6 +21,7 @@
 #include <vector>
 
 class QQuickView;
+class QScreen;
 
 namespace brx {
 class AppModel;
@@ -149,6 +150,8 @@ class MeetingReminder : public QObject {
     void setPrompt(std::optional<ReminderPrompt> prompt);
     void poll();
     void placePanel();
+    // Puts the panel back in the corner of the screen it was shown on.
+    void keepInCorner();
     Timestamp now() const;
 
     std::optional<ReminderPrompt> prompt_;
@@ -158,6 +161,7 @@ class MeetingReminder : public QObject {
     ReminderHooks hooks_;
     std::unique_ptr<QObject> watching_;
     std::unique_ptr<QQuickView> panel_;
+    QPointer<QScreen> screen_;
     Timestamp shownAt_{-1e12};
     Timestamp drawnAt_;
     QSet<QString> offered_;

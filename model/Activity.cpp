@@ -5,6 +5,7 @@
 #include "model/DayTextFormat.h"
 #include "model/EmailAddress.h"
 #include "model/LoopProperties.h"
+#include "model/PromiseRef.h"
 
 #include <QTextBoundaryFinder>
 
@@ -177,6 +178,24 @@ Loop Activity::keptCard(const Loop& item) {
     kept.agentDraft.reset();
     kept.agentRun.reset();
     return kept;
+}
+
+QString Activity::groupLine(const Loop& item) {
+    const bool forYou = item.kind == Loop::Kind::promise && item.promise && item.promise->forMe.value_or(false);
+    const QString who = forYou ? QStringLiteral("For you") : item.counterpart;
+    if (who.isEmpty()) return item.title;
+    return who + QStringLiteral(": ") + item.title;
+}
+
+bool Activity::listsLine(const QString& text, const QString& line) {
+    // Whole lines only: a title alone must not be found inside another
+    // item's line.
+    for (qsizetype from = 0; (from = text.indexOf(line, from)) >= 0; ++from) {
+        const qsizetype end = from + line.size();
+        if ((from == 0 || text.at(from - 1) == u'\n') && (end == text.size() || text.at(end) == u'\n'))
+            return true;
+    }
+    return false;
 }
 
 std::vector<Activity> Activity::keepRecent(std::vector<Activity> entries, Timestamp now) {

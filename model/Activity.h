@@ -91,6 +91,12 @@ struct Activity {
     // characters and "…", and its draft, send, hold, judgment and agent
     // work emptied.
     static Loop keptCard(const Loop& item);
+    // The line of one item in the text of an entry for several: its
+    // counterpart ("For you" for a promise to the user), ": " and its title;
+    // the title alone when it has no counterpart.
+    static QString groupLine(const Loop& item);
+    // True when `text`, an entry's text, holds `line` as one of its lines.
+    static bool listsLine(const QString& text, const QString& line);
     // The entries after `now` minus 90 days, in order; there is no count limit.
     static std::vector<Activity> keepRecent(std::vector<Activity> entries, Timestamp now);
 };

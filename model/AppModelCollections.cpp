@@ -117,16 +117,18 @@ bool AppModel::isHeldByOtherAccount(const QString& rfcMessageId, const QString& 
 
 bool AppModel::hasMessageFromOwnAddress(const std::vector<EmailMessage>& messages,
                                         const QString& address) const {
-    // The user's own addresses as stored (not lowercased): each connected
-    // account's address and its aliases.
+    // The user's own addresses (each connected account's address and its
+    // aliases) and the given one. Addresses do not differ by case, so an own
+    // address stored with capitals still matches the sender.
     TextSet own{address};
     for (const GoogleAccount& account : sources().googleAccounts()) {
         if (account.email) own.insert(*account.email);
         own.insert(account.aliases.begin(), account.aliases.end());
     }
-    const QSet<QString> ownSet = canonicalSet(own);
+    const TextList lowered = lowercasedAddresses(own);
+    const QSet<QString> ownSet(lowered.begin(), lowered.end());
     return std::any_of(messages.begin(), messages.end(), [&](const EmailMessage& message) {
-        return ownSet.contains(canonicalText(lowercased(message.from.email)));
+        return ownSet.contains(lowercased(trimmedText(message.from.email)));
     });
 }
 

@@ -72,6 +72,13 @@ struct DefaultsReader {
     }
 };
 
+// The writing memory the model starts with: the stored one; the empty memory
+// without a folder, or when the file is missing or cannot be read (an
+// unreadable file is set aside, never written over).
+WritingMemory loadWriting(const std::optional<QString>& folder) {
+    return folder ? WritingMemoryFile::load(*folder) : WritingMemory{};
+}
+
 // UTF-8 text, or none when the bytes are not UTF-8.
 std::optional<QString> utf8Text(const QByteArray& bytes) {
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -213,10 +220,10 @@ void AppModel::construct() {
     backfillClosedCardHistory();
 
     // 18-19. The side files.
+    list().setWriting(loadWriting(env_.folder));
     if (env_.folder) {
         list().setInteractions(
             Interaction::trimmed(InteractionsFile::load(InteractionsFile::location(*env_.folder)), now));
-        list().setWriting(WritingMemoryFile::load(*env_.folder));
         runStep(wiring.loadAboutYou, *this);
         day().setPrepSteps(PrepStepsFile::load(*env_.folder));
     }

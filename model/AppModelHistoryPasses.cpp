@@ -96,7 +96,8 @@ void AppModel::linkHistoryToCards() {
 // Every closed card the history says nothing of gets a "closed on its own"
 // entry. An entry within 5 seconds of the closing covers the card when it
 // holds its copy, names its counterpart and title, or lists it as a group
-// entry does ("counterpart: title").
+// entry does ("counterpart: title", "For you: title" for a promise to the
+// user, the title alone without a counterpart).
 void AppModel::backfillClosedCardHistory() {
     const std::vector<Activity>& entries = list().activity();
     // The entries by their moment, so that each closing looks only at those
@@ -115,13 +116,14 @@ void AppModel::backfillClosedCardHistory() {
         if (!isDone(l) || !takesPart(l) || !l.closedAt)
             continue;
         const Timestamp closed = *l.closedAt;
-        // The group entry's line is put together only for an entry that
-        // could list the card: most closings have their own entry.
+        // The group entry's line, as the entry writes it, is put together
+        // only for an entry that could list the card: most closings have
+        // their own entry.
         std::optional<QString> listed;
         const auto lists = [&](const QString& text) {
             if (!listed)
-                listed = l.counterpart + QStringLiteral(": ") + l.title;
-            return text.contains(*listed);
+                listed = Activity::groupLine(l);
+            return Activity::listsLine(text, *listed);
         };
         const auto from = std::partition_point(byMoment.begin(), byMoment.end(),
                                                [&](const Activity* a) { return a->at - closed <= -5; });

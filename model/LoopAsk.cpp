@@ -4,6 +4,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/MarkdownText.h"
 #include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
 #include "foundation/TextSentences.h"
 #include "model/Activity.h"
 #include "model/AgentRefs.h"
@@ -282,13 +283,15 @@ std::optional<QString> requestFromGist(QStringView gist, const QString& firstNam
 }
 
 QString clipAsk(const QString& text) {
-    if (text.size() <= 60)
+    // Counted as a person sees characters: an accent or an emoji is one.
+    if (characterCount(text) <= 60)
         return text;
-    QStringView head = QStringView(text).left(61);
+    const QString first = firstCharacters(text, 61);
+    QStringView head = first;
     if (const qsizetype space = head.lastIndexOf(u' '); space >= 0)
         head = head.left(space);
     else
-        head = head.left(text[59].isHighSurrogate() ? 59 : 60);
+        head = head.left(firstCharacters(text, 60).size());
     while (!head.isEmpty()) {
         const QChar last = head.back();
         const char32_t c = last.isLowSurrogate() && head.size() > 1

@@ -100,16 +100,10 @@ MeetingCardView::MeetingCardView(AppModel& model, Meeting meeting, QObject* pare
 void MeetingCardView::setMeeting(const Meeting& meeting) {
     if (meeting.id != meeting_.id || meeting == meeting_)
         return;
-    const bool peopleMoved = meeting.attendees != meeting_.attendees || meeting.title != meeting_.title;
+    day::readMeetingAgain(model_, meeting_, meeting, reads_);
     meeting_ = meeting;
     prep_->setMeeting(meeting_);
     refresh();
-    // The notes and the last mail are asked of the meeting's title and people.
-    if (peopleMoved) {
-        reads_.cancel();
-        reads_ = CancelToken();
-        startReads();
-    }
 }
 
 double MeetingCardView::now() const {

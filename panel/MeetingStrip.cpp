@@ -85,17 +85,11 @@ MeetingStripView::~MeetingStripView() { reads_.cancel(); }
 void MeetingStripView::setMeeting(const Meeting& meeting) {
     if (meeting.id != meeting_.id || meeting == meeting_)
         return;
-    const bool peopleMoved = meeting.attendees != meeting_.attendees || meeting.title != meeting_.title;
+    day::readMeetingAgain(model_, meeting_, meeting, reads_);
     meeting_ = meeting;
     prep_->setMeeting(meeting_);
     refresh();
     emit changed();
-    // The notes and the last mail are asked of the meeting's title and people.
-    if (peopleMoved) {
-        reads_.cancel();
-        reads_ = CancelToken();
-        handOff(MeetingRowWork::reads()(model_, meeting_, reads_), "the meeting strip's reads");
-    }
 }
 
 qint64 MeetingStripView::secondsLeft(Timestamp now) const { return ceilSeconds(meeting_.start, now); }

@@ -155,7 +155,7 @@ MeetingWorkView::MeetingWorkView(AppModel& model, Meeting meeting, QObject* pare
     refresh();
     // The meeting's notes, then the last mail with its people and the files
     // they share (the people panel beside shows them).
-    handOff(day::meetingRowReads(model_, meeting_, reads_), "the meeting work's reads");
+    handOff(MeetingRowWork::reads()(model_, meeting_, reads_), "the meeting work's reads");
 }
 
 MeetingWorkView::~MeetingWorkView() { reads_.cancel(); }
@@ -163,15 +163,9 @@ MeetingWorkView::~MeetingWorkView() { reads_.cancel(); }
 void MeetingWorkView::setMeeting(const Meeting& meeting) {
     if (meeting.id != meeting_.id || meeting == meeting_)
         return;
-    const bool peopleMoved = meeting.attendees != meeting_.attendees || meeting.title != meeting_.title;
+    day::readMeetingAgain(model_, meeting_, meeting, reads_);
     meeting_ = meeting;
     prep_->setMeeting(meeting_);
-    // The notes and the last mail are asked of the meeting's title and people.
-    if (peopleMoved) {
-        reads_.cancel();
-        reads_ = CancelToken();
-        handOff(day::meetingRowReads(model_, meeting_, reads_), "the meeting work's reads");
-    }
     refresh();
 }
 

@@ -26,8 +26,8 @@
 #include "panel/PanelTerms.h"
 #include "panel/PanelViewState.h"
 #include "panel/SettingsMenu.h"
+#include "panel/SourceHealthLine.h"
 #include "sending/CardActions.h"
-#include "service/CrossMacSync.h"
 #include "state/Preferences.h"
 #include "ui/AppUpdater.h"
 #include "ui/MenuKey.h"
@@ -52,8 +52,6 @@ QString footerKeyNote(const KeyboardShortcut& key) { return QStringLiteral(" (")
 // The key that acts on a card that needs a look first: the send key.
 QString footerLookFirstKey() { return footerKeyName(menuKeyShortcut(MenuKey::send)); }
 
-// The line that names a sync problem or a clock that runs ahead.
-QString footerSyncProblemLine(const AppModel& model) { return service::syncStatusLine(model).value_or(QString()); }
 
 } // namespace
 
@@ -191,6 +189,7 @@ void list::toggleHistory(AppModel& model) {
 PanelFooterModel::PanelFooterModel(AppModel& model, PanelViewState& state, QObject* parent)
     : QObject(parent), model_(model), state_(state),
       settingsMenu_(new SettingsMenuModel(model, AppUpdater::shared(), this)),
+      syncProblem_(new list::SyncProblemLineModel(model, this)),
       agentLines_([](const AppModel& m) {
           return list::agentsAtWorkLines(agents::agentsAtWork(m), coreState(m).exactNow);
       }),
@@ -254,7 +253,8 @@ void PanelFooterModel::refresh() {
             dot_ = list::footerDot(currentProblem(model_).has_value(), syncProblem, clockAhead,
                                    coreState(model_).prefs().demoMode,
                                    !list::connectedSourceNames(model_).empty());
-            statusText_ = syncProblem || clockAhead ? footerSyncProblemLine(model_) : statusLine;
+            // A sync problem or a clock ahead shows its own line instead.
+            statusText_ = statusLine;
             glassSea_ = state_.glassSea;
             paletteOpen_ = listState(model_).paletteOpen();
             historyOpen_ = listState(model_).historyOpen();

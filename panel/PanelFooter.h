@@ -28,6 +28,10 @@ class AppModel;
 class ChangeHandler;
 class PanelViewState;
 class SettingsMenuModel;
+namespace list {
+class SyncProblemLineModel;
+}
+Q_MOC_INCLUDE("panel/SourceHealthLine.h")
 Q_MOC_INCLUDE("panel/SettingsMenu.h")
 
 namespace list {
@@ -167,6 +171,10 @@ class PanelFooterModel : public QObject {
     Q_PROPERTY(double dotSize READ dotSize CONSTANT)
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
     Q_PROPERTY(QString statusInk READ statusInk NOTIFY changed)
+    // Beside the dot, in place of the status text while the sync with the
+    // phone fails or the clock is ahead: the sync problem's own line, with
+    // its Retry.
+    Q_PROPERTY(brx::list::SyncProblemLineModel* syncProblem READ syncProblem CONSTANT)
 
     // The tools.
     Q_PROPERTY(bool openWindowShown READ openWindowShown NOTIFY changed)
@@ -245,6 +253,7 @@ class PanelFooterModel : public QObject {
     QString windDownHelp() const { return tools_.windDownHelp; }
     bool settingsMenuShown() const { return tools_.settingsMenu; }
     SettingsMenuModel* settingsMenu() const { return settingsMenu_; }
+    list::SyncProblemLineModel* syncProblem() const { return syncProblem_; }
     bool glassSea() const { return glassSea_; }
     const std::vector<list::FooterShortcut>& shortcuts() const { return shortcuts_; }
     QVariantList shortcutMaps() const;
@@ -274,6 +283,7 @@ class PanelFooterModel : public QObject {
     AppModel& model_;
     PanelViewState& state_;
     SettingsMenuModel* settingsMenu_;
+    list::SyncProblemLineModel* syncProblem_;
     AgentLinesOf agentLines_;
     std::function<void()> openMain_;
     std::function<void()> openSettings_;

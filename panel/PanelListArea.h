@@ -237,6 +237,9 @@ class PanelListAreaModel : public QObject {
     Q_PROPERTY(QString separator READ separatorName NOTIFY changed)
     Q_PROPERTY(double separatorHeight READ separatorHeight NOTIFY changed)
     Q_PROPERTY(double separatorOpacity READ separatorOpacity NOTIFY changed)
+    // The footer bar's inset: 12 at its sides, 7 above and below.
+    Q_PROPERTY(double footerInsetX READ footerInsetX CONSTANT)
+    Q_PROPERTY(double footerInsetY READ footerInsetY CONSTANT)
     // Behind the list: "paper", "glanceSky", "skyGlow" or "none", and the moment
     // whose sky the glance sky and the glow show (the model's clock).
     Q_PROPERTY(QString background READ backgroundName NOTIFY changed)
@@ -284,6 +287,8 @@ class PanelListAreaModel : public QObject {
     QString separatorName() const;
     double separatorHeight() const { return bottom_.separatorHeight; }
     double separatorOpacity() const { return bottom_.separatorOpacity; }
+    double footerInsetX() const { return 12; }
+    double footerInsetY() const { return 7; }
     list::ListBackground background() const { return background_; }
     QString backgroundName() const;
     QDateTime now() const;

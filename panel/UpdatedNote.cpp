@@ -47,7 +47,12 @@ void list::reviewDataSharing(AppModel& model, const std::function<void()>& openS
 }
 
 UpdatedNoteModel::UpdatedNoteModel(AppModel& model, QObject* parent) : QObject(parent), model_(model) {
-    connect(&listState(model), &ListState::justUpdatedToChanged, this, &UpdatedNoteModel::changed);
+    version_ = listState(model).justUpdatedTo().value_or(QString());
+    connect(&listState(model), &ListState::justUpdatedToChanged, this, [this] {
+        if (const std::optional<QString>& version = listState(model_).justUpdatedTo())
+            version_ = *version;
+        emit changed();
+    });
     // The policy notice reads the settings and runs out with the clock.
     connect(&coreState(model), &CoreState::prefsChanged, this, &UpdatedNoteModel::changed);
     connect(&coreState(model), &CoreState::shownNowChanged, this, &UpdatedNoteModel::changed);
@@ -56,7 +61,7 @@ UpdatedNoteModel::UpdatedNoteModel(AppModel& model, QObject* parent) : QObject(p
 bool UpdatedNoteModel::shown() const { return list::updatedNoteShown(model_); }
 
 QString UpdatedNoteModel::title() const {
-    return QStringLiteral("Updated to Brenvix ") + listState(model_).justUpdatedTo().value_or(QString());
+    return QStringLiteral("Updated to Brenvix ") + version_;
 }
 
 QString UpdatedNoteModel::whatsNewHelp() const {

@@ -75,6 +75,8 @@ class UpdatedNoteModel : public QObject {
 
   private:
     AppModel& model_;
+    // The version last shown: the note keeps its words while it fades out.
+    QString version_;
 };
 
 } // namespace brx

@@ -2,6 +2,9 @@
 
 #include "platform/XcbConnection.h"
 
+#include <QCursor>
+#include <QScreen>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -102,9 +105,13 @@ bool skipsTaskBar(QWindow& window) {
 bool isOnEveryDesktop(QWindow& window) {
     xcb_connection_t* c = xcb::qtConnection();
     if (!c) return false;
-    const std::vector<std::uint32_t> states =
-        values(c, xcb_window_t(window.winId()), xcb::atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
-    return std::find(states.begin(), states.end(), xcb::atom(c, "_NET_WM_STATE_STICKY")) != states.end();
+    const auto w = xcb_window_t(window.winId());
+    const std::vector<std::uint32_t> states = values(c, w, xcb::atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    if (std::find(states.begin(), states.end(), xcb::atom(c, "_NET_WM_STATE_STICKY")) != states.end()) return true;
+    // A manager without the sticky state (openbox) keeps the window on
+    // every desktop by its desktop number alone.
+    const std::vector<std::uint32_t> desktop = values(c, w, xcb::atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+    return !desktop.empty() && desktop.front() == 0xFFFFFFFF;
 }
 
 unsigned long activeX11Window() {
@@ -112,6 +119,37 @@ unsigned long activeX11Window() {
     if (!c) return 0;
     const std::vector<std::uint32_t> active = values(c, rootOf(c), xcb::atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     return active.empty() ? 0 : active.front();
+}
+
+QScreen* screenOfActiveX11Window() {
+    xcb_connection_t* c = xcb::qtConnection();
+    const auto window = xcb_window_t(activeX11Window());
+    if (!c || window == 0) return nullptr;
+    xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    if (!size) return nullptr;
+    const int halfWidth = size->width / 2;
+    const int halfHeight = size->height / 2;
+    std::free(size);
+    xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, window, rootOf(c), std::int16_t(halfWidth), std::int16_t(halfHeight)), nullptr);
+    if (!at) return nullptr;
+    const QPoint middle(at->dst_x, at->dst_y);
+    std::free(at);
+    // The server counts device pixels; a scaled screen keeps its origin and
+    // divides its size, so its device area starts where its own does.
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->geometry();
+        const qreal ratio = screen->devicePixelRatio();
+        if (QRect(area.topLeft(), QSize(qRound(area.width() * ratio), qRound(area.height() * ratio))).contains(middle))
+            return screen;
+    }
+    return nullptr;
+}
+
+QScreen* screenWithKeyboard() {
+    if (QScreen* s = screenOfActiveX11Window()) return s;
+    if (QScreen* s = QGuiApplication::screenAt(QCursor::pos())) return s;
+    return QGuiApplication::primaryScreen();
 }
 
 void activateX11Window(unsigned long window) {

@@ -9,6 +9,8 @@
 
 #include <QWindow>
 
+class QScreen;
+
 namespace brx {
 
 // Marks a shown window to stay on every desktop.
@@ -17,6 +19,12 @@ void keepOnEveryDesktop(QWindow& window);
 bool isOnEveryDesktop(QWindow& window);
 // The window manager's active window; 0 when none is known.
 unsigned long activeX11Window();
+// The screen that holds the middle of the active window (the window the user
+// types into, whichever program's); none when no active window is known.
+QScreen* screenOfActiveX11Window();
+// The screen a floating panel goes to: that one; where it is not known
+// (Wayland), the pointer's; else the primary screen (none without screens).
+QScreen* screenWithKeyboard();
 // Asks the window manager to activate `window` (another program's, too), as
 // a pager does when the user picks a window.
 void activateX11Window(unsigned long window);

@@ -5,6 +5,7 @@
 #include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/Loop.h"
+#include "model/ModelLists.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/PersonStanding.h"
@@ -35,6 +36,8 @@ Person personFor(const std::optional<Toast>& toast, const QString& key, const QS
     return Person{name, key, std::nullopt};
 }
 
+void listFewerFrom(AppModel& model, const QString& key, const QString& name, const QString& noticeName);
+
 } // namespace
 
 void sending::fewerFrom(AppModel& model, const QString& id) {
@@ -43,11 +46,21 @@ void sending::fewerFrom(AppModel& model, const QString& id) {
     if (!person)
         return;
     const QString name = person->domain ? person->name : firstName(person->name, person->email.value_or(QString()));
+    // The notice calls them as the card does: a bare address by the name
+    // the user's people give it.
+    const QString noticeName =
+        firstName(Person::displayName(*found, namesByAddress(model)).value_or(found->counterpart), QString());
     list::dismissLoop(model, id, kFewerFromReason);
-    acceptFewerFrom(model, person->key(), name);
+    listFewerFrom(model, person->key(), name, noticeName);
 }
 
 void sending::acceptFewerFrom(AppModel& model, const QString& key, const QString& name) {
+    listFewerFrom(model, key, name, name);
+}
+
+namespace {
+
+void listFewerFrom(AppModel& model, const QString& key, const QString& name, const QString& noticeName) {
     CoreState& core = coreState(model);
     const TextList& listed = core.prefs().fewerFromPeople;
     if (std::find(listed.begin(), listed.end(), key) != listed.end())
@@ -70,12 +83,14 @@ void sending::acceptFewerFrom(AppModel& model, const QString& key, const QString
         if (!t)
             return;
         const QString verb = t->undo ? list::dismissWord(*t->undo) : QStringLiteral("Dismissed");
-        t->text = verb + QStringLiteral(". Fewer from ") + name + QStringLiteral(" from now on.");
+        t->text = verb + QStringLiteral(". Fewer from ") + noticeName + QStringLiteral(" from now on.");
         t->offer.reset();
         t->undoFewer = key;
         if (wasBroughtIn)
             t->undoBroughtIn = key;
     });
 }
+
+} // namespace
 
 } // namespace brx

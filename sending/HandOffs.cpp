@@ -5,6 +5,7 @@
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "foundation/Keychain.h"
+#include "foundation/TextCharacters.h"
 #include "foundation/Url.h"
 #include "google/GoogleAccounts.h"
 #include "model/CoreState.h"
@@ -186,8 +187,9 @@ QString sending::handOffDefaultText(const Loop& loop, const QString& name, const
 
 QString sending::forwardedMessage(const Loop& loop, bool whole) {
     QString body = loop.message.value_or(loop.preview.value_or(QString()));
-    if (!whole && body.size() > 1500)
-        body = body.left(1500).trimmed() + QStringLiteral("…");
+    // Counted as a person sees characters, so no emoji or accent is split.
+    if (!whole && characterCount(body) > 1500)
+        body = firstCharacters(body, 1500).trimmed() + QStringLiteral("…");
     QString from = loop.counterpart;
     if (loop.counterpartEmail)
         from += QStringLiteral(" <") + *loop.counterpartEmail + QLatin1Char('>');

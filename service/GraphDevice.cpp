@@ -12,6 +12,7 @@
 #include "model/SyncState.h"
 #include "model/records/GoogleAccount.h"
 #include "platform/UserDefaults.h"
+#include "service/GraphFactBodies.h"
 
 #include <QUuid>
 #include <algorithm>
@@ -53,13 +54,15 @@ namespace {
 
 TextSet accountKeysRead(const AppModel& model, bool withAliases) {
     TextSet keys;
+    TextSet own;
     for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
         if (account.email)
-            keys.insert(lowercased(*account.email));
+            own.insert(*account.email);
         if (withAliases)
-            for (const QString& alias : account.aliases)
-                keys.insert(lowercased(alias));
+            own.insert(account.aliases.begin(), account.aliases.end());
     }
+    for (QString& address : service::lowercasedAll(own))
+        keys.insert(std::move(address));
     if (hasSecret(model, Keychain::slackUserToken)) keys.insert(QStringLiteral("slack"));
     if (hasSecret(model, Keychain::githubToken)) keys.insert(QStringLiteral("github"));
     if (hasSecret(model, Keychain::linearApiKey)) keys.insert(QStringLiteral("linear"));

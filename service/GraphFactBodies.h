@@ -7,6 +7,7 @@
 #include "foundation/Codec.h"
 #include "foundation/JSONValue.h"
 #include "foundation/Timestamp.h"
+#include "model/ModelCollections.h"
 #include "model/records/GraphBodies.h"
 #include "model/records/GraphFact.h"
 
@@ -87,6 +88,9 @@ std::vector<std::pair<QString, qint64>> cardPositions(const std::vector<Loop>& c
 inline TextMap<qint64> positionByID(const std::vector<std::pair<QString, qint64>>& positions) {
     return firstValueWins(positions);
 }
+// Every text in lower case, in the set's order (two spellings of one address
+// give two equal entries).
+inline TextList lowercasedAll(const TextSet& texts) { return lowercasedAddresses(texts); }
 // Puts each pair into `into`; a key already there keeps the later date.
 void laterDateWins(const std::vector<std::pair<QString, Timestamp>>& pairs, TextMap<Timestamp>& into);
 

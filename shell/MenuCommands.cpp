@@ -260,6 +260,9 @@ namespace {
 // The title, enabled state and check mark of a command (below).
 MenuItemState validatedMenuCommand(MenuCommand command, const MenuInput& in);
 
+// The list window is key: the glass look is on and the main window active.
+bool listWindowKey(const MenuInput& in) { return in.glassLook && in.windowKey; }
+
 // Why a command of the item in focus is off while no item is in focus.
 QString noItemReason(const MenuInput& in) {
     if (!in.glassLook)
@@ -289,7 +292,7 @@ QString listKeyReason(const MenuInput& in) {
 
 // Why `command` is off, for the state worked out so far.
 QString offReason(MenuCommand command, const MenuInput& in) {
-    const bool listWindow = in.glassLook && in.windowKey;
+    const bool listWindow = listWindowKey(in);
     switch (command) {
     case MenuCommand::send:
         return in.itemInFocus ? QStringLiteral("Nothing to send or approve on this item now") : noItemReason(in);
@@ -343,7 +346,7 @@ namespace {
 MenuItemState validatedMenuCommand(MenuCommand command, const MenuInput& in) {
     MenuItemState state;
     state.title = menuCommandTitle(command);
-    const bool listWindow = in.glassLook && in.windowKey;
+    const bool listWindow = listWindowKey(in);
     switch (command) {
     case MenuCommand::send:
         if (in.itemInFocus && in.sendTitle) {

@@ -124,7 +124,7 @@ trackers::findFiledIssue(const GitHubClient& client, QString repo, QString key, 
         co_return std::unexpected(items.error());
     if (!items->asArray())
         co_return std::unexpected(RequestError(github::badResponse(QStringLiteral("GitHub didn't list the issues"))));
-    co_return matchIn(*items->asArray(), *login, key);
+    co_return matchFiledIssue(list->body, *login, key);
 }
 
 QCoro::Task<std::expected<void, RequestError>> trackers::closeIssue(const GitHubClient& client, QString repo,

@@ -1,7 +1,7 @@
 // The AI draft of a reply or follow-up card.
 
 #include "triage/DraftReply.h"
-#include "model/OwnAddresses.h"
+#include "model/ModelCollections.h"
 
 #include "ai/Drafter.h"
 #include "foundation/APIError.h"
@@ -121,10 +121,7 @@ QCoro::Task<DraftOutcome> draftMail(AppModel& model, Loop card, Drafter drafter,
         co_return nudgeResult(co_await drafter.draftNudge(http, Drafter::MailNudge(std::move(reply)), setting));
 
     const std::optional<triage::IntroductionContext> intro = triage::introductionContext(card, model);
-    const TextList own = allOwnAddresses(model);
-    const bool userWrote = std::ranges::any_of(reply.thread, [&](const EmailMessage& m) {
-        return std::ranges::find(own, lowercased(trimmedText(m.from.email))) != own.end();
-    });
+    const bool userWrote = hasMessageFromOwnAddress(model, reply.thread, accountAddress);
     const bool firstContact = card.newToYou == true && reply.samples.empty() && !intro && !userWrote;
 
     std::vector<DateInterval> open;

@@ -318,8 +318,8 @@ bool ptNamesOtherWeekday(const QString& text, const std::vector<bool>& allowed) 
     return false;
 }
 
-bool ptNamesSlot(const QString& text, const QString& prepared, const DateInterval& slot,
-                 const Calendar& calendar) {
+bool replyNamesSlot(const QString& text, const QString& prepared, const DateInterval& slot,
+                    const Calendar& calendar) {
     const std::optional<PtLocal> start = ptLocal(slot.start, calendar);
     if (!start)
         return false;
@@ -360,8 +360,8 @@ bool ptNamesSlot(const QString& text, const QString& prepared, const DateInterva
     return false;
 }
 
-bool ptContradicts(const QString& text, const QString& prepared, const DateInterval& slot,
-                   const Calendar& calendar) {
+bool replyContradictsSlot(const QString& text, const QString& prepared, const DateInterval& slot,
+                          const Calendar& calendar) {
     const std::optional<PtLocal> start = ptLocal(slot.start, calendar);
     const std::optional<PtLocal> end = ptLocal(slot.end(), calendar);
     if (!start || !end)
@@ -542,7 +542,7 @@ std::optional<DateInterval> pickedOfferedSlot(const QString& text, const std::ve
     const QString prepared = ptPrepared(text);
     std::optional<DateInterval> named;
     for (const DateInterval& slot : offered) {
-        if (!ptNamesSlot(text, prepared, slot, calendar))
+        if (!replyNamesSlot(text, prepared, slot, calendar))
             continue;
         if (named)
             return std::nullopt; // two offers named: no telling which
@@ -556,7 +556,7 @@ std::optional<DateInterval> pickedOfferedSlot(const QString& text, const std::ve
             return offered[i];
 
     if (offered.size() == 1 && characterCount(text) <= kPtShortReply &&
-        !ptContradicts(text, prepared, offered.front(), calendar) && p.shortAgreement.search(text))
+        !replyContradictsSlot(text, prepared, offered.front(), calendar) && p.shortAgreement.search(text))
         return offered.front();
     return std::nullopt;
 }

@@ -217,12 +217,16 @@ QCoro::Task<void> triage::owedLoopFromSlack(AppModel& model, SlackMessageEvent e
     scheduleSave(model);
 }
 
+std::optional<Timestamp> triage::nineOClock(QDate day) {
+    return localMoment(day, QTime(9, 0), Calendar::current().timeZone);
+}
+
 Timestamp triage::owedCheckDate(std::optional<Timestamp> due, Timestamp promisedAt) {
     const QTimeZone zone = Calendar::current().timeZone;
     if (due) {
         const QDate dueDay = localDate(*due, zone);
         if (dueDay.isValid())
-            if (const std::optional<Timestamp> nine = localMoment(dueDay.addDays(1), QTime(9, 0), zone))
+            if (const std::optional<Timestamp> nine = nineOClock(dueDay.addDays(1)))
                 return *nine;
     }
     // The second working day after the day it was promised.
@@ -234,7 +238,7 @@ Timestamp triage::owedCheckDate(std::optional<Timestamp> due, Timestamp promised
             if (workDays.contains(Qt::DayOfWeek(day.dayOfWeek())))
                 ++counted;
         }
-        if (const std::optional<Timestamp> nine = localMoment(day, QTime(9, 0), zone))
+        if (const std::optional<Timestamp> nine = nineOClock(day))
             return *nine;
     }
     return promisedAt + kOwedFallbackWait;

@@ -13,6 +13,7 @@
 #include "triage/PromiseSentences.h"
 
 #include <QCoro/QCoroTask>
+#include <QDate>
 #include <QSet>
 #include <QString>
 #include <optional>
@@ -56,6 +57,11 @@ QString promisedToYouInput(const PromiseSentence& promise, const QString& contex
 // day after the due day; without a due day, 09:00 of the second working day
 // after the day it was promised; else two days after it was promised.
 Timestamp owedCheckDate(std::optional<Timestamp> due, Timestamp promisedAt);
+
+// 09:00 of `day` in the user's calendar and zone (the next time that exists
+// when the clocks skip it, the first when it happens twice); none when that
+// cannot be formed.
+std::optional<Timestamp> nineOClock(QDate day);
 
 // True when `what` names nothing of its own (no content words), or shares a
 // content word with `title`.

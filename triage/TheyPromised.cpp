@@ -30,6 +30,7 @@
 #include "model/records/Person.h"
 #include "model/records/TitleVoice.h"
 #include "triage/AnsweredElsewhere.h"
+#include "triage/PromisesToYou.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -69,7 +70,8 @@ Timestamp owedComesUp(std::optional<Timestamp> dueDate, Timestamp end) {
     const Timestamp earliest = end + kOwedAtLeastAfterEnd;
     if (!dueDate)
         return earliest;
-    return std::max(nextDayAt(*dueDate, QTime(9, 0), Calendar::current().timeZone), earliest);
+    const QDate dueDay = localDate(*dueDate, Calendar::current().timeZone);
+    return std::max(triage::nineOClock(dueDay.addDays(1)).value_or(*dueDate), earliest);
 }
 
 // A card that a later message of its person may deliver on.
@@ -104,8 +106,8 @@ namespace {
 
 // The two lookups over the people the user knows, given that list (a pass
 // over many promises reads it once).
-Person attendeePerson(const std::vector<Person>& people, const QString& name, const QString& address,
-                      const QString& person) {
+Person personForAttendee(const std::vector<Person>& people, const QString& name, const QString& address,
+                         const QString& person) {
     const QString email = lowercased(address);
     if (!name.isEmpty())
         return Person{name, email, std::nullopt};
@@ -121,17 +123,17 @@ Person attendeePerson(const std::vector<Person>& people, const QString& name, co
     return Person{email, email, std::nullopt};
 }
 
-std::optional<Person> personOfPromise(const std::vector<Person>& people, const QString& person,
-                                      const Meeting::AttendeeList& attendees) {
+std::optional<Person> promisePerson(const std::vector<Person>& people, const QString& person,
+                                    const Meeting::AttendeeList& attendees) {
     const QString key = owedKey(person);
     for (const Meeting::Attendee& attendee : attendees)
         if (lowercased(attendee.email) == key || (!attendee.name.isEmpty() && lowercased(attendee.name) == key))
-            return attendeePerson(people, attendee.name, attendee.email, person);
+            return personForAttendee(people, attendee.name, attendee.email, person);
     for (const Person& known : people)
         if ((known.email && *known.email == key) || lowercased(known.name) == key)
             return known;
     if (const std::optional<Meeting::Attendee> attendee = meetings::matchAttendee(person, attendees))
-        return attendeePerson(people, attendee->name, attendee->email, person);
+        return personForAttendee(people, attendee->name, attendee->email, person);
     return std::nullopt;
 }
 
@@ -155,7 +157,7 @@ std::vector<Loop> triage::owedLoopsFromMeeting(AppModel& model, const std::vecto
             continue;
         if (!people)
             people = list::knownPeople(model);
-        const std::optional<Person> person = personOfPromise(*people, promise.person, attendees);
+        const std::optional<Person> person = promisePerson(*people, promise.person, attendees);
         std::optional<QString> searchAddress = person ? person->email : std::nullopt;
         if (!searchAddress && key.contains(u'@'))
             searchAddress = key;

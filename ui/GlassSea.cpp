@@ -198,8 +198,9 @@ class GlassSeaPicture : public ShownPaintedItem {
 };
 
 GlassSea::GlassSea(QQuickItem* parent)
-    : QQuickItem(parent), frameClock_(&Clock::system()), clock_(RestingClock::startingAt(Timestamp::now())),
-      horizon_(toQColor(SeaFrame::horizonFallback())), picture_(new GlassSeaPicture(*this)) {
+    : QQuickItem(parent), frameClock_(&Clock::system()),
+      seaClock_(RestingClock::startingAt(Timestamp::now())), horizon_(toQColor(SeaFrame::horizonFallback())),
+      picture_(new GlassSeaPicture(*this)) {
     setAcceptedMouseButtons(Qt::NoButton);
 }
 
@@ -207,7 +208,7 @@ GlassSea::~GlassSea() = default;
 
 void GlassSea::setClock(Clock& clock) {
     frameClock_ = &clock;
-    clock_ = RestingClock::startingAt(clock.now());
+    seaClock_ = RestingClock::startingAt(clock.now());
 }
 
 void GlassSea::setVesk(double vesk) {
@@ -226,10 +227,10 @@ void GlassSea::setMoving(bool moving) {
         return;
     moving_ = moving;
     if (moving) {
-        clock_.resume(frameClock_->now());
+        seaClock_.resume(frameClock_->now());
         scheduleFrame();
     } else {
-        clock_.rest(frameClock_->now());
+        seaClock_.rest(frameClock_->now());
         // A height still easing shows its target at once.
         easing_.reset();
     }

@@ -176,14 +176,14 @@ class GlassSea : public QQuickItem {
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
   private:
-    double seaTime() const { return clock_.reading(frameClock_->now()); }
+    double seaTime() const { return seaClock_.reading(frameClock_->now()); }
     void scheduleFrame();
     void tick();
     // Paints the frame again, in a picture from the top of the water.
     void redraw();
 
     Clock* frameClock_;
-    RestingClock clock_;
+    RestingClock seaClock_;
     double vesk_ = 0;
     bool moving_ = false;
     QColor horizon_;

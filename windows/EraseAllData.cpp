@@ -204,7 +204,7 @@ QCoro::Task<TextList> eraseAllLocalData(EraseLocations where, Notifier& notifier
 
         // 2. The chat library's files, which live in that folder: normally
         //    gone already.
-        removeChatFilesIn(dataFolder);
+        removeChatFiles(dataFolder);
         for (const QString& name : {QStringLiteral("chats.json"), QStringLiteral("Chat")}) {
             const QString path = dataFolder + QLatin1Char('/') + name;
             const bool alreadyListed = std::any_of(left.begin(), left.end(), [&](const QString& p) {

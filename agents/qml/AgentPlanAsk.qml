@@ -23,8 +23,18 @@ Column {
         onClicked: root.ask.showPlan()
     }
 
+    // The plan, once asked for, comes with the card's motion (the spring,
+    // or the short ease under reduced motion).
     MessageQuote {
-        visible: !root.ask || !root.ask.planHidden
+        id: quote
+        property bool settled: false
+        Component.onCompleted: Qt.callLater(() => quote.settled = true)
+        opacity: !root.ask || !root.ask.planHidden ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity {
+            enabled: quote.settled
+            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        }
         width: root.width
         text: root.plan
         label: root.ask ? root.ask.planLabel : ""

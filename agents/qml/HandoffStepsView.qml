@@ -41,6 +41,15 @@ Column {
             readonly property bool isLast: index === root.steps.length - 1
             width: root.width
             height: body.height + (isLast ? 0 : (isNext ? 12 : 8))
+            // As the next step moves on, the rows open and close with the
+            // change's motion (the spring, or the short ease under reduced
+            // motion); the first layout is not animated.
+            property bool settled: false
+            Component.onCompleted: Qt.callLater(() => step.settled = true)
+            Behavior on height {
+                enabled: step.settled
+                NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
 
             // The rail to the next step, from just under the mark.
             Rectangle {
@@ -102,6 +111,10 @@ Column {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: step.isNext ? Theme.primary : step.state === "done" ? Theme.inkSecondary : Theme.secondary
+                    Behavior on color {
+                        enabled: step.settled
+                        ColorAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                    }
                     font.pointSize: (step.isNext ? Theme.bodySize + 0.5 : Theme.bodySize) * Theme.pointScale
                     font.weight: step.isNext ? Font.DemiBold : Font.Normal
                 }

@@ -67,74 +67,82 @@ Item {
             y: root.size.rowPadY
             width: parent.width - 2 * root.size.rowPadX
 
-            Row {
+            // The icon and the words, then the time at the end, at least
+            // minGap after the words.
+            Item {
                 width: body.width
-                spacing: root.size.rowSpacingX
-                Item {
-                    objectName: "historyIcon"
-                    width: root.size.iconSize
-                    height: root.size.iconSize
-                    LogoFace {
-                        visible: root.row.icon.logo !== ""
-                        asset: root.row.icon.logo
-                        ink: root.row.icon.logoInk
-                        size: root.size.iconSize
-                    }
-                    Avatar {
-                        visible: root.row.icon.logo === ""
-                        anchors.fill: parent
-                        name: root.row.icon.name
-                        symbol: root.row.icon.symbol
-                        size: root.size.iconSize
-                    }
-                    Rectangle {
-                        visible: root.row.icon.badge !== ""
-                        width: root.size.badgeSize
-                        height: root.size.badgeSize
-                        radius: width / 2
-                        x: parent.width - width + root.size.badgeShift
-                        y: parent.height - height + root.size.badgeShift
-                        color: Theme.windowPaper
-                        Text {
-                            anchors.centerIn: parent
-                            text: Kit.glyph(root.row.icon.badge)
-                            textFormat: Text.PlainText
-                            color: Paper.sea
-                            font.pointSize: root.size.badgeGlyph * Theme.pointScale
-                            font.weight: Font.Bold
+                height: Math.max(line.height, moment.implicitHeight)
+                Row {
+                    id: line
+                    spacing: root.size.rowSpacingX
+                    Item {
+                        objectName: "historyIcon"
+                        width: root.size.iconSize
+                        height: root.size.iconSize
+                        LogoFace {
+                            visible: root.row.icon.logo !== ""
+                            asset: root.row.icon.logo
+                            ink: root.row.icon.logoInk
+                            size: root.size.iconSize
+                        }
+                        Avatar {
+                            visible: root.row.icon.logo === ""
+                            anchors.fill: parent
+                            name: root.row.icon.name
+                            symbol: root.row.icon.symbol
+                            size: root.size.iconSize
+                        }
+                        Rectangle {
+                            visible: root.row.icon.badge !== ""
+                            width: root.size.badgeSize
+                            height: root.size.badgeSize
+                            radius: width / 2
+                            x: parent.width - width + root.size.badgeShift
+                            y: parent.height - height + root.size.badgeShift
+                            color: Theme.windowPaper
+                            Text {
+                                anchors.centerIn: parent
+                                text: Kit.glyph(root.row.icon.badge)
+                                textFormat: Text.PlainText
+                                color: Paper.sea
+                                font.pointSize: root.size.badgeGlyph * Theme.pointScale
+                                font.weight: Font.Bold
+                            }
                         }
                     }
-                }
-                Column {
-                    width: body.width - root.size.iconSize - moment.implicitWidth - 2 * root.size.rowSpacingX
-                    spacing: 1
-                    Text {
-                        width: parent.width
-                        text: root.row.sentence
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        maximumLineCount: root.row.expanded ? 3 : 2
-                        elide: Text.ElideRight
-                        color: Theme.primary
-                        font.pointSize: root.size.sentenceSize * Theme.pointScale
-                        font.weight: Font.Medium
-                    }
-                    Text {
-                        visible: root.row.detailLine !== ""
-                        width: parent.width
-                        text: root.row.detailLine
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        maximumLineCount: root.row.expanded ? 3 : 1
-                        elide: Text.ElideRight
-                        color: Theme.inkSecondary
-                        font.family: root.row.detailIsCommand ? "monospace" : Qt.application.font.family
-                        font.pointSize: (root.row.detailIsCommand ? root.size.commandSize : Theme.captionSize)
-                                        * Theme.pointScale
+                    Column {
+                        width: body.width - root.size.iconSize - root.size.rowSpacingX - root.size.minGap
+                               - moment.implicitWidth
+                        spacing: 1
+                        Text {
+                            width: parent.width
+                            text: root.row.sentence
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            maximumLineCount: root.row.expanded ? 3 : 2
+                            elide: Text.ElideRight
+                            color: Theme.primary
+                            font.pointSize: root.size.sentenceSize * Theme.pointScale
+                            font.weight: Font.Medium
+                        }
+                        Text {
+                            visible: root.row.detailLine !== ""
+                            width: parent.width
+                            text: root.row.detailLine
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            maximumLineCount: root.row.expanded ? 3 : 1
+                            elide: Text.ElideRight
+                            color: Theme.inkSecondary
+                            font.family: root.row.detailIsCommand ? "monospace" : Qt.application.font.family
+                            font.pointSize: (root.row.detailIsCommand ? root.size.commandSize : Theme.captionSize)
+                                            * Theme.pointScale
+                        }
                     }
                 }
                 Text {
                     id: moment
+                    anchors.right: parent.right
                     text: root.row.moment
                     textFormat: Text.PlainText
                     color: Theme.inkSecondary

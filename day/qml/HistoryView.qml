@@ -111,8 +111,9 @@ Item {
                 footer: Text {
                     visible: root.history.emptyText !== ""
                     width: list.width
-                    height: visible ? implicitHeight + 2 * root.size.emptyPadY : 0
+                    height: visible ? implicitHeight : 0
                     topPadding: root.size.emptyPadY
+                    bottomPadding: root.size.emptyPadY
                     leftPadding: root.size.emptyPadX
                     rightPadding: root.size.emptyPadX
                     text: root.history.emptyText

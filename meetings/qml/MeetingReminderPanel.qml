@@ -85,6 +85,12 @@ Item {
                 }
             }
 
+            // The flexible space before the close button, at its least.
+            Item {
+                width: root.sz.gap
+                height: 1
+            }
+
             Item {
                 id: closeButton
                 anchors.verticalCenter: parent.verticalCenter
@@ -113,7 +119,7 @@ Item {
             Row {
                 id: buttons
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
+                spacing: root.sz.spacing
                 Repeater {
                     model: root.reminder.buttons
                     delegate: Rectangle {

@@ -16,6 +16,16 @@ Item {
     property bool settled: false
     Component.onCompleted: settled = true
     Behavior on opacity { enabled: root.settled; PanelAnimation {} }
+    // The words as they last showed: the line fades out with them rather
+    // than with a count of none.
+    property string summary
+    Binding {
+        target: root
+        property: "summary"
+        value: root.line ? root.line.summary : ""
+        when: root.shown
+        restoreMode: Binding.RestoreNone
+    }
     Accessible.role: Accessible.Grouping
 
     // Opens the menu of the follow-ups let go.
@@ -30,7 +40,7 @@ Item {
             id: review
             anchors.verticalCenter: parent.verticalCenter
             symbol: root.line ? root.line.symbol : ""
-            summary: root.line ? root.line.summary : ""
+            summary: root.summary
             help: root.line ? root.line.help : ""
             menuWidth: root.line ? root.line.menuWidth : 320
             choices: root.line === null ? [] : [{ header: root.line.menuHeader }].concat(

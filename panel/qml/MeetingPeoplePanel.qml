@@ -55,6 +55,8 @@ Rectangle {
                     color: Theme.secondary
                     font.pointSize: 12.5 * Theme.pointScale
                     font.weight: Font.DemiBold
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 Repeater {
                     model: root.people ? root.people.people : []
@@ -109,6 +111,8 @@ Rectangle {
                     font.pointSize: 12.5 * Theme.pointScale
                     font.weight: Font.DemiBold
                     topPadding: 6
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 Repeater {
                     model: root.people ? root.people.files : []

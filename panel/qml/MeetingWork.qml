@@ -22,12 +22,15 @@ Flickable {
     Accessible.role: Accessible.Grouping
     Accessible.name: work ? work.title : ""
 
+    // A section's heading, read out as one by a screen reader.
     component Heading: Text {
         textFormat: Text.PlainText
         font.pointSize: 12.5 * Theme.pointScale
         font.weight: Font.DemiBold
         leftPadding: 4
         rightPadding: 4
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 
     component ItemCard: Rectangle {

@@ -127,8 +127,21 @@ Item {
                      : root.footer.dot === "dusk" ? Paper.dusk
                      : root.footer.dot === "seaglass" ? Paper.seaglass : Theme.secondary
             }
+            // While the sync with the phone fails, or the clock runs ahead,
+            // that problem's own line with its Retry, read from its file
+            // only when a problem first shows.
+            Loader {
+                id: syncLine
+                anchors.verticalCenter: parent.verticalCenter
+                active: root.footer !== null && root.footer.syncProblem.shown
+                visible: active
+                width: statusLine.width - dot.width - statusLine.spacing
+                Component.onCompleted: setSource(Qt.resolvedUrl("SyncProblemLine.qml"),
+                                                 { line: Qt.binding(() => root.footer.syncProblem) })
+            }
             PanelFooterCaption {
                 anchors.verticalCenter: parent.verticalCenter
+                visible: !syncLine.visible
                 width: Math.min(implicitWidth, statusLine.width - dot.width - statusLine.spacing)
                 text: root.footer ? root.footer.statusText : ""
                 color: root.footer && root.footer.statusInk === "inkSoft" ? Paper.inkSoft : Theme.secondary

@@ -12,6 +12,7 @@ ToastView {
 
     maxWidth: toastView.slot.width
     opacity: toastView.place.shown ? 1 : 0
+    shown: toastView.place.shown
     text: toastView.footer ? toastView.footer.toastText : ""
     undoable: toastView.footer !== null && toastView.footer.toastUndoable
     undoTitle: toastView.footer ? toastView.footer.undoTitle : ""

@@ -8,10 +8,23 @@ Column {
     id: root
     required property PanelViewModel panel
 
-    // Its views come from their files only while it shows.
+    // Its views come from their files only while it shows; once the panel
+    // stands (its first moments settle its layout) it comes and goes with a
+    // fade, kept until the fade has ended.
+    property bool settled: false
+    Timer {
+        interval: Theme.changeDuration
+        running: true
+        onTriggered: root.settled = true
+    }
     Loader {
         width: root.width
-        active: root.panel.area.dayColumn
+        opacity: root.panel.area.dayColumn ? 1 : 0
+        Behavior on opacity {
+            enabled: root.settled
+            PanelAnimation {}
+        }
+        active: root.panel.area.dayColumn || opacity > 0
         visible: active
         function make() {
             if (!active)
@@ -31,8 +44,18 @@ Column {
         color: Paper.rule
     }
 
-    PanelFooter {
+    // The footer bar, inset from the panel's sides and from the separator
+    // and the panel's foot.
+    Item {
         width: root.width
-        footer: root.panel.footer
+        implicitHeight: bar.implicitHeight + 2 * root.panel.area.footerInsetY
+        PanelFooter {
+            id: bar
+            x: root.panel.area.footerInsetX
+            y: root.panel.area.footerInsetY
+            width: parent.width - 2 * root.panel.area.footerInsetX
+            height: implicitHeight
+            footer: root.panel.footer
+        }
     }
 }

@@ -17,6 +17,7 @@ Item {
         y: root.over.y + root.over.height - height - root.area.toastBottom + slide
         maxWidth: Math.max(0, root.width - 24)
         opacity: root.place.shown ? 1 : 0
+        shown: root.place.shown
         visible: opacity > 0
         text: root.area.toastText
         undoable: root.area.toastUndoable

@@ -16,6 +16,16 @@ Item {
     property bool settled: false
     Component.onCompleted: settled = true
     Behavior on opacity { enabled: root.settled; PanelAnimation {} }
+    // The words as they last showed: the line fades out with them rather
+    // than with a count of none.
+    property string summary
+    Binding {
+        target: root
+        property: "summary"
+        value: root.line ? root.line.summary : ""
+        when: root.shown
+        restoreMode: Binding.RestoreNone
+    }
 
     // Opens the menu of the cards set aside.
     function openMenu() { button.openMenu() }
@@ -24,7 +34,7 @@ Item {
         id: button
         anchors.horizontalCenter: parent.horizontalCenter
         symbol: root.line ? root.line.symbol : ""
-        summary: root.line ? root.line.summary : ""
+        summary: root.summary
         help: root.line ? root.line.help : ""
         menuWidth: root.line ? root.line.menuWidth : 320
         choices: root.line === null ? [] : [{ header: root.line.menuHeader }].concat(

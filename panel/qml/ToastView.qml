@@ -22,22 +22,40 @@ Item {
     property bool needsAttention: false
     // The widest the toast may grow.
     property real maxWidth: 400
+    // False while the toast goes: it keeps drawing what it last showed, so
+    // that it leaves with its words rather than as an empty capsule once its
+    // source is gone.
+    property bool shown: true
     signal undo()
     signal accept()
+
+    QtObject {
+        id: drawn
+        property string text
+        property bool undoable
+        property string offerTitle
+        property string offerHelp
+        property bool needsAttention
+    }
+    Binding { target: drawn; property: "text"; value: root.text; when: root.shown; restoreMode: Binding.RestoreNone }
+    Binding { target: drawn; property: "undoable"; value: root.undoable; when: root.shown; restoreMode: Binding.RestoreNone }
+    Binding { target: drawn; property: "offerTitle"; value: root.offerTitle; when: root.shown; restoreMode: Binding.RestoreNone }
+    Binding { target: drawn; property: "offerHelp"; value: root.offerHelp; when: root.shown; restoreMode: Binding.RestoreNone }
+    Binding { target: drawn; property: "needsAttention"; value: root.needsAttention; when: root.shown; restoreMode: Binding.RestoreNone }
 
     ToastLook {
         id: look
         inBar: root.inBar
-        needsAttention: root.needsAttention
-        undoable: root.undoable
-        offered: root.offerTitle !== ""
-        text: root.text
+        needsAttention: drawn.needsAttention
+        undoable: drawn.undoable
+        offered: drawn.offerTitle !== ""
+        text: drawn.text
     }
 
     implicitWidth: Math.min(row.implicitWidth + 2 * look.paddingX, maxWidth)
     implicitHeight: row.implicitHeight + 2 * look.paddingY
     Accessible.role: Accessible.AlertMessage
-    Accessible.name: text
+    Accessible.name: drawn.text
 
     // The capsule's shadow: soft rings below it, darkest at its edge.
     Repeater {
@@ -97,7 +115,7 @@ Item {
                                          - (offerButton.visible ? offerButton.width + row.spacing : 0)
                                          - (undoButton.visible ? undoButton.width + row.spacing : 0)
             width: Math.max(0, Math.min(implicitWidth, room))
-            text: root.text
+            text: drawn.text
             textFormat: Text.PlainText
             wrapMode: look.textLines > 1 ? Text.Wrap : Text.NoWrap
             maximumLineCount: look.textLines
@@ -119,10 +137,10 @@ Item {
             leftPadding: look.buttonLead
             implicitWidth: offerLabel.implicitWidth + leftPadding
             implicitHeight: offerLabel.implicitHeight
-            text: root.offerTitle
+            text: drawn.offerTitle
             Accessible.name: text
-            T.ToolTip.visible: root.offerHelp !== "" && hovered
-            T.ToolTip.text: root.offerHelp
+            T.ToolTip.visible: drawn.offerHelp !== "" && hovered
+            T.ToolTip.text: drawn.offerHelp
             T.ToolTip.delay: Theme.toolTipDelay
             PointingHand {}
             contentItem: Text {

@@ -47,6 +47,8 @@ Column {
         visible: root.editor !== null && root.editor.state === "adding"
         text: root.editor ? root.editor.addLabel : ""
         symbol: "plus"
+        titleSize: Theme.captionSize
+        titleWeight: Font.Normal
         help: root.editor ? root.editor.addHelp : ""
         tint: Paper.sea
         onClicked: root.editor.edit()

@@ -18,8 +18,9 @@ Column {
         text: root.sheet ? root.sheet.heading : ""
         textFormat: Text.PlainText
         color: Theme.primary
-        font.pointSize: Theme.bodySize * Theme.pointScale
-        font.weight: Font.DemiBold
+        font: Theme.font(Theme.BodyStrongFont)
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
     Text {
         width: root.width - 2 * root.padding

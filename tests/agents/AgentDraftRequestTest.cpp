@@ -120,7 +120,7 @@ std::string shown(const std::expected<AgentDraft::Recipient, QString>& r) {
 TEST(AgentDraftRecipients, EmailEntries) {
     const RecipientBook book{{knownPerson("Ann Lee", "Ann.Lee@Acme.com"), knownPerson("Ann Park", "ann@park.io"),
                               knownPerson("Bob Stone", "bob@stone.io"), knownPerson("Acme", "hello@acme.com", "acme.com"),
-                              knownPerson("Bonnie Hale", "bonnie@hale.io")},
+                              knownPerson("Bonnie Hale", "bonnie@hale.io"), knownPerson("𝔅𝔬𝔟 Stone", "fraktur@stone.io")},
                              {q("me@home.net"), q("sales@home.net")},
                              {},
                              {}};
@@ -147,6 +147,9 @@ TEST(AgentDraftRecipients, EmailEntries) {
         {"Bo", no("Brenvix doesn't know an email address for “Bo”. Send their address, and Brenvix will ask the "
                   "user to check it.")},
         {"bo st", ok("Bob Stone", "bob@stone.io")},
+        // Two characters as a person sees them, four UTF-16 units.
+        {"𝔅𝔬", no("Brenvix doesn't know an email address for “𝔅𝔬”. Send their address, and Brenvix will ask the "
+                  "user to check it.")},
         {"st bo", ok("Bob Stone", "bob@stone.io")},
         {"Acme", no("Brenvix doesn't know an email address for “Acme”. Send their address, and Brenvix will ask "
                     "the user to check it.")},

@@ -1,6 +1,7 @@
 // The plan on a card asking to go to a coding agent: one agent or several,
 // the plan behind its link under the game plan, and putting it away.
 #include "agents/AgentExtras.h"
+#include "agents/AgentLaunch.h"
 #include "agents/AgentPlanAskModel.h"
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
@@ -14,11 +15,14 @@
 #include "model/Toast.h"
 #include "model/records/CardWork.h"
 #include "model/records/PeopleBook.h"
+#include "platform/AgentPresence.h"
 
+#include "tests/support/Async.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 #include <optional>
@@ -106,6 +110,27 @@ TEST(AgentPlanAsk, TheGamePlanHidesThePlanUntilAskedAndAwayPutsIt) {
     const Loop* card = findLoop(w.model, q("promise:p"));
     ASSERT_TRUE(card->agentPlan);
     EXPECT_FALSE(card->agentPlan->steps) << "the plan is put away, its time kept";
+}
+
+// The ask follows what it shows: the look the settings choose, and the
+// agents the desktop says it can open, once it answers.
+TEST(AgentPlanAsk, TheAskFollowsTheSettingsAndWhatTheDesktopCanOpen) {
+    PlanWorld w;
+    QSignalSpy changed(&w.ask, &AgentPlanAskModel::changed);
+    coreState(w.model).mutatePrefs([](Preferences& p) { p.gamePlan = true; });
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_TRUE(w.ask.planHidden());
+    EXPECT_TRUE(titles(w.ask.sendButtons(), "title").isEmpty());
+
+    changed.clear();
+    AgentPresence presence;
+    presence.schemesHandled = {q("claude-cli")};
+    keepAgentPresence(presence);
+    agents::askLinkHandlers(w.model);
+    ASSERT_TRUE(test::spinUntil([&] { return changed.count() > 0; }));
+    EXPECT_EQ(titles(w.ask.sendButtons(), "title"), QStringList{q("Send")});
+    EXPECT_EQ(w.ask.askText(), q("Send this to Claude Code?"));
+    forgetAgentPresence();
 }
 
 TEST(AgentExtras, OfferEachAgentWithTheFoldersAndTheCloudRunFirst) {

@@ -3,7 +3,6 @@
 // id and offset, and the entries the tools are listed with.
 #include "context/ContextTools.h"
 
-#include "agents/ToolServer.h"
 #include "foundation/Iso8601.h"
 #include "tests/support/Async.h"
 
@@ -12,8 +11,6 @@
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 #include <limits>
-#include <qcoro/qcorotask.h>
-#include <vector>
 
 namespace brx::contexttoolargs {
 namespace {
@@ -157,29 +154,10 @@ TEST(ContextToolArguments, SubjectAndItem) {
     }
 }
 
-// The entries of the context tools offered with a handler for each flag set,
-// in the tool list's order.
-std::vector<QJsonObject> contextToolEntries(bool withSearch, bool withContext, bool withRead) {
-    context::ContextToolHandlers handlers;
-    if (withSearch)
-        handlers.search = [](ContextSearchRequest) -> QCoro::Task<QString> { co_return QString(); };
-    if (withContext)
-        handlers.context = [](context::ContextSubject) -> QCoro::Task<QString> { co_return QString(); };
-    if (withRead)
-        handlers.read = [](context::ItemRead) -> QCoro::Task<QString> { co_return QString(); };
-    MCPToolHandlers offered;
-    context::offerContextTools(offered, std::move(handlers));
-    std::vector<QJsonObject> entries;
-    for (const MCPTool* tool : {&offered.search, &offered.context, &offered.read})
-        if (*tool)
-            entries.push_back(tool->entry());
-    return entries;
-}
-
 TEST(ContextToolArguments, EntriesFollowTheirFlags) {
     auto names = [](bool s, bool c, bool r) {
         QStringList out;
-        for (const QJsonObject& e : contextToolEntries(s, c, r)) {
+        for (const QJsonObject& e : context::contextToolEntries(s, c, r)) {
             EXPECT_EQ(e.keys().size(), 5);
             EXPECT_EQ(e.value("annotations").toObject(), (QJsonObject{{"readOnlyHint", true}}));
             out << e.value("name").toString();
@@ -189,13 +167,13 @@ TEST(ContextToolArguments, EntriesFollowTheirFlags) {
     EXPECT_EQ(names(true, true, true), (QStringList{"search_context", "get_context", "read_item"}));
     EXPECT_EQ(names(false, true, false), QStringList{"get_context"});
     EXPECT_TRUE(names(false, false, false).isEmpty());
-    const QJsonObject search = contextToolEntries(true, false, false).front().value("inputSchema").toObject();
+    const QJsonObject search = context::contextToolEntries(true, false, false).front().value("inputSchema").toObject();
     EXPECT_EQ(search.value("required").toArray(), QJsonArray{"query"});
     const QJsonArray sourceNames =
         search.value("properties").toObject().value("sources").toObject().value("items").toObject().value("enum").toArray();
     EXPECT_EQ(sourceNames, (QJsonArray{"gmail", "calendar", "slack", "meetings", "granola", "drive", "cards",
                                        "connectors"}));
-    EXPECT_FALSE(contextToolEntries(false, true, false).front().value("inputSchema").toObject().contains("required"));
+    EXPECT_FALSE(context::contextToolEntries(false, true, false).front().value("inputSchema").toObject().contains("required"));
 }
 
 } // namespace

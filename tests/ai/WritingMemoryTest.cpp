@@ -354,16 +354,21 @@ TEST_F(WritingModelTest, ASentChangeIsRecordedAndSavedSealed) {
     EXPECT_EQ(listState(model()).writing().edits.front().person, "name:ann lee");
     EXPECT_EQ(listState(model()).writing().edits.front().account, "slack");
 
-    // Sealed on disk, and read back whole.
+    // Sealed on disk, and read back whole by the next start.
     EXPECT_FALSE(test::contents(file()).contains("Thanks"));
-    EXPECT_EQ(WritingMemoryFile::load(folder), listState(model()).writing());
+    const WritingMemory saved = listState(model()).writing();
+    served.reset();
+    served.emplace(nullptr, folder);
+    EXPECT_EQ(listState(model()).writing(), saved);
 }
 
 TEST_F(WritingModelTest, AFileThatDoesNotDecodeIsSetAsideNotOverwritten) {
     const QByteArray old = R"({"edits":[],"emailRules":["Mine."],"slackRules":[],"learnedAt":{}})";
     ASSERT_TRUE(JSONFileStore::write(old, file(), "writing"));
     test::LogCapture log;
-    EXPECT_EQ(WritingMemoryFile::load(folder), WritingMemory{});
+    served.reset();
+    served.emplace(nullptr, folder);
+    EXPECT_EQ(listState(model()).writing(), WritingMemory{});
     const QStringList aside = QDir(folder).entryList({"writing-unreadable-*.json"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(JSONFileStore::read(folder + "/" + aside.front(), "writing", false), old);

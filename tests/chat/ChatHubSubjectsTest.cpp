@@ -268,7 +268,11 @@ TEST_F(ModelChatSubjects, APanesTextsFollowWhatNamesItsScope) {
 
     ChatPaneModel recorded(*model, ChatScope::ofMeeting("rec-1"));
     corner.setMeeting(QString("rec-1"));
-    ASSERT_EQ(recorded.intro(), "Ask about A meeting and the people in it.");
+    // Until the store's worker has answered (a warm store answers at once),
+    // the pane names it as any meeting.
+    if (!agentsState(*model).chats().recordedMeetingDetails.contains("rec-1")) {
+        EXPECT_EQ(recorded.intro(), "Ask about A meeting and the people in it.");
+    }
     ASSERT_TRUE(test::spinUntil(
         [&] { return agentsState(*model).chats().recordedMeetingDetails.contains("rec-1"); }));
     oneTurn();

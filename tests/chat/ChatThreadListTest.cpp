@@ -164,7 +164,7 @@ TEST_F(ClearingChats, DeletingEverythingLeavesNoFileEvenWithWritesPending) {
     // The hub still works: the next save writes the file again.
     hub.library().save(thread("after", Timestamp::now()));
     ChatLibrary::flushWrites().waitForFinished();
-    EXPECT_EQ(ChatLibrary::readFile(chats()).threads.size(), 1u);
+    EXPECT_EQ(ChatLibrary::readThreads(chats()).threads.size(), 1u);
 }
 
 } // namespace brx::chat_thread_list_test

@@ -8,6 +8,8 @@
 #include "ui/PaperSky.h"
 
 #include "model/CoreState.h"
+#include "model/DayState.h"
+#include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/LoopEnums.h"
 #include "model/SourcesState.h"
@@ -17,6 +19,7 @@
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedTimeZone.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -152,6 +155,36 @@ TEST(ColumnSkyBand, TheSceneLiesOnTodaysShellsUnlessTheFirstInboxIsRead) {
     sourcesState(*w.model).setReadingFirstInbox(true);
     ASSERT_TRUE(view.scene());
     EXPECT_TRUE(view.state().sceneShells.empty());
+}
+
+// A page laid over the list ends the clear list, so the scene goes with it,
+// within the minute; it comes back when the page closes.
+TEST(ColumnSkyBand, TheSceneGoesWhileAPageCoversTheList) {
+    test::DayWorld w("Europe/Berlin");
+    w.start(test::local(test::kWednesday, 10, 0));
+    GoogleAccount account;
+    account.email = QStringLiteral("me@acme.example");
+    sourcesState(*w.model).setGoogleAccounts({account});
+    ColumnSkyView view(*w.model);
+    ASSERT_TRUE(view.scene());
+    const struct {
+        const char* page;
+        void (*open)(AppModel&, bool);
+    } pages[] = {
+        {"the palette", [](AppModel& m, bool on) { listState(m).setPaletteOpen(on); }},
+        {"a meeting's page",
+         [](AppModel& m, bool on) {
+             dayState(m).setOpenMeetingID(on ? std::optional<QString>(QStringLiteral("m1")) : std::nullopt);
+         }},
+    };
+    for (const auto& c : pages) {
+        c.open(*w.model, true);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(view.scene()) << c.page;
+        c.open(*w.model, false);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(view.scene()) << c.page;
+    }
 }
 
 } // namespace

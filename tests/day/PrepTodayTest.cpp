@@ -71,6 +71,7 @@ TEST_F(PrepTodayTest, Labels) {
         {"a company the title names", q("ACME sync"), {guest("dana@acme.com", "Dana"), guest("x@gmail.com", "Xi")},
          q("ACME sync with Xi")},
         {"no name left", q("Acme sync"), {guest("dana@acme.com", "Dana")}, q("Acme sync")},
+        {"an accent counts", q("Jose sync"), {guest("jose@gmail.com", "José Ruiz")}, q("Jose sync with José")},
         {"a name from the address", q("Intro"), {guest("sam.wu@gmail.com")}, q("Intro with Sam")},
         {"60 characters whole", QString(60, u'a'), {guest("x@gmail.com", "Xi")}, QString(60, u'a') + q(" with Xi")},
         {"61 cut", QString(61, u'a'), {guest("x@gmail.com", "Xi")}, QString(60, u'a') + q("… with Xi")},

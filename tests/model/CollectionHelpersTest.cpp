@@ -130,7 +130,7 @@ TEST_F(CollectionHelpers, HeldByOtherAccount) {
     EXPECT_TRUE(isHeldByOtherAccount(model, q("<own@x>"), q("a@x.com")));
 }
 
-TEST_F(CollectionHelpers, MessageFromOwnAddressLowercasesOnlyTheSender) {
+TEST_F(CollectionHelpers, MessageFromOwnAddressIgnoresCase) {
     sourcesState(model).setGoogleAccounts({account(q("me@x.com"), {q("Alias@x.com")})});
     auto from = [](const char* address) {
         return EmailMessage{EmailAddress{q("Someone"), q(address)}, Timestamp{}};
@@ -139,8 +139,8 @@ TEST_F(CollectionHelpers, MessageFromOwnAddressLowercasesOnlyTheSender) {
         const char* sender;
         bool own;
     } const cases[] = {
-        {"ME@X.com", true},     {"me@x.com", true},    {"Alias@x.com", false},
-        {"alias@x.com", false}, {"Given@Y.com", true}, {"stranger@x.com", false},
+        {"ME@X.com", true},     {"me@x.com", true},    {"Alias@x.com", true},
+        {" alias@X.com", true}, {"Given@Y.com", true}, {"stranger@x.com", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(hasMessageFromOwnAddress(model, {from("other@z.com"), from(c.sender)}, q("given@y.com")),

@@ -62,6 +62,7 @@ Activity activity(const char* id, LoopSource source, Timestamp at) {
     a.id = QString::fromLatin1(id);
     a.at = at;
     a.source = source;
+    a.card = test::loop(a.id, Loop::Kind::reply, source);
     return a;
 }
 
@@ -149,7 +150,10 @@ TEST(ForgetSlack, DropsWhatSlackTaughtKeepsTheCardsAndSaves) {
         if (filled) {
             EXPECT_EQ(listState(m).writing().edits.front().account, QStringLiteral("me@x.example"));
         }
-        EXPECT_EQ(idsOf(listState(m).activity()), filled ? TextList{"a-mail"} : TextList{}) << filled;
+        // The history keeps every entry; the Slack one without its item copy.
+        EXPECT_EQ(idsOf(listState(m).activity()), filled ? (TextList{"a-slack", "a-mail"}) : TextList{}) << filled;
+        for (const Activity& a : listState(m).activity())
+            EXPECT_EQ(a.card.has_value(), a.source != LoopSource::slack) << a.id.toStdString();
         EXPECT_EQ(idsOf(sourcesState(m).leftOut()), filled ? TextList{"lo-mail"} : TextList{}) << filled;
         EXPECT_TRUE(sourcesState(m).slackQuestions.empty());
         EXPECT_TRUE(sourcesState(m).slackDMPartners.empty());

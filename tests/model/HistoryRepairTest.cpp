@@ -21,6 +21,7 @@
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelRuns.h"
+#include "model/PromiseRef.h"
 #include "model/Toast.h"
 #include "model/records/Interaction.h"
 #include "model/records/InteractionsFile.h"
@@ -111,7 +112,18 @@ TEST_F(HistoryRepair, ClosedCardsWithoutAnEntryGetOne) {
     Activity group = entry("g", Kind::markedDone, now - 200);
     group.counterpart = QStringLiteral("2 things");
     group.title = QStringLiteral("Everything");
-    group.text = QStringLiteral("Bo: Notes\nAnn: Lunch?");
+    group.text = QStringLiteral("Bo: Notes\nAnn: Lunch?\nFor you: Draft\nMemo");
+    // Listed as the group entry writes them: a promise to the user as "For
+    // you", an item without a counterpart by its title alone.
+    Loop forMe = closed(QStringLiteral("forme"), now - 201);
+    forMe.kind = Loop::Kind::promise;
+    forMe.counterpart = QStringLiteral("Dana");
+    forMe.title = QStringLiteral("Draft");
+    forMe.promise = PromiseRef{};
+    forMe.promise->forMe = true;
+    Loop bare = closed(QStringLiteral("bare"), now - 199);
+    bare.counterpart.clear();
+    bare.title = QStringLiteral("Memo");
     Loop agent = closed(QStringLiteral("agent"), now - 50);
     agent.source = LoopSource::claudeCode;
     Loop open = test::loop(QStringLiteral("open"));
@@ -123,11 +135,11 @@ TEST_F(HistoryRepair, ClosedCardsWithoutAnEntryGetOne) {
     slack.slack->place = QStringLiteral("#eng");
     Loop ancient = closed(QStringLiteral("ancient"), now - 7776000 - 10);
     ancient.title = QStringLiteral("Old");
-    coreState(*model).setLoops({closed("listed", now - 203), agent, open, noClose, slack, ancient});
+    coreState(*model).setLoops({closed("listed", now - 203), forMe, bare, agent, open, noClose, slack, ancient});
     listState(*model).setActivity({group});
     backfillClosedCardHistory(*model);
     const std::vector<Activity>& log = listState(*model).activity();
-    ASSERT_EQ(log.size(), 2u) << "the group lists the first; the old one is trimmed at once";
+    ASSERT_EQ(log.size(), 2u) << "the group lists the first three; the old one is trimmed at once";
     EXPECT_EQ(log[0].id, QStringLiteral("g"));
     const Activity& made = log[1];
     EXPECT_EQ(made.kind, Kind::closedOnItsOwn);

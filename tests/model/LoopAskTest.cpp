@@ -177,6 +177,14 @@ TEST(LoopAskTest, AClippedLineEndsAtAWordAndAnEllipsis) {
     EXPECT_EQ(ask::clipAsk(sixty + u'y'), sixty + QChar(0x2026));
     const QString seventy = QStringLiteral("Please look over the quarterly budget numbers before a call. And tell");
     EXPECT_EQ(ask::clipAsk(seventy), QStringLiteral("Please look over the quarterly budget numbers before a call…"));
+    // Sixty characters as a person sees them: an accented letter written
+    // with its mark, or an emoji, counts once.
+    QString accented;
+    for (int i = 0; i < 60; ++i)
+        accented += QStringLiteral("e\u0301");
+    EXPECT_EQ(ask::clipAsk(accented), accented);
+    const QString faces = QString(58, u'x') + QStringLiteral("\U0001F600\U0001F600");
+    EXPECT_EQ(ask::clipAsk(faces), faces);
 }
 
 TEST(LoopAskTest, ACraftedTitleOrMessageGivesItsLineQuickly) {

@@ -41,8 +41,8 @@ namespace {
 using test::rankedReply;
 
 TEST(FieldTable, HasEveryFieldOnceInDeclarationOrder) {
-    EXPECT_EQ(kFieldCount, 394);
-    EXPECT_EQ(kObservedFieldCount, 141);
+    EXPECT_EQ(kFieldCount, 395);
+    EXPECT_EQ(kObservedFieldCount, 142);
     EXPECT_EQ(kPlainFieldCount, 252);
     EXPECT_EQ(kLazyFieldCount, 1);
     for (int i = 1; i < kFieldCount; ++i)

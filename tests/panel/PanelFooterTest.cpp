@@ -477,6 +477,32 @@ TEST_F(PanelFooterModelTest, TheBarMakesTheToastWhenOneFirstShowsAndBringsItIn) 
     ASSERT_NE(footer.status(), "toast");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !slot->isVisible(); }, 2000));
     EXPECT_EQ(toasts().size(), 1u) << "kept for the next toast";
+
+    // A toast taken back (its Undo clears it) goes with its words: the
+    // capsule that fades out is not an empty one.
+    coreState(model).setToast(Toast(QStringLiteral("t:2"), QStringLiteral("Archived"), kFooterNow + 6));
+    at(7);
+    ASSERT_EQ(footer.status(), "toast");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toast->opacity() == 1; }, 2000));
+    const double width = toast->width();
+    coreState(model).setToast(std::nullopt);
+    at(7);
+    ASSERT_NE(footer.status(), "toast");
+    const auto words = [&] {
+        QStringList shown;
+        for (auto* text : toast->findChildren<QQuickItem*>())
+            if (text->inherits("QQuickText") && text->isVisible()) shown << text->property("text").toString();
+        return shown;
+    };
+    bool kept = true;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (toast->opacity() > 0 && toast->isVisible())
+                kept = kept && words().contains(u"Archived") && toast->width() == width;
+            return !slot->isVisible() || toast->opacity() == 0;
+        },
+        2000));
+    EXPECT_TRUE(kept) << "the words stay while it fades";
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
 

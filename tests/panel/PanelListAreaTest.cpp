@@ -504,6 +504,8 @@ TEST(UpdatedNoteTest, PuttingAwayOpensNothingAndThePolicyNoticeHidesTheNote) {
     EXPECT_TRUE(note.shown()) << "the note comes back once the notice is no longer due";
     note.putAway();
     EXPECT_FALSE(listState(w.model).justUpdatedTo());
+    EXPECT_FALSE(note.shown());
+    EXPECT_EQ(note.title(), u"Updated to Brenvix 2.14.0") << "the note keeps its words while it fades out";
     EXPECT_TRUE(w.opened.empty());
 }
 

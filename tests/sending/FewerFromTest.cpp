@@ -171,6 +171,25 @@ TEST(FewerFrom, TheActionOnAGmailCardDismissesListsAndUndoesBoth) {
     EXPECT_EQ(list::triageThreshold(model, ann), 0.6 - 0.15);
 }
 
+// A card that shows only an address: the notice calls the person by the
+// name the user's people give that address, as the card does.
+TEST(FewerFrom, TheNoticeNamesABareAddressByItsKnownName) {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    Loop known = test::gmailReply(q("g:1"));
+    known.counterpart = q("Alice Jones");
+    known.counterpartEmail = q("al@acme.com");
+    Loop card = test::gmailReply(q("g:2"));
+    card.counterpart = q("al@acme.com");
+    card.counterpartEmail = q("al@acme.com");
+    coreState(model).setLoops({known, card});
+
+    sending::fewerFrom(model, card.id);
+
+    ASSERT_TRUE(coreState(model).toast());
+    EXPECT_EQ(coreState(model).toast()->text, q("Not for me. Fewer from Alice from now on."));
+}
+
 TEST(FewerFrom, NothingForAnItemWithoutAPersonAndOnlyTheDismissalWhenListed) {
     struct Case {
         const char* name;

@@ -269,6 +269,8 @@ TEST(GraphBodies, FirstValueAndLaterDateWin) {
     const auto positions = service::cardPositions({first, second, third});
     EXPECT_EQ(positions, (std::vector<std::pair<QString, qint64>>{{"x", 0}, {"y", 1}, {"x", 2}}));
     EXPECT_EQ(service::positionByID(positions), (TextMap<qint64>{{"x", 0}, {"y", 1}}));
+    EXPECT_EQ(service::lowercasedAll({QStringLiteral("Me@X.com"), QStringLiteral("me@x.com")}),
+              (TextList{"me@x.com", "me@x.com"}));
 
     TextMap<Timestamp> dates{{"a", Timestamp{5}}};
     service::laterDateWins({{QStringLiteral("a"), Timestamp{3}}, {QStringLiteral("b"), Timestamp{1}},

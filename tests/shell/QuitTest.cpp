@@ -218,7 +218,7 @@ TEST_F(Quitting, WritesTheChatsBeforeItEnds) {
         library.save(thread);
     }
     std::size_t chatsAtExit = 0;
-    quit->exit = [&] { chatsAtExit = chat::ChatLibrary::readFile(file).threads.size(); };
+    quit->exit = [&] { chatsAtExit = chat::ChatLibrary::readThreads(file).threads.size(); };
     quit->request();
     ASSERT_TRUE(test::spinUntil([&] { return chatsAtExit > 0; }, 20000));
     EXPECT_EQ(chatsAtExit, 20u);
@@ -339,7 +339,8 @@ TEST_F(Quitting, AnAgentIgnoringTheStopIsKilledAndItsTurnIsSavedWhicheverWayTheA
         bool turnSaved = false;
         quitting->exit = [&] {
             groupGone = !groupRuns(*group);
-            for (const ChatThread& saved : chat::ChatLibrary::readFile(home() + QStringLiteral("/chats.json")).threads)
+            for (const ChatThread& saved :
+                 chat::ChatLibrary::readThreads(home() + QStringLiteral("/chats.json")).threads)
                 if (saved.id == threadID && !saved.messages.empty() &&
                     saved.messages.front().text == QStringLiteral("What is due?"))
                     turnSaved = true;

@@ -129,6 +129,7 @@ TEST(PromisesToYou, CheckDates) {
 
     // A day the calendar cannot form falls back to two days on.
     const Timestamp far{1e300};
+    EXPECT_EQ(triage::nineOClock(QDate()), std::nullopt);
     EXPECT_EQ(triage::owedCheckDate(far, far), far + 172800);
 }
 

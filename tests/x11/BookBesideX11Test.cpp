@@ -73,9 +73,9 @@ TEST_F(BookBesideX11, TheIndexInThePanelTurnsThePageBesideTheList) {
     };
 
     listState(model).setHistoryOpen(true);
-    QTRY_COMPARE(state.paneShows(), QStringLiteral("book"));
+    ASSERT_TRUE(test::pumpUntil([&] { return state.paneShows() == QStringLiteral("book"); }));
     ASSERT_TRUE(state.listPanel());
-    QTRY_COMPARE(state.listPanel()->pages()->page(), QStringLiteral("bookIndex"));
+    ASSERT_TRUE(test::pumpUntil([&] { return state.listPanel()->pages()->page() == QStringLiteral("bookIndex"); }));
     auto* index = qobject_cast<day::BookIndexState*>(state.listPanel()->pages()->bookIndex());
     ASSERT_TRUE(index);
     day::BookPageBesideModel* page = state.bookPage();
@@ -84,41 +84,41 @@ TEST_F(BookBesideX11, TheIndexInThePanelTurnsThePageBesideTheList) {
 
     // Find, then the arrows on the field turn the page pane.
     listState(model).mutateMenu([](MenuState& menu) { menu.findAsked += 1; });
-    QTRY_VERIFY(named("bookIndexField") && named("bookIndexField")->hasActiveFocus());
+    ASSERT_TRUE(test::pumpUntil([&] { return named("bookIndexField") && named("bookIndexField")->hasActiveFocus(); }));
     key(XK_Down);
-    QTRY_COMPARE(page->kind(), QStringLiteral("day"));
+    ASSERT_TRUE(test::pumpUntil([&] { return page->kind() == QStringLiteral("day"); }));
     EXPECT_EQ(listState(model).bookTurnedTo(), page->page());
     EXPECT_EQ(page->newerText(), QString::fromUtf8("Today \u203A"));
     key(XK_Up);
-    QTRY_COMPARE(page->kind(), QStringLiteral("today"));
+    ASSERT_TRUE(test::pumpUntil([&] { return page->kind() == QStringLiteral("today"); }));
 
     // The pane's own button turns the book; the index marks that page.
     QQuickItem* older = named("bookTurnOlder");
     ASSERT_TRUE(older);
-    QTRY_VERIFY(older->isVisible() && older->width() > 0);
+    ASSERT_TRUE(test::pumpUntil([&] { return older->isVisible() && older->width() > 0; }));
     const int selected = index->selectedCard();
     QTest::mouseClick(opened.window, Qt::LeftButton, {},
                       older->mapToScene(QPointF(older->width() / 2, older->height() / 2)).toPoint());
-    QTRY_COMPARE(page->kind(), QStringLiteral("day"));
-    QTRY_COMPARE(index->selectedCard(), selected + 1);
+    ASSERT_TRUE(test::pumpUntil([&] { return page->kind() == QStringLiteral("day"); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return index->selectedCard() == selected + 1; }));
 
     // A search in the field: two results, each under its day.
-    QTRY_VERIFY(named("bookIndexField")->hasActiveFocus());
+    ASSERT_TRUE(test::pumpUntil([&] { return named("bookIndexField")->hasActiveFocus(); }));
     for (unsigned long letter : {XK_b, XK_u, XK_d, XK_g, XK_e, XK_t})
         key(letter);
-    QTRY_COMPARE(index->query(), QStringLiteral("budget"));
+    ASSERT_TRUE(test::pumpUntil([&] { return index->query() == QStringLiteral("budget"); }));
     auto* results = qobject_cast<QAbstractItemModel*>(index->results());
     ASSERT_TRUE(results);
     EXPECT_EQ(results->rowCount(), 4) << "two days' headings and their entries";
-    QTRY_VERIFY(named("bookIndexResults") && named("bookIndexResults")->isVisible());
+    ASSERT_TRUE(test::pumpUntil([&] { return named("bookIndexResults") && named("bookIndexResults")->isVisible(); }));
 
     key(XK_Escape);
-    QTRY_COMPARE(index->query(), QString());
+    ASSERT_TRUE(test::pumpUntil([&] { return index->query() == QString(); }));
     EXPECT_TRUE(listState(model).historyOpen());
     key(XK_Escape);
-    QTRY_VERIFY(!listState(model).historyOpen());
-    QTRY_VERIFY(state.paneShows() != QStringLiteral("book"));
-    QTRY_COMPARE(state.listPanel()->pages()->page(), QStringLiteral("list"));
+    ASSERT_TRUE(test::pumpUntil([&] { return !listState(model).historyOpen(); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return state.paneShows() != QStringLiteral("book"); }));
+    ASSERT_TRUE(test::pumpUntil([&] { return state.listPanel()->pages()->page() == QStringLiteral("list"); }));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "foundation/Clock.h"
 #include "meetings/MeetingRecorder.h"
 #include "meetings/MeetingReminder.h"
+#include "platform/X11FloatingPanel.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
@@ -12,39 +13,18 @@
 #include "tests/x11/AppWindowsX11.h"
 
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
 #include <QTest>
-#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <optional>
-#include <vector>
 
 namespace brx {
 namespace {
 
-struct MeetingReminderX11 : test::AppWindowsX11 {
-    std::vector<Atom> states(unsigned long window) {
-        const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::vector<Atom> found;
-        if (XGetWindowProperty(display, window, state, 0, 16, False, XA_ATOM, &type, &format, &items, &after,
-                               &data) == Success &&
-            data) {
-            const auto* atoms = reinterpret_cast<const Atom*>(data);
-            found.assign(atoms, atoms + items);
-        }
-        if (data)
-            XFree(data);
-        return found;
-    }
-};
+struct MeetingReminderX11 : test::AppWindowsX11 {};
 
 TEST_F(MeetingReminderX11, ACallPromptShowsStickyInTheCornerAndLeavesTheKeyboardWhereItWas) {
     if (QGuiApplication::platformName() != u"xcb") {
@@ -65,22 +45,25 @@ TEST_F(MeetingReminderX11, ACallPromptShowsStickyInTheCornerAndLeavesTheKeyboard
     reminder.offerCall(std::nullopt);
     QQuickView* panel = reminder.panelWindow();
     ASSERT_TRUE(panel);
-    QTRY_VERIFY(panel->isExposed());
+    ASSERT_TRUE(test::pumpUntil([&] { return panel->isExposed(); }));
     EXPECT_TRUE(panel->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
-    const Atom sticky = XInternAtom(display, "_NET_WM_STATE_STICKY", False);
-    const auto isSticky = [&] {
-        const std::vector<Atom> held = states(panel->winId());
-        return std::ranges::find(held, sticky) != held.end();
-    };
-    QTRY_VERIFY(isSticky());
+    EXPECT_TRUE(test::pumpUntil([&] { return isOnEveryDesktop(*panel); })) << "the panel shows on every desktop";
     QTest::qWait(200);
     EXPECT_TRUE(other.isActive()) << "the panel never takes the keyboard";
     const QRect frame = panel->screen()->availableGeometry();
     EXPECT_GT(panel->x() + panel->width(), frame.right() - 40);
     EXPECT_LT(panel->y(), frame.top() + 40);
+    // The row grows (its time words change as the minutes pass): the panel
+    // keeps its right edge in the corner.
+    const int rightEdge = panel->x() + panel->width();
+    const int wider = panel->width() + 60;
+    panel->rootObject()->setImplicitWidth(wider);
+    EXPECT_TRUE(test::pumpUntil([&] { return panel->width() == wider; })) << panel->width();
+    EXPECT_TRUE(test::pumpUntil([&] { return panel->x() + panel->width() == rightEdge; }))
+        << "right edge " << panel->x() + panel->width() << ", was " << rightEdge;
 
     reminder.notNow();
-    QTRY_VERIFY(!panel->isVisible());
+    EXPECT_TRUE(test::pumpUntil([&] { return !panel->isVisible(); }));
 }
 
 } // namespace

@@ -97,6 +97,10 @@ TEST_F(NoteTakerKeyboardX11, TakesTheKeyboardOnlyForNotesAndGivesItBackToTheWind
             ASSERT_TRUE(test::pumpUntil([&] { return activeX11Window() == target; }));
         }
 
+        // The panel goes to the screen of the window that has the keyboard
+        // (here the display's one screen, found through that window).
+        EXPECT_EQ(screenOfActiveX11Window(), QGuiApplication::primaryScreen());
+
         MeetingRecorder shown;
         NoteTakerWidget widget(shown, clock);
         widget.followRecorder();

@@ -55,28 +55,19 @@ MeetingBriefPane::MeetingBriefPane(AppModel& model, MeetingRecorder& recorder, M
     // Whether notes can start reads the settings too.
     connect(&coreState(model_), &CoreState::prefsChanged, this, &MeetingBriefPane::changed);
     connect(&coreState(model_), &CoreState::shownNowChanged, this, &MeetingBriefPane::ticked);
-    startReads();
+    handOff(MeetingRowWork::reads()(model_, meeting_, reads_), "meeting brief reads");
 }
 
 MeetingBriefPane::~MeetingBriefPane() { reads_.cancel(); }
 
-void MeetingBriefPane::startReads() {
-    reads_.cancel();
-    reads_ = CancelToken();
-    handOff(day::meetingRowReads(model_, meeting_, reads_), "meeting brief reads");
-}
-
 void MeetingBriefPane::setMeeting(const Meeting& meeting) {
     if (meeting.id != meeting_.id || meeting == meeting_)
         return;
-    const bool peopleMoved = meeting.attendees != meeting_.attendees || meeting.title != meeting_.title;
+    day::readMeetingAgain(model_, meeting_, meeting, reads_);
     meeting_ = meeting;
     frame_->setTitle(meeting_.title);
     showTime();
     kept_.invalidate();
-    // The notes and the last mail are asked of the meeting's title and people.
-    if (peopleMoved)
-        startReads();
     emit changed();
 }
 

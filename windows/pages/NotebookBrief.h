@@ -139,7 +139,6 @@ class MeetingBriefPane : public QObject {
 
   private:
     void showTime();
-    void startReads();
 
     AppModel& model_;
     MeetingRecorder& recorder_;
