@@ -129,6 +129,9 @@ class SceneItem : public ShownPaintedItem {
     void itemChange(ItemChange change, const ItemChangeData& data) override;
     // The shell under the pointer, or none.
     void setShellTip(const QString& tip, const QRectF& rect);
+    // Whether what lies under the pointer takes a click: the pointing hand
+    // there, the usual arrow elsewhere.
+    void pointAt(bool clickable);
     void hoverLeaveEvent(QHoverEvent* event) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     // Opens the bubble of shell `id`, as a click on it does.
@@ -145,6 +148,7 @@ class SceneItem : public ShownPaintedItem {
     QString shellTip_;
     QRectF shellTipRect_;
     std::optional<QRectF> visitorFrame_;
+    bool pointing_ = false;
     Clock* clock_;
     QDateTime now_;
     bool inUse_ = false;
