@@ -66,13 +66,13 @@ brx::AppModel* heldModel(QObject& owner, bool suggestions) {
     return model;
 }
 
-ComponentCase composerCase(const char* state, bool suggestions) {
+ComponentCase composerCase(const char* state, bool suggestions, const QString& typed = {}) {
     return {QStringLiteral("NextPromptComposer"), QString::fromLatin1(state), {},
             [=](QObject& owner) {
                 brx::AppModel* model = heldModel(owner, suggestions);
                 auto* composer = new brx::NextPromptComposerModel(*model, kHeld, &owner);
-                if (!suggestions)
-                    composer->setText(QStringLiteral("Run the tests, then push to a new branch <b>not bold</b>"));
+                if (!typed.isEmpty())
+                    composer->setText(typed);
                 return QVariantMap{{QStringLiteral("composer"), QVariant::fromValue(composer)}};
             },
             {}, galleryQml(R"(Rectangle {
@@ -174,8 +174,15 @@ ComponentCase glanceCase(const char* state, bool question) {
 }
 
 const GalleryCases nextPromptCases{[] {
-    return std::vector<ComponentCase>{composerCase("typed", false), composerCase("suggestions", true), heldCardCase(),
-                                      glanceCase("approval", false), glanceCase("question", true)};
+    return std::vector<ComponentCase>{
+        composerCase("typed", false, QStringLiteral("Run the tests, then push to a new branch <b>not bold</b>")),
+        composerCase("suggestions", true),
+        // Past its five lines the field scrolls.
+        composerCase("long", false,
+                     QStringLiteral("Run the whole suite first.\nThen fix the flaky login test.\nKeep the old "
+                                    "session format.\nDon't touch the migrations.\nPush to a new branch.\nOpen "
+                                    "a draft pull request.\nTell me what you changed.")),
+        heldCardCase(), glanceCase("approval", false), glanceCase("question", true)};
 }};
 
 } // namespace nextpromptgallery

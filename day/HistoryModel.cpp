@@ -10,6 +10,7 @@
 #include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/SourcesState.h"
 #include "model/Loop.h"
 #include "model/ModelLife.h"
 #include "model/ModelLoops.h"
@@ -165,11 +166,32 @@ QObject* day::historyEntryMenu(AppModel& model, const Activity& entry, bool expa
 
 day::HistoryModel::HistoryModel(AppModel& model, QObject* parent) : QAbstractListModel(parent), model_(&model) {
     connect(&listState(model), &ListState::activityChanged, this, [this] { refilter(true); });
+    // What a row offers and says of its item follows the list (an item
+    // brought back, or closed again by an undo), a snooze that ends, the
+    // stored Slack token and the look, none of which changes the log.
+    const auto offersChanged = [this] {
+        if (!shown_.empty())
+            emit dataChanged(index(0), index(int(shown_.size()) - 1), {statusLine, actions, icon});
+    };
+    connect(&coreState(model), &CoreState::loopsChanged, this, offersChanged);
+    connect(&coreState(model), &CoreState::prefsChanged, this, offersChanged);
+    connect(&sourcesState(model), &SourcesState::secretsChanged, this, offersChanged);
     // After midnight "Today" reads "Yesterday": the headings follow the day.
     today_ = Calendar::current().dayNumber(coreState(model).exactNow);
-    connect(&coreState(model), &CoreState::nowMinuteChanged, this, [this] {
+    snoozesSeen_ = coreState(model).exactNow;
+    connect(&coreState(model), &CoreState::nowMinuteChanged, this, [this, offersChanged] {
         if (!model_)
             return;
+        // A snooze that ended since the last look puts its item back on the
+        // list: its row says so.
+        const Timestamp now = coreState(*model_).exactNow;
+        const std::vector<Loop>& loops = coreState(*model_).loops();
+        const bool snoozeEnded = std::any_of(loops.begin(), loops.end(), [&](const Loop& l) {
+            return l.snoozedUntil && *l.snoozedUntil > snoozesSeen_ && *l.snoozedUntil <= now;
+        });
+        snoozesSeen_ = now;
+        if (snoozeEnded)
+            offersChanged();
         const qint64 today = Calendar::current().dayNumber(coreState(*model_).exactNow);
         if (today == today_)
             return;

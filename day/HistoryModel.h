@@ -164,6 +164,8 @@ class HistoryModel : public QAbstractListModel {
     std::vector<Activity> shown_;
     // The day the headings were counted from.
     qint64 today_ = 0;
+    // The clock when the rows last looked for snoozes that ended.
+    Timestamp snoozesSeen_{};
 };
 
 } // namespace brx::day

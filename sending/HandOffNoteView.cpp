@@ -11,8 +11,14 @@
 #include "model/ModelParts.h"
 #include "model/PanelTouch.h"
 #include "model/records/Person.h"
+#include "ui/Theme.h"
 
 namespace brx {
+
+// Labels at the body step (13 points at the usual text size), the note at
+// the message step (14.5).
+int HandOffNoteView::labelType() { return int(GlassType::body); }
+int HandOffNoteView::noteType() { return int(GlassType::message); }
 
 HandOffNoteView::HandOffNoteView(AppModel& model, QString loopId, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {

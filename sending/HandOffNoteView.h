@@ -34,7 +34,9 @@ class HandOffNoteView : public QObject {
     // Layout: rows 12 apart, the header's items 8 apart, the avatar 18 and
     // 6 from the name; the chip's paddings; the note at most 640 wide,
     // 32 at least from the leading side, padded 9 across and 10 down on a
-    // 16-radius rectangle; the text sizes.
+    // 16-radius rectangle, its text 5 further in from the sides and 4
+    // further up from the bottom; the text steps (Theme.glassFont), which
+    // follow the user's text size.
     Q_PROPERTY(double spacing READ spacing CONSTANT)
     Q_PROPERTY(double headerSpacing READ headerSpacing CONSTANT)
     Q_PROPERTY(double avatarSize READ avatarSize CONSTANT)
@@ -47,8 +49,10 @@ class HandOffNoteView : public QObject {
     Q_PROPERTY(double notePadX READ notePadX CONSTANT)
     Q_PROPERTY(double notePadY READ notePadY CONSTANT)
     Q_PROPERTY(double noteRadius READ noteRadius CONSTANT)
-    Q_PROPERTY(double labelSize READ labelSize CONSTANT)
-    Q_PROPERTY(double noteSize READ noteSize CONSTANT)
+    Q_PROPERTY(double noteInsetX READ noteInsetX CONSTANT)
+    Q_PROPERTY(double noteInsetBottom READ noteInsetBottom CONSTANT)
+    Q_PROPERTY(int labelType READ labelType CONSTANT)
+    Q_PROPERTY(int noteType READ noteType CONSTANT)
 
   public:
     HandOffNoteView(AppModel& model, QString loopId, QObject* parent = nullptr);
@@ -79,8 +83,10 @@ class HandOffNoteView : public QObject {
     static double notePadX() { return 9; }
     static double notePadY() { return 10; }
     static double noteRadius() { return 16; }
-    static double labelSize() { return 13; }
-    static double noteSize() { return 14.5; }
+    static double noteInsetX() { return 5; }
+    static double noteInsetBottom() { return 4; }
+    static int labelType();
+    static int noteType();
 
     // "Back to your reply": the note goes, nothing is sent; nothing while
     // the item is being sent.

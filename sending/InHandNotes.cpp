@@ -10,6 +10,7 @@
 #include "model/PanelTouch.h"
 #include "model/PromiseRef.h"
 #include "model/records/FirstName.h"
+#include "ui/Theme.h"
 #include "trackers/FixCards.h"
 #include "trackers/FixParts.h"
 #include <vector>
@@ -49,6 +50,11 @@ std::vector<sending::InHandRow> sending::inHandRows(const Loop& card) {
     }
     return rows;
 }
+
+// Labels at the body step (13 points at the usual text size), the note at
+// the message step (14.5).
+int InHandNotesView::labelType() { return int(GlassType::body); }
+int InHandNotesView::noteType() { return int(GlassType::message); }
 
 InHandNotesView::InHandNotesView(AppModel& model, QString loopId, QObject* parent)
     : QObject(parent), model_(model), loopId_(std::move(loopId)) {

@@ -57,15 +57,19 @@ class InHandNotesView : public QObject {
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     // Layout: the view's rows 10 apart, a row's parts 6 apart, its header's
     // 8 apart (8 at least before the button); the note padded 9 across and
-    // 10 down on a 16-radius card; the text sizes.
+    // 10 down on a 16-radius card, its text 5 further in from the sides and
+    // 4 further up from the bottom; the text steps (Theme.glassFont), which
+    // follow the user's text size.
     Q_PROPERTY(double spacing READ spacing CONSTANT)
     Q_PROPERTY(double rowSpacing READ rowSpacing CONSTANT)
     Q_PROPERTY(double headerSpacing READ headerSpacing CONSTANT)
     Q_PROPERTY(double notePadX READ notePadX CONSTANT)
     Q_PROPERTY(double notePadY READ notePadY CONSTANT)
     Q_PROPERTY(double noteRadius READ noteRadius CONSTANT)
-    Q_PROPERTY(double labelSize READ labelSize CONSTANT)
-    Q_PROPERTY(double noteSize READ noteSize CONSTANT)
+    Q_PROPERTY(double noteInsetX READ noteInsetX CONSTANT)
+    Q_PROPERTY(double noteInsetBottom READ noteInsetBottom CONSTANT)
+    Q_PROPERTY(int labelType READ labelType CONSTANT)
+    Q_PROPERTY(int noteType READ noteType CONSTANT)
 
   public:
     InHandNotesView(AppModel& model, QString loopId, QObject* parent = nullptr);
@@ -81,8 +85,10 @@ class InHandNotesView : public QObject {
     static double notePadX() { return 9; }
     static double notePadY() { return 10; }
     static double noteRadius() { return 16; }
-    static double labelSize() { return 13; }
-    static double noteSize() { return 14.5; }
+    static double noteInsetX() { return 5; }
+    static double noteInsetBottom() { return 4; }
+    static int labelType();
+    static int noteType();
 
     // The note to the reporter `key` as stored.
     Q_INVOKABLE QString textOf(const QString& key) const;

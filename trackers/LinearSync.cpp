@@ -6,6 +6,7 @@
 #include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Keychain.h"
+#include "foundation/Text.h"
 #include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
@@ -79,10 +80,8 @@ Loop notificationCard(const LinearItem& item, Timestamp now) {
     card.status = Loop::Status::open;
     card.title = item.title;
     if (item.comment) {
-        QString body = *item.comment;
-        if (body.size() > kLinearCommentLimit)
-            body = body.left(kLinearCommentLimit).trimmed() + QStringLiteral("…");
-        card.message = body;
+        // Cut at characters as a person sees them, never inside one.
+        card.message = cutText(*item.comment, kLinearCommentLimit);
     }
     card.counterpart = item.actor;
     if (item.actorEmail)

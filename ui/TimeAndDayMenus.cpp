@@ -57,7 +57,7 @@ int qtDay(int weekday) { return weekday == 1 ? 7 : weekday - 1; }
 QString weekdayName(int weekday) { return QLocale().dayName(qtDay(weekday), QLocale::LongFormat); }
 QString shortWeekdayName(int weekday) { return QLocale().dayName(qtDay(weekday), QLocale::ShortFormat); }
 
-QString workDaysLabel(const std::set<int>& days) {
+QString meetingDaysText(const std::set<int>& days) {
     if (days == std::set<int>{2, 3, 4, 5, 6})
         return QStringLiteral("Weekdays");
     if (days.size() == 7)

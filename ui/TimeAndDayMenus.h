@@ -36,10 +36,10 @@ std::set<int> daysMenuToggle(const std::set<int>& days, int weekday, bool on);
 QString weekdayName(int weekday);
 QString shortWeekdayName(int weekday);
 
-// A set of workdays as a title: "Weekdays" for Monday to Friday, "Every day"
+// A set of weekdays in words (the meeting days, the work days): "Weekdays" for Monday to Friday, "Every day"
 // for all seven; else the days Monday first, three or more in a row as
 // "Tue–Thu", others as "Mon, Wed"; empty for none.
-QString workDaysLabel(const std::set<int>& days);
+QString meetingDaysText(const std::set<int>& days);
 
 // A time menu for the views: the options and their labels around the
 // caller's hour and minute; a pick comes back through `picked`.
@@ -106,7 +106,7 @@ class DaysMenuModel : public QObject {
 
     QVariantList days() const;
     void setDays(const QVariantList& days);
-    QString title() const { return workDaysLabel(days_); }
+    QString title() const { return meetingDaysText(days_); }
     QVariantList toggles() const;
 
     Q_INVOKABLE void toggle(int weekday, bool on);

@@ -46,6 +46,11 @@ class AutoStartSettingsModel : public QObject {
     Q_PROPERTY(bool workflowConfirmed READ workflowConfirmed NOTIFY changed)
     Q_PROPERTY(bool keyStored READ keyStored NOTIFY changed)
     Q_PROPERTY(QString blocking READ blocking NOTIFY changed)
+    // The set-up block's layout: between its parts, between its steps, and
+    // inside its rows of buttons.
+    Q_PROPERTY(double setupSpacing READ setupSpacing CONSTANT)
+    Q_PROPERTY(double stepSpacing READ stepSpacing CONSTANT)
+    Q_PROPERTY(double rowSpacing READ rowSpacing CONSTANT)
 
   public:
     explicit AutoStartSettingsModel(QObject* parent = nullptr);
@@ -61,8 +66,8 @@ class AutoStartSettingsModel : public QObject {
     bool linear() const;
     // The section's words: heading, toggle, toggleHelp, caption, agentLabel,
     // agentHelp, repoLabel, repoHelp, codexLine, capLabel, capHelp,
-    // setupHeading, workflowLine, confirmLabel, approve, checkAgain,
-    // keyPlaceholder, keyHint, saveKey, removeKey.
+    // setupHeading, workflowLine, workflowSymbol, dot, confirmLabel, approve,
+    // checkAgain, keyPlaceholder, keyHint, saveKey, removeKey.
     QVariantMap texts() const;
     bool isOn() const;
     // Switching off always; on only while nothing blocks it.
@@ -79,6 +84,9 @@ class AutoStartSettingsModel : public QObject {
     int dailyCap() const;
     static constexpr int capFrom() { return 1; }
     static constexpr int capTo() { return 20; }
+    static constexpr double setupSpacing() { return 6; }
+    static constexpr double stepSpacing() { return 3; }
+    static constexpr double rowSpacing() { return 4; }
     // "linear", "claude", "cursor" or "" for no set-up block.
     QString setupKind() const;
     // The set-up block's steps, each "<n>. <step>".

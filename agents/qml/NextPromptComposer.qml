@@ -47,47 +47,56 @@ Column {
     // The field and Send, aligned at the bottom.
     Item {
         width: root.width
-        implicitHeight: Math.max(field.height, send.implicitHeight)
-        C.TextArea {
-            id: field
-            readonly property real lineHeight: metrics.lineSpacing
+        implicitHeight: Math.max(fieldScroll.height, send.implicitHeight)
+        // Up to its most lines the field grows; past them it scrolls, and
+        // the line being typed stays in view.
+        C.ScrollView {
+            id: fieldScroll
+            objectName: "PromptScroll"
             anchors.left: parent.left
             anchors.bottom: parent.bottom
             width: parent.width - send.width - (root.composer ? root.composer.buttonSpacing : 6)
-            height: Math.min(implicitHeight, (root.composer ? root.composer.maxLines : 5) * lineHeight
-                                             + topPadding + bottomPadding)
-            clip: true
-            text: root.composer ? root.composer.text : ""
-            placeholderText: root.composer ? root.composer.placeholder : ""
-            placeholderTextColor: Theme.inkSecondary
-            textFormat: TextEdit.PlainText
-            wrapMode: TextEdit.Wrap
-            color: Theme.primary
-            font.pointSize: (root.composer ? root.composer.fontSize : 12.5) * Theme.pointScale
-            leftPadding: root.composer ? root.composer.fieldPaddingX : 11
-            rightPadding: leftPadding
-            topPadding: root.composer ? root.composer.fieldPaddingY : 8
-            bottomPadding: topPadding
-            onTextChanged: if (root.composer && text !== root.composer.text) root.composer.text = text
-            Keys.onReturnPressed: (event) => {
-                if (event.modifiers & Qt.ShiftModifier) {
-                    event.accepted = false
-                    return
+            height: Math.min(field.implicitHeight, (root.composer ? root.composer.maxLines : 5) * field.lineHeight
+                                                   + field.topPadding + field.bottomPadding)
+            C.ScrollBar.horizontal.policy: C.ScrollBar.AlwaysOff
+
+            C.TextArea {
+                id: field
+                objectName: "PromptField"
+                // The height of one line as the field lays it out.
+                readonly property real lineHeight: lineCount > 0 ? contentHeight / lineCount : metrics.height
+                text: root.composer ? root.composer.text : ""
+                placeholderText: root.composer ? root.composer.placeholder : ""
+                placeholderTextColor: Theme.inkSecondary
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.Wrap
+                color: Theme.primary
+                font.pointSize: (root.composer ? root.composer.fontSize : 12.5) * Theme.pointScale
+                leftPadding: root.composer ? root.composer.fieldPaddingX : 11
+                rightPadding: leftPadding
+                topPadding: root.composer ? root.composer.fieldPaddingY : 8
+                bottomPadding: topPadding
+                onTextChanged: if (root.composer && text !== root.composer.text) root.composer.text = text
+                Keys.onReturnPressed: (event) => {
+                    if (event.modifiers & Qt.ShiftModifier) {
+                        event.accepted = false
+                        return
+                    }
+                    root.composer.send()
                 }
-                root.composer.send()
-            }
-            Keys.onEnterPressed: (event) => root.composer.send()
-            FontMetrics {
-                id: metrics
-                font: field.font
-            }
-            background: Rectangle {
-                radius: root.composer ? root.composer.fieldRadius : 8
-                color: Theme.hoverWash
-                border.width: root.composer ? root.composer.fieldBorderWidth : 0.8
-                border.color: Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b,
-                                      root.composer ? (field.activeFocus ? root.composer.focusedBorderOpacity
-                                                                         : root.composer.borderOpacity) : 0.35)
+                Keys.onEnterPressed: (event) => root.composer.send()
+                FontMetrics {
+                    id: metrics
+                    font: field.font
+                }
+                background: Rectangle {
+                    radius: root.composer ? root.composer.fieldRadius : 8
+                    color: Theme.hoverWash
+                    border.width: root.composer ? root.composer.fieldBorderWidth : 0.8
+                    border.color: Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b,
+                                          root.composer ? (field.activeFocus ? root.composer.focusedBorderOpacity
+                                                                             : root.composer.borderOpacity) : 0.35)
+                }
             }
         }
         PrimaryButton {

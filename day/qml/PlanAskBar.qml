@@ -17,6 +17,9 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: bar.spoken
     Accessible.description: bar.help
+    // The inner button is hidden from screen readers, so the press they
+    // make on the bar opens the palette here.
+    Accessible.onPressAction: bar.askBarClicked()
 
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     C.ToolTip.visible: hovering

@@ -2,6 +2,7 @@
 
 #include "foundation/CodecImpl.h"
 #include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
 
 #include <QSet>
 #include <QStringList>
@@ -77,15 +78,17 @@ QString MeetingRecord::copyText(const MeetingRecord& record, const TextList& you
 namespace {
 
 // The words of a text: its lower-cased form's longest runs of letters and
-// numbers.
+// numbers, a letter's marks with it (an accent written apart, a vowel sign),
+// in one canonical form, so that a word reads the same however it is
+// encoded.
 QStringList turnWords(const QString& text) {
     QStringList words;
-    const QString lower = lowercased(text);
+    const QString lower = canonicalText(lowercased(text));
     QString word;
     for (qsizetype i = 0; i < lower.size();) {
         qsizetype width = 1;
         const char32_t c = codePointAt(lower, i, &width);
-        if (QChar::isLetterOrNumber(c)) {
+        if (isLetterMarkOrNumber(c)) {
             word += QStringView(lower).mid(i, width);
         } else if (!word.isEmpty()) {
             words << word;

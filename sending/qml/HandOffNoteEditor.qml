@@ -23,8 +23,7 @@ Column {
                 text: root.view ? root.view.header : ""
                 textFormat: Text.PlainText
                 color: Theme.inkSecondary
-                font.pointSize: (root.view ? root.view.labelSize : 13) * Theme.pointScale
-                font.weight: Font.Medium
+                font: Theme.glassFont(root.view ? root.view.labelType : Theme.Body, Font.Medium, -1, Theme.typeSize)
             }
             Rectangle {
                 id: chip
@@ -55,8 +54,8 @@ Column {
                         text: root.view ? root.view.personName : ""
                         textFormat: Text.PlainText
                         color: Theme.primary
-                        font.pointSize: (root.view ? root.view.labelSize : 13) * Theme.pointScale
-                        font.weight: Font.DemiBold
+                        font: Theme.glassFont(root.view ? root.view.labelType : Theme.Body, Font.DemiBold, -1,
+                                              Theme.typeSize)
                     }
                 }
                 HoverHandler { id: chipHover }
@@ -85,13 +84,13 @@ Column {
             anchors.right: parent.right
             width: Math.min(root.view ? root.view.noteMaxWidth : 640,
                             root.width - (root.view ? root.view.noteLead : 32))
-            height: field.implicitHeight + (root.view ? 2 * root.view.notePadY : 0)
+            height: field.implicitHeight + (root.view ? 2 * root.view.notePadY + root.view.noteInsetBottom : 0)
             radius: root.view ? root.view.noteRadius : 0
             color: Theme.hoverWash
             TextEdit {
                 id: field
                 objectName: "handOffNoteText"
-                x: root.view ? root.view.notePadX : 0
+                x: root.view ? root.view.notePadX + root.view.noteInsetX : 0
                 y: root.view ? root.view.notePadY : 0
                 width: note.width - 2 * x
                 text: root.view ? root.view.text : ""
@@ -103,7 +102,7 @@ Column {
                 // The field's tint is the look's accent, as the reply's is.
                 selectionColor: Paper.paperAliasColorA
                 selectedTextColor: Paper.card
-                font.pointSize: (root.view ? root.view.noteSize : 14.5) * Theme.pointScale
+                font: Theme.glassFont(root.view ? root.view.noteType : Theme.Message, -1, -1, Theme.typeSize)
                 Accessible.name: root.view ? root.view.accessibleName : ""
                 onTextChanged: if (root.view && text !== root.view.text) root.view.text = text
             }

@@ -18,8 +18,7 @@ Column {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: Theme.inkSecondary
-        font.pointSize: (root.view ? root.view.labelSize : 13) * Theme.pointScale
-        font.weight: Font.Medium
+        font: Theme.glassFont(root.view ? root.view.labelType : Theme.Body, Font.Medium, -1, Theme.typeSize)
     }
     Repeater {
         model: root.view ? root.view.rows : []
@@ -42,7 +41,7 @@ Column {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Theme.inkSecondary
-                    font.pointSize: root.view.labelSize * Theme.pointScale
+                    font: Theme.glassFont(root.view.labelType, -1, -1, Theme.typeSize)
                 }
                 QuietButton {
                     id: button
@@ -58,11 +57,11 @@ Column {
             MessageCard {
                 visible: !row.modelData.leftOut
                 width: row.width
-                height: field.implicitHeight + 2 * root.view.notePadY
+                height: field.implicitHeight + 2 * root.view.notePadY + root.view.noteInsetBottom
                 TextEdit {
                     id: field
                     objectName: "inHandNote" + row.index
-                    x: root.view.notePadX
+                    x: root.view.notePadX + root.view.noteInsetX
                     y: root.view.notePadY
                     width: row.width - 2 * x
                     // Read once: the typing goes to the card, not back.
@@ -73,7 +72,7 @@ Column {
                     selectByMouse: true
                     // The paper's ink, as the messages on these cards are.
                     color: Paper.ink
-                    font.pointSize: root.view.noteSize * Theme.pointScale
+                    font: Theme.glassFont(root.view.noteType, -1, -1, Theme.typeSize)
                     Accessible.name: row.modelData.accessibleName
                     onTextChanged: root.view.setText(row.modelData.key, text)
                 }

@@ -13,10 +13,12 @@
 #include "model/OwnedModel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -141,6 +143,50 @@ TEST_F(Composer, TheTypedTextOutlivesTheViewAndOnlyHeldCardsKeepIt) {
     agents::setNextPromptText(model, q("agent-wait:s2"), q("other"));
     EXPECT_EQ(agents::nextPromptText(model, kCard), QString());
     EXPECT_EQ(agents::nextPromptText(model, q("agent-wait:s2")), q("other"));
+}
+
+// A long prompt grows the field to five lines; past them the field scrolls
+// and the line being typed stays in view.
+TEST_F(Composer, ALongPromptStopsGrowingAtFiveLinesAndKeepsTheTypedLineInView) {
+    NextPromptComposerModel composer(model, kCard);
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: root
+    property NextPromptComposerModel composer
+    width: 460; height: 300; visible: true
+    NextPromptComposer { x: 10; y: 10; width: 440; composer: root.composer }
+})",
+                      {{QStringLiteral("composer"), QVariant::fromValue(&composer)}});
+    ASSERT_TRUE(w.window) << w.error;
+    auto* field = w.named("PromptField");
+    auto* scroll = w.named("PromptScroll");
+    ASSERT_TRUE(field && scroll);
+    field->forceActiveFocus();
+    const auto type = [&](const char* words) {
+        for (const char* k = words; *k; ++k)
+            QTest::keyClick(w.window, *k);
+    };
+    const auto typeLine = [&](const char* words) {
+        type(words);
+        QTest::keyClick(w.window, Qt::Key_Return, Qt::ShiftModifier);
+    };
+    for (const char* line : {"one", "two", "three", "four", "five", "six", "seven", "eight"})
+        typeLine(line);
+    type("nine");
+    w.layOut();
+    EXPECT_EQ(composer.text().count(QLatin1Char('\n')), 8);
+    const double padding = field->property("topPadding").toDouble() + field->property("bottomPadding").toDouble();
+    EXPECT_NEAR((scroll->height() - padding) / field->property("lineHeight").toDouble(), 5.0, 0.05);
+    // The cursor, on the last line, lies inside the part of the field shown.
+    auto* flick = qobject_cast<QQuickItem*>(scroll->property("contentItem").value<QObject*>());
+    ASSERT_TRUE(flick);
+    const double shownTop = flick->property("contentY").toDouble();
+    const QRectF cursor = field->property("cursorRectangle").toRectF();
+    EXPECT_GT(shownTop, 0);
+    EXPECT_GE(cursor.top(), shownTop);
+    EXPECT_LE(cursor.bottom(), shownTop + scroll->height());
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -168,6 +168,57 @@ TEST(HistoryList, BringBackFromARowAndClose) {
     EXPECT_FALSE(listState(model).historyOpen());
 }
 
+// The list changes without the log: the rows say so while History is open.
+TEST(HistoryList, RowsFollowTheirItemWhileOpen) {
+    OwnedModel modelOwned(test::modelEnv());
+    AppModel& model = *modelOwned;
+    coreState(model).exactNow = kNoon;
+    Loop card = test::loop(QStringLiteral("card"));
+    card.status = Loop::Status::done;
+    card.closedAt = kNoon - 60;
+    Activity done = entry("e", Kind::markedDone, "Ann", kNoon - 60);
+    done.card = card;
+    coreState(model).setLoops({card});
+    listState(model).setActivity({done});
+    day::HistoryModel history(model);
+    QSignalSpy redrawn(&history, &QAbstractItemModel::dataChanged);
+    const auto offers = [&] {
+        QStringList labels;
+        for (const QVariant& a : history.data(history.index(0), day::HistoryModel::actions).toList())
+            labels << a.toMap().value("label").toString();
+        return labels;
+    };
+    ASSERT_TRUE(offers().contains(QStringLiteral("Bring back")));
+
+    // Reopened elsewhere (an undo, another window): no bring-back, on the list.
+    Loop open = card;
+    open.status = Loop::Status::open;
+    open.closedAt.reset();
+    coreState(model).setLoops({open});
+    EXPECT_GT(redrawn.count(), 0);
+    EXPECT_FALSE(offers().contains(QStringLiteral("Bring back")));
+    EXPECT_TRUE(history.data(history.index(0), day::HistoryModel::statusLine)
+                    .toString()
+                    .endsWith(QStringLiteral(" · In your list now")));
+
+    // Closed again: offered again.
+    redrawn.clear();
+    coreState(model).setLoops({card});
+    EXPECT_GT(redrawn.count(), 0);
+    EXPECT_TRUE(offers().contains(QStringLiteral("Bring back")));
+
+    // Snoozed into the next minutes: offered until the snooze ends.
+    Loop snoozed = open;
+    snoozed.snoozedUntil = kNoon + 90;
+    coreState(model).setLoops({snoozed});
+    EXPECT_TRUE(offers().contains(QStringLiteral("Bring back")));
+    redrawn.clear();
+    coreState(model).exactNow = kNoon + 120;
+    coreState(model).setNowMinute(coreState(model).exactNow.flooredToMinute());
+    EXPECT_GT(redrawn.count(), 0);
+    EXPECT_FALSE(offers().contains(QStringLiteral("Bring back")));
+}
+
 TEST(HistoryList, IconsAndCopy) {
     OwnedModel modelOwned(test::modelEnv());
     AppModel& model = *modelOwned;

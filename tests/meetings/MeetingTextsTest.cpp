@@ -164,6 +164,16 @@ TEST(MeetingText, MergeDropsMicrophoneEchoesOfTheCall) {
         {"words are runs of letters and numbers in any script",
          {turn(S::you, 0, 2, "Größe: 42 café")}, {turn(S::them, 0, 2, "grösse größe 42 CAFÉ")},
          {turn(S::them, 0, 2, "grösse größe 42 CAFÉ")}},
+        // Three words as a person reads them, two of them heard in the call:
+        // not five words cut at the marks, four of them heard.
+        {"a vowel sign is part of its word",
+         {turn(S::you, 0, 2, "\u0915\u093F\u0924\u093E\u092C \u0915\u093F\u0924\u093E\u092C ok")},
+         {turn(S::them, 0, 2, "\u0915\u093F\u0924\u093E\u092C")},
+         {turn(S::you, 0, 2, "\u0915\u093F\u0924\u093E\u092C \u0915\u093F\u0924\u093E\u092C ok"),
+          turn(S::them, 0, 2, "\u0915\u093F\u0924\u093E\u092C")}},
+        {"an accent written apart is the word written whole",
+         {turn(S::you, 0, 2, "we sent the re\u0301sume\u0301")}, {turn(S::them, 0, 2, "we sent the r\u00E9sum\u00E9")},
+         {turn(S::them, 0, 2, "we sent the r\u00E9sum\u00E9")}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MeetingRecord::mergeTracks(c.you, c.them), c.merged) << c.why;

@@ -43,6 +43,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QAccessible>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
@@ -596,6 +597,15 @@ TEST(PanelColumnView, TheAskBarShowsUnderTheListAndOpensThePalette) {
     }));
     EXPECT_LE(bar->width(), 420 - 2 * 12);
     panel.sections()->planAskBar()->askBarClicked();
+    EXPECT_TRUE(listState(model).paletteOpen());
+    // A screen reader finds the bar as one button and its press opens the
+    // palette too.
+    listState(model).setPaletteOpen(false);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::Button);
+    ASSERT_NE(spoken->actionInterface(), nullptr);
+    spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(listState(model).paletteOpen());
     for (const QQmlError& w : warnings)
         ADD_FAILURE() << str(w.toString());

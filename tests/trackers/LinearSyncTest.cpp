@@ -181,10 +181,18 @@ TEST(LinearSync, AssignmentRankAgesAndLongCommentsAreCut) {
     assigned.insert("createdAt", "2026-03-05T12:00:00Z");
     QJsonObject comment = notification("c1", "issueCommentMention");
     comment.insert("comment", QJsonObject{{"body", QString(1999, 'x') + "  y"}});
-    w.inbox = inboxAnswer({assigned, comment});
+    // Characters as a person sees them: 2000 faces are whole, 2001 are cut.
+    const QString face = QStringLiteral("\U0001F600");
+    QJsonObject faces = notification("c2", "issueCommentMention");
+    faces.insert("comment", QJsonObject{{"body", face.repeated(2000)}});
+    QJsonObject moreFaces = notification("c3", "issueCommentMention");
+    moreFaces.insert("comment", QJsonObject{{"body", face.repeated(2001)}});
+    w.inbox = inboxAnswer({assigned, comment, faces, moreFaces});
     w.run();
     EXPECT_DOUBLE_EQ(w.card("linear:a1")->rank, 1.2 + 0.3 * 3);
     EXPECT_EQ(w.card("linear:c1")->message, std::optional<QString>(QString(1999, 'x') + QStringLiteral("…")));
+    EXPECT_EQ(w.card("linear:c2")->message, std::optional<QString>(face.repeated(2000)));
+    EXPECT_EQ(w.card("linear:c3")->message, std::optional<QString>(face.repeated(2000) + QStringLiteral("…")));
 }
 
 // Answers that say nothing about the inbox, and a read that did not reach

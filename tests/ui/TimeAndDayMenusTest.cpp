@@ -57,12 +57,12 @@ TEST(DaysMenu, TheLastDayCannotBeSwitchedOff) {
 
 TEST(DaysMenu, TitlesAndTogglesMondayFirst) {
     test::ScopedLocale english;
-    EXPECT_EQ(workDaysLabel({2, 3, 4, 5, 6}), QStringLiteral("Weekdays"));
-    EXPECT_EQ(workDaysLabel({1, 2, 3, 4, 5, 6, 7}), QStringLiteral("Every day"));
-    EXPECT_EQ(workDaysLabel({3, 4, 5}), QStringLiteral("Tue–Thu"));
-    EXPECT_EQ(workDaysLabel({7, 1, 2}), QStringLiteral("Mon, Sat, Sun"));
-    EXPECT_EQ(workDaysLabel({6, 7, 1}), QStringLiteral("Fri–Sun"));
-    EXPECT_EQ(workDaysLabel({}), QString());
+    EXPECT_EQ(meetingDaysText({2, 3, 4, 5, 6}), QStringLiteral("Weekdays"));
+    EXPECT_EQ(meetingDaysText({1, 2, 3, 4, 5, 6, 7}), QStringLiteral("Every day"));
+    EXPECT_EQ(meetingDaysText({3, 4, 5}), QStringLiteral("Tue–Thu"));
+    EXPECT_EQ(meetingDaysText({7, 1, 2}), QStringLiteral("Mon, Sat, Sun"));
+    EXPECT_EQ(meetingDaysText({6, 7, 1}), QStringLiteral("Fri–Sun"));
+    EXPECT_EQ(meetingDaysText({}), QString());
     DaysMenuModel menu;
     const QVariantList toggles = menu.toggles();
     EXPECT_EQ(toggles.front().toMap()[QStringLiteral("name")].toString(), QStringLiteral("Monday"));

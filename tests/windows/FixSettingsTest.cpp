@@ -13,8 +13,12 @@
 #include "state/Preferences.h"
 #include "trackers/AutoStartSettings.h"
 
+#include "tests/support/Async.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/ServedModel.h"
 
+#include <QQuickItem>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -86,6 +90,50 @@ TEST(FixSettings, ASavedTrackerTheChoicesLackStaysVisibleAndChosen) {
     s.view.choose(0);
     EXPECT_FALSE(coreState(*s.model).prefs().fixTracker);
     EXPECT_FALSE(s.view.autoStart()->shown());
+}
+
+// In the open picker the group headings stand among the rows but can't be
+// chosen, and a screen reader meets them as headings.
+TEST(FixSettings, ThePickersGroupHeadingsCannotBeChosen) {
+    Section s;
+    agentsState(*s.model).setFixRepositories(TextList{QStringLiteral("acme/app")});
+    test::QmlWindow w(R"(import QtQuick
+import Brenvix
+Window {
+    id: root
+    property FixSettingsModel fixes
+    width: 560; height: 500; visible: true
+    FixSettings { id: section; width: 520; gap: 8; fixes: root.fixes }
+})",
+                      {{QStringLiteral("fixes"), QVariant::fromValue(&s.view)}});
+    ASSERT_TRUE(w.window) << w.error;
+    // The first picker of the section is the tracker's.
+    QQuickItem* picker = nullptr;
+    for (QQuickItem* item : w.window->findChildren<QQuickItem*>())
+        if (item->metaObject()->indexOfProperty("popup") >= 0) {
+            picker = item;
+            break;
+        }
+    ASSERT_TRUE(picker);
+    QObject* popup = picker->property("popup").value<QObject*>();
+    ASSERT_TRUE(popup);
+    QMetaObject::invokeMethod(popup, "open");
+    auto* list = qobject_cast<QQuickItem*>(popup->property("contentItem").value<QObject*>());
+    ASSERT_TRUE(list);
+    QStringList offered, headings;
+    ASSERT_TRUE(test::spinUntil([&] {
+        offered.clear();
+        headings.clear();
+        // The rows the list draws, its visual children.
+        for (QQuickItem* item : list->property("contentItem").value<QQuickItem*>()->childItems())
+            if (item->metaObject()->indexOfProperty("heading") >= 0 && item->isVisible())
+                (item->property("heading").toBool() ? headings : offered)
+                    << item->property("text").toString() + (item->isEnabled() ? "" : " (off)");
+        return offered.size() + headings.size() == 3;
+    }));
+    EXPECT_EQ(offered, (QStringList{"Choose a repository or team", "acme/app"}));
+    EXPECT_EQ(headings, QStringList{"GitHub (off)"});
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace fix_settings

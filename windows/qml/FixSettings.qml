@@ -44,8 +44,9 @@ Column {
             color: Theme.primary
             font.pointSize: Theme.bodySize * Theme.pointScale
             HoverHandler { id: rowsHover }
+            // The help shows over the label and over the picker itself.
             PlainToolTip {
-                visible: rowsHover.hovered && rows.help !== ""
+                visible: (rowsHover.hovered || box.hovered) && rows.help !== ""
                 text: rows.help
             }
         }
@@ -68,6 +69,26 @@ Column {
             palette.highlight: Paper.paperAliasColorA
             palette.dark: Theme.secondary
             Accessible.name: rows.title
+            Accessible.description: rows.help
+            // A group's heading (GitHub, Linear) stands among the rows but
+            // cannot be chosen.
+            delegate: C.ItemDelegate {
+                required property var modelData
+                required property int index
+                readonly property bool heading: rows.role !== "" && modelData.header === true
+                width: box.width
+                enabled: !heading
+                highlighted: box.highlightedIndex === index
+                hoverEnabled: box.hoverEnabled
+                text: rows.role !== "" ? modelData[rows.role] : modelData
+                font.pointSize: (heading ? Theme.captionSize : Theme.bodySize) * Theme.pointScale
+                font.weight: heading ? Font.DemiBold : Font.Normal
+                palette.text: Theme.primary
+                palette.highlightedText: Theme.primary
+                palette.disabled.text: Theme.secondary
+                Accessible.role: heading ? Accessible.Heading : Accessible.ListItem
+                Accessible.name: text
+            }
             onActivated: (index) => {
                 rows.picked(index);
                 currentIndex = Qt.binding(() => rows.current);
@@ -170,6 +191,7 @@ Column {
                 palette.buttonText: Theme.primary
                 palette.mid: Theme.subtleFill
                 Accessible.name: root.auto.texts.capLabel
+                Accessible.description: root.auto.texts.capHelp
                 onValueModified: root.auto.setDailyCap(value)
             }
             Text {
@@ -180,7 +202,7 @@ Column {
                 font.pointSize: Theme.bodySize * Theme.pointScale
                 HoverHandler { id: capHover }
                 PlainToolTip {
-                    visible: capHover.hovered
+                    visible: capHover.hovered || cap.hovered
                     text: root.auto.texts.capHelp
                 }
             }
@@ -190,7 +212,7 @@ Column {
         Column {
             visible: root.auto.setupKind !== ""
             width: root.width
-            spacing: 2
+            spacing: root.auto.setupSpacing
             Text {
                 text: root.auto.texts.setupHeading
                 textFormat: Text.PlainText
@@ -200,17 +222,21 @@ Column {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Repeater {
-                model: root.auto.setupSteps
-                delegate: Caption {
-                    required property string modelData
-                    text: modelData
+            Column {
+                width: root.width
+                spacing: root.auto.stepSpacing
+                Repeater {
+                    model: root.auto.setupSteps
+                    delegate: Caption {
+                        required property string modelData
+                        text: modelData
+                    }
                 }
             }
             // The link to approve on GitHub, a dot, and the quiet check.
             Row {
                 visible: root.auto.setupKind === "claude"
-                spacing: 2
+                spacing: root.auto.rowSpacing
                 LinkButton {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.auto.texts.approve
@@ -235,7 +261,7 @@ Column {
             Row {
                 visible: root.auto.texts.workflowLine !== ""
                 width: root.width
-                spacing: 4
+                spacing: root.auto.rowSpacing
                 Text {
                     id: workflowMark
                     text: Kit.glyph(root.auto.texts.workflowSymbol)
@@ -252,6 +278,7 @@ Column {
             OnboardingSwitch {
                 visible: root.auto.confirmShown
                 title: root.auto.texts.confirmLabel
+                titleSize: Theme.captionSize
                 on: root.auto.workflowConfirmed
                 onFlipped: (on) => root.auto.setWorkflowConfirmed(on)
             }
@@ -279,7 +306,7 @@ Column {
             // Under the field: Save, and the quiet Remove while a key is kept.
             Row {
                 visible: root.auto.setupKind === "cursor"
-                spacing: root.gap
+                spacing: root.auto.rowSpacing
                 KitButton {
                     kitStyle: KitLook.Soft
                     text: root.auto.texts.saveKey

@@ -12,6 +12,8 @@ C.Switch {
     property string title
     property string detail
     property string help
+    // The title's size: the body text unless the place asks for smaller.
+    property real titleSize: Theme.textSize(Theme.Body, Theme.typeSize)
     signal flipped(bool on)
 
     padding: 0
@@ -56,7 +58,7 @@ C.Switch {
             text: root.title
             textFormat: Text.PlainText
             color: root.enabled ? Theme.primary : Theme.secondary
-            font.pointSize: Theme.textSize(Theme.Body, Theme.typeSize) * Theme.pointScale
+            font.pointSize: root.titleSize * Theme.pointScale
         }
         Text {
             visible: root.detail !== ""
