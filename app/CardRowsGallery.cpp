@@ -114,22 +114,23 @@ ComponentCase sourceBoxCase(const char* state, bool detail, bool whole) {
             [=](QObject& owner) {
                 brx::LoopCardView* view = rowsCardView(owner, rowsMailCard(), false, 0, whole);
                 view->setLayout(detail ? brx::LoopCardView::Detail : brx::LoopCardView::Card);
-                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(view)}};
+                QVariantMap message;
+                for (const QVariant& slot : view->detailSlots())
+                    if (slot.toMap().value(QStringLiteral("kind")).toString() == QLatin1String("message"))
+                        message = slot.toMap();
+                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(view)},
+                                   {QStringLiteral("entry"), message}};
             },
             QSize(460, detail ? 330 : 190), galleryQml(R"(Rectangle {
     id: root
     color: Theme.windowPaper
     width: 1; height: 1
     property LoopCardView card
+    property var entry: ({})
     LoopCardSourceBox {
         width: 436
         card: root.card
-        entry: {
-            const slots = root.card ? root.card.detailSlots : []
-            for (let i = 0; i < slots.length; ++i)
-                if (slots[i].kind === "message") return slots[i]
-            return ({})
-        }
+        entry: root.entry
     }
 })")};
 }

@@ -145,40 +145,41 @@ brx::LoopCardView* workCardView(QObject& owner, const Loop& loop, bool focused,
     return view;
 }
 
+// The map of the card's slot `kind`; none when the card has no such slot.
+QVariant detailSlotOf(const brx::LoopCardView& card, QLatin1String kind) {
+    for (const QVariant& slot : card.detailSlots())
+        if (slot.toMap().value(QStringLiteral("kind")).toString() == kind)
+            return slot;
+    return {};
+}
+
 ComponentCase workCase(const char* state, const char* slot, std::function<Loop()> make, bool focused,
                        std::function<void(brx::AppModel&)> prepare = {}) {
     // A card that offers no such slot draws nothing, and its picture fails.
     ComponentCase c{QStringLiteral("LoopCardWorkSlot"), QString::fromLatin1(state), {},
             [=](QObject& owner) {
-                return QVariantMap{
-                    {QStringLiteral("card"), QVariant::fromValue(workCardView(owner, make(), focused, prepare))}};
+                brx::LoopCardView* card = workCardView(owner, make(), focused, prepare);
+                return QVariantMap{{QStringLiteral("card"), QVariant::fromValue(card)},
+                                   {QStringLiteral("entry"), detailSlotOf(*card, QLatin1String(slot))}};
             },
-            {}, galleryQml(QStringLiteral(R"(Rectangle {
+            {}, galleryQml(R"(Rectangle {
     id: root
     color: Theme.windowPaper
-    width: root.entry !== null ? 460 : 0
+    width: root.entry ? 460 : 0
     height: slot.item ? slot.item.implicitHeight + 24 : 0
     property LoopCardView card
-    readonly property var entry: {
-        const slots = root.card ? root.card.detailSlots : []
-        for (let i = 0; i < slots.length; ++i)
-            if (slots[i].kind === "%1") return slots[i]
-        return null
-    }
+    property var entry
     Loader {
         id: slot
         x: 12
         y: 12
         width: 436
-        active: root.entry !== null
+        active: !!root.entry
         sourceComponent: Component {
             LoopCardWorkSlot { card: root.card; entry: root.entry }
         }
     }
-})")
-                                     .arg(QLatin1String(slot))
-                                     .toUtf8()
-                                     .constData())};
+})")};
     // The hand-off picker and the hold's preview come in with a fade.
     if (qstrcmp(slot, "handOff") == 0 || qstrcmp(slot, "holdPreview") == 0)
         c.arrivesInMs = 450;

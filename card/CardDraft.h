@@ -102,7 +102,7 @@ class CardDraftView : public QObject {
     Q_PROPERTY(QString replyTargetHelp READ replyTargetHelp NOTIFY changed)
     Q_PROPERTY(brx::ReplyAllSwitchView* replyAll READ replyAll CONSTANT)
     Q_PROPERTY(brx::ReplyRecipientsView* recipients READ recipients CONSTANT)
-    // The card's present draft slots, as its detailSlots show them, as
+    // The card's present draft slots, as its detail content holds them, as
     // rows: a slot that stays keeps its view (an open editor stays as it
     // is, the writing pill fades as the draft takes its place).
     Q_PROPERTY(brx::CardSlotRows* entries READ entries CONSTANT)

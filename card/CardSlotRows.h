@@ -4,7 +4,9 @@
 // slot a row named by its kind (and its place among the slots of that kind),
 // so that a slot that stays keeps its view, and with it what that view holds
 // (a quote unfolded, a field half typed, an arrival already shown), when
-// other slots come, go or change.
+// other slots come, go or change. A slot that leaves with a fade (its map
+// says "exits") stays where it stood, its map marked "leaving", until its
+// view says the fade ended.
 
 #include "ui/FollowingRows.h"
 
@@ -29,7 +31,7 @@ class CardSlotRows : public FollowingRows<CardSlotRow> {
     QML_UNCREATABLE("made by the card for its detail content")
 
   public:
-    enum Role { EntryRole = Qt::UserRole + 1 };
+    enum Role { EntryRole = Qt::UserRole + 1, RowIdRole };
 
     using FollowingRows::FollowingRows;
 
@@ -39,6 +41,8 @@ class CardSlotRows : public FollowingRows<CardSlotRow> {
     // Brings the rows to `entries`, the slot maps (with their "kind") in
     // their order.
     void followEntries(const QVariantList& entries);
+    // The view of the leaving row `rowId` ended its fade: the row goes.
+    Q_INVOKABLE void exitEnded(const QString& rowId);
 };
 
 } // namespace brx

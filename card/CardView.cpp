@@ -138,7 +138,12 @@ QVariantMap slotMap(const list::DetailEntry& entry) {
                     {QStringLiteral("label"), entry.label.value_or(QString())},
                     {QStringLiteral("symbol"), entry.symbol},
                     {QStringLiteral("lines"), entry.lines},
-                    {QStringLiteral("hasBox"), entry.box.has_value()}};
+                    {QStringLiteral("hasBox"), entry.box.has_value()},
+                    // The thread brief, the hold preview and the hand-off
+                    // picker leave with a fade.
+                    {QStringLiteral("exits"), entry.slot == list::DetailSlot::threadBrief ||
+                                                  entry.slot == list::DetailSlot::holdPreview ||
+                                                  entry.slot == list::DetailSlot::handOff}};
     // The notes' buttons, help and warning.
     QVariantList buttons;
     for (const list::NoteButton& button : entry.buttons)
@@ -300,10 +305,7 @@ void LoopCardView::refreshSlots() {
     QVariantList maps;
     for (const list::DetailEntry& entry : slots_)
         maps.append(slotMap(entry));
-    if (maps != slotMaps_) {
-        slotMaps_ = std::move(maps);
-        emit detailSlotsChanged();
-    }
+    slotMaps_ = std::move(maps);
     // Each run of the detail's views follows its slots.
     // (The newer-copy note has a view of its own.)
     QVariantList beforeNewerCopy, beforeDraft, afterDraft, drafts;

@@ -171,9 +171,7 @@ class LoopCardView : public QObject {
     Q_PROPERTY(QString lookFirstHelp READ lookFirstHelp CONSTANT)
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
 
-    // The detail content: one map per present slot.
-    Q_PROPERTY(QVariantList detailSlots READ detailSlots NOTIFY detailSlotsChanged)
-    // The same slots as rows for the detail content's views, in the runs the
+    // The slots of the detail content as rows for its views, in the runs the
     // view draws them in: before the newer-copy note, from it to the draft,
     // and after the draft (the draft's own are the draft's entries). A slot
     // that stays keeps its view while others change.
@@ -311,6 +309,7 @@ class LoopCardView : public QObject {
     QString lookFirstLine() const { return lookFirstLine_.value_or(QString()); }
     static QString lookFirstHelp();
     QVariantList chips() const;
+    // The detail content: one map per present slot, in order.
     QVariantList detailSlots() const;
     CardSlotRows* slotsBeforeNewerCopy() const { return slotsBeforeNewerCopy_; }
     CardSlotRows* slotsBeforeDraft() const { return slotsBeforeDraft_; }
@@ -392,8 +391,6 @@ class LoopCardView : public QObject {
     // Each time the card has read itself anew, changed or not: for the
     // objects behind the card's rows, which read the item themselves.
     void readAgain();
-    // Only when the slots changed: their views are made again.
-    void detailSlotsChanged();
     void editTextChanged();
     void motionChanged();
     // The window's own part of opening the card.

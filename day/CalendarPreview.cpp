@@ -38,15 +38,17 @@ void CalendarPreviewView::setLoopId(const QString& id) {
     if (id == loopId_)
         return;
     loopId_ = id;
-    refresh();
+    refresh(/*forgetLast=*/true);
 }
 
-void CalendarPreviewView::refresh() {
+void CalendarPreviewView::refresh(bool forgetLast) {
     const auto seen = std::make_tuple(shown_, rows_);
+    if (forgetLast)
+        rows_ = {};
     const Timestamp now = coreState(model_).exactNow;
     const Calendar calendar = Calendar::current();
+    // Once the preview is not the card's, its last rows stay (unshown).
     shown_ = false;
-    rows_ = {};
     if (kind_ == Hold) {
         const std::optional<HoldPreview>& preview = dayState(model_).holdPreview();
         const Loop* card = preview && preview->loopID == loopId_ ? findLoop(model_, loopId_) : nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The hold preview or the move preview of one card, for its view: the rows
-// of the model's preview or offer while it names the card, and the presses
-// of its buttons. QML: HoldPreviewView and MovePreviewView (day/qml).
+// of the model's preview or offer while it names the card (and the last of
+// them once it no longer does, for a view that fades them out), and the
+// presses of its buttons. QML: HoldPreviewView and MovePreviewView (day/qml).
 
 #include "day/PreviewRows.h"
 
@@ -52,7 +53,7 @@ class CalendarPreviewView : public QObject {
   public:
     CalendarPreviewView(AppModel& model, Kind kind, QString loopId, QObject* parent = nullptr);
 
-    // The card whose preview this is.
+    // The card whose preview this is; the rows of the one before go.
     void setLoopId(const QString& id);
 
     bool shown() const { return shown_; }
@@ -84,7 +85,8 @@ class CalendarPreviewView : public QObject {
     void changed();
 
   private:
-    void refresh();
+    // `forgetLast`: the last rows go too (the view shows another card).
+    void refresh(bool forgetLast = false);
 
     AppModel& model_;
     Kind kind_;

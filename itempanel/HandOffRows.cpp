@@ -152,7 +152,6 @@ HandOffRowsView::HandOffRowsView(windows::ItemBody& body, QObject* parent) : QOb
 }
 
 QString HandOffRowsView::sendKey() { return list::sendKeyText(); }
-QString HandOffRowsView::sendShortcut() { return QString::fromLatin1(list::kSendShortcut); }
 QString HandOffRowsView::undoKey() { return list::kUndoKeyText.toString(); }
 int HandOffRowsView::keyFont() { return int(GlassType::caption); }
 int HandOffRowsView::waitsFont() { return int(GlassType::body); }
@@ -219,7 +218,6 @@ void HandOffRowsView::refresh() {
         next.sendTitle = QStringLiteral("Send to ") + name;
         next.sendEnabled = list::handOffSendable(model, *loop);
         next.sendHelp = withKey(list::touchHelp(model, PanelTouch::Case::sendHandOff, *loop), list::sendKeyText());
-        next.sendKeyOn = next.sendEnabled && body_.isFront() && !body_.glassSea();
         next.offersGmail = offers(touches, PanelTouch::Case::handOffInGmail);
         if (next.offersGmail)
             next.gmailHelp = list::touchHelp(model, PanelTouch::Case::handOffInGmail, *loop);

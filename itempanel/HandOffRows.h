@@ -87,9 +87,6 @@ class HandOffRowsView : public QObject {
     Q_PROPERTY(QString sendKey READ sendKey CONSTANT)
     Q_PROPERTY(bool sendEnabled READ sendEnabled NOTIFY changed)
     Q_PROPERTY(QString sendHelp READ sendHelp NOTIFY changed)
-    Q_PROPERTY(QString sendShortcut READ sendShortcut CONSTANT)
-    // Ctrl+Return sends: outside the glass look, in front, enabled.
-    Q_PROPERTY(bool sendKeyOn READ sendKeyOn NOTIFY changed)
     Q_PROPERTY(bool offersGmail READ offersGmail NOTIFY changed)
     Q_PROPERTY(QString gmailTitle READ gmailTitle CONSTANT)
     Q_PROPERTY(QString gmailHelp READ gmailHelp NOTIFY changed)
@@ -157,8 +154,6 @@ class HandOffRowsView : public QObject {
     static QString sendKey();
     bool sendEnabled() const { return shown_.sendEnabled; }
     QString sendHelp() const { return shown_.sendHelp; }
-    static QString sendShortcut();
-    bool sendKeyOn() const { return shown_.sendKeyOn; }
     bool offersGmail() const { return shown_.offersGmail; }
     static QString gmailTitle() { return QStringLiteral("Write it in Gmail instead"); }
     QString gmailHelp() const { return shown_.gmailHelp; }
@@ -237,7 +232,6 @@ class HandOffRowsView : public QObject {
         QString sendTitle;
         bool sendEnabled = false;
         QString sendHelp;
-        bool sendKeyOn = false;
         bool offersGmail = false;
         QString gmailHelp;
         QString waitsText;

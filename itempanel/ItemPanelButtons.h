@@ -18,12 +18,11 @@ struct Loop;
 
 namespace brx::list {
 
-// The key texts shown beside a button and in its tooltip, and the key
-// sequences the shortcuts are made from. One text for each key, so that a
-// label, a tooltip and a notice never name it differently.
+// The key texts shown beside a button and in its tooltip. One text for
+// each key, so that a label, a tooltip and a notice never name it
+// differently.
 inline QString sendKeyText() { return LookFirst::kConfirmShortcut.toString(); }
 inline constexpr QStringView kUndoKeyText = u"Ctrl+Z";
-inline constexpr char kSendShortcut[] = "Ctrl+Return";
 // What a tooltip puts between its text and its key.
 inline constexpr QStringView kKeyGap = u"   ";
 

@@ -79,7 +79,14 @@ void HandOffPickerView::setLoopId(const QString& id) {
     if (id == loopId_)
         return;
     loopId_ = id;
+    // The people offered for the item before are not this one's.
+    const bool had = !chips_.empty();
+    chips_.clear();
+    const bool wasShown = shown_;
+    shown_ = false;
     refresh();
+    if ((had || wasShown) && !shown_)
+        emit changed();
 }
 
 QVariantList HandOffPickerView::chips() const {
@@ -92,22 +99,27 @@ QVariantList HandOffPickerView::chips() const {
 }
 
 void HandOffPickerView::refresh() {
-    // A closed picker stays closed and empty (every card has one).
+    // A closed picker stays closed (every card has one), keeping the people
+    // it last offered for a view that fades it out.
     if (!shown_ && dayState(model_).handingOff() != loopId_)
         return;
     const Loop* loop = findLoop(model_, loopId_);
     const bool shown = loop && dayState(model_).handingOff() == loopId_;
-    std::vector<sending::HandOffChip> chips = shown ? sending::handOffChips(model_, *loop, inPanel_)
-                                                    : std::vector<sending::HandOffChip>();
-    if (shown == shown_ && chips == chips_)
+    if (!shown) {
+        shown_ = false;
+        emit changed();
         return;
-    shown_ = shown;
+    }
+    std::vector<sending::HandOffChip> chips = sending::handOffChips(model_, *loop, inPanel_);
+    if (shown_ && chips == chips_)
+        return;
+    shown_ = true;
     chips_ = std::move(chips);
     emit changed();
 }
 
 void HandOffPickerView::choose(int index) {
-    if (index < 0 || index >= int(chips_.size()))
+    if (!shown_ || index < 0 || index >= int(chips_.size()))
         return;
     const Person person = chips_[std::size_t(index)].person;
     if (!person.email)
@@ -122,7 +134,8 @@ void HandOffPickerView::choose(int index) {
 }
 
 void HandOffPickerView::cancel() {
-    if (dayState(model_).handingOff()) dayState(model_).setHandingOff(std::nullopt);
+    // A picker fading out leaves another item's hand-off alone.
+    if (dayState(model_).handingOff() == loopId_) dayState(model_).setHandingOff(std::nullopt);
 }
 
 } // namespace brx

@@ -46,7 +46,8 @@ class HandOffPickerView : public QObject {
     QML_UNCREATABLE("made with the model for one item")
 
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    // Each chip: {label, name, help}; `name` draws the avatar.
+    // Each chip: {label, name, help}; `name` draws the avatar. The last
+    // chips stay while the picker is closed, for a view that fades it out.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
     Q_PROPERTY(QString header READ header CONSTANT)
     Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT)
@@ -67,6 +68,7 @@ class HandOffPickerView : public QObject {
   public:
     HandOffPickerView(AppModel& model, QString loopId, bool inPanel, QObject* parent = nullptr);
 
+    // The item the picker is for; the people offered for the one before go.
     void setLoopId(const QString& id);
 
     bool shown() const { return shown_; }

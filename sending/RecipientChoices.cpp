@@ -81,6 +81,7 @@ sending::RecipientChipRows sending::recipientChipRows(const Loop& loop, const Ap
         takenOff.insert(lowercased(a));
 
     RecipientChipRows out;
+    out.senderOnBcc = intro;
     out.labelWidth = intro ? 26 : 18;
     RecipientChipRow to{QStringLiteral("To"), {}};
     if (!intro && loop.gmail)
@@ -158,7 +159,10 @@ ReplyRecipientsView::ReplyRecipientsView(AppModel& model, QString loopId, QObjec
 
 void ReplyRecipientsView::refresh() {
     const Loop* loop = card();
-    shown_ = loop ? sending::recipientChipRows(*loop, model_) : sending::RecipientChipRows{};
+    sending::RecipientChipRows next = loop ? sending::recipientChipRows(*loop, model_) : sending::RecipientChipRows{};
+    if (loop && !shown_.rows.empty() && next.senderOnBcc != shown_.senderOnBcc)
+        emit senderWillMove();
+    shown_ = std::move(next);
 }
 
 QVariantList ReplyRecipientsView::rows() const {

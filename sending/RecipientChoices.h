@@ -44,6 +44,8 @@ struct RecipientChipRow {
 };
 
 struct RecipientChipRows {
+    // An introduction: the sender is on Bcc, not in To.
+    bool senderOnBcc = false;
     // Room for "Bcc" on an introduction, for "To" and "Cc" otherwise.
     double labelWidth = 18;
     std::vector<RecipientChipRow> rows;
@@ -146,6 +148,11 @@ class ReplyRecipientsView : public CardRecipientsView {
 
     // The button of chip `chip` of row `row` was pressed.
     Q_INVOKABLE void press(int row, int chip);
+
+  signals:
+    // The sender is about to move between the To row and the Bcc row: told
+    // while the view still shows the rows before, for it to fade them out.
+    void senderWillMove();
 
   private:
     void refresh() override;

@@ -151,6 +151,7 @@ void MainWindowState::recompute() {
     const bool wasChrome = oneListChrome();
     const bool hadBeach = beach();
     const QString identity = pane_.identity();
+    const bool paneWasShown = look_ == Full && layout_.detailBeside;
     bool pageBeside = false;
     tracking_ = withTracking(
         [&] {
@@ -221,6 +222,11 @@ void MainWindowState::recompute() {
             }
         },
         [this] { recomputeSoon(); });
+    // A pane that stays and is to show something else is told first, while
+    // every part of it still shows the old (a pane the window's width or
+    // look takes away just goes).
+    if (paneWasShown && look_ == Full && layout_.detailBeside && pane_.identity() != identity)
+        emit paneWillChange();
     // The today places go while a page shows beside the glass view.
     static_cast<chat::ChatPlacesModel*>(chatPlaces_)->setPageBeside(pageBeside);
 

@@ -332,6 +332,9 @@ class MainWindowState : public QObject {
   signals:
     void changed();
     void paneIdentityChanged();
+    // The pane is about to show other content: told while it still shows
+    // the old, for its view to fade that out over the new.
+    void paneWillChange();
     void beachChanged();
 
   private:

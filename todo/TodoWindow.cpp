@@ -128,8 +128,11 @@ void TodoWindowModel::refresh() {
 }
 
 void TodoWindowModel::showDetail(const Loop* detail) {
+    const QString id = detail ? detail->id : QString();
+    if (detailPresent_ && id != itemBody_->loopId())
+        emit detailWillChange(!detail);
     detailPresent_ = detail != nullptr;
-    itemBody_->setLoopId(detail ? detail->id : QString());
+    itemBody_->setLoopId(id);
 }
 
 void TodoWindowModel::refreshToast() {

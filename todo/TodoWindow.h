@@ -187,6 +187,9 @@ class TodoWindowModel : public QObject {
     void selectionChanged();
     void toastChanged();
     void motionChanged();
+    // The pane is about to show another item (`closes`: none): told while
+    // it still shows the one before, for its view to fade that one out.
+    void detailWillChange(bool closes);
 
   private:
     void refresh();

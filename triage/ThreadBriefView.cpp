@@ -101,8 +101,17 @@ void ThreadBriefViewModel::refresh() {
     QStringList facts;
     QVariantList files;
     const std::optional<ThreadBrief> brief = shownBrief();
-    shownFiles_ = brief ? brief->files : ThreadFileList{};
-    if (brief && brief->facts)
+    const bool shown = brief && ((brief->facts && !brief->facts->empty()) || !brief->files.empty());
+    if (!shown) {
+        // The last facts and files stay for a view that fades them out.
+        if (shown_) {
+            shown_ = false;
+            emit changed();
+        }
+        return;
+    }
+    shownFiles_ = brief->files;
+    if (brief->facts)
         for (const QString& fact : *brief->facts)
             facts << fact;
     const Calendar calendar = Calendar::current();
@@ -115,7 +124,8 @@ void ThreadBriefViewModel::refresh() {
                              {QStringLiteral("help"), triage::fileHelp(file)},
                              {QStringLiteral("spokenName"), triage::fileSpokenName(file)},
                              {QStringLiteral("spokenHint"), triage::fileSpokenHint(file)}};
-    if (facts == facts_ && files == files_) return;
+    if (shown_ && facts == facts_ && files == files_) return;
+    shown_ = true;
     facts_ = std::move(facts);
     files_ = std::move(files);
     emit changed();
@@ -123,7 +133,7 @@ void ThreadBriefViewModel::refresh() {
 
 void ThreadBriefViewModel::open(const QString& id) {
     const Loop* loop = findLoop(model_, loopId_);
-    if (!loop) return;
+    if (!loop || !shown_) return;
     for (const ThreadFile& file : shownFiles_)
         if (file.id == id) {
             const ThreadFile chosen = file;

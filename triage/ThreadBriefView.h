@@ -50,14 +50,16 @@ QString fileSpokenHint(const ThreadFile& file);
 // The brief of one entry for the view ThreadBriefView. It follows the
 // entry's stored brief (only while it belongs to the entry's message) unless
 // a caller hands it a brief of its own; it is rebuilt when the briefs, the
-// entries or the shown time change. Pressing a file comes back here.
+// entries or the shown time change. When the brief goes it keeps its last
+// facts and files, so that a view fading it out still shows them. Pressing
+// a file comes back here.
 class ThreadBriefViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made with the model for one entry")
 
     Q_PROPERTY(bool plain READ plain NOTIFY changed)
-    // Facts or files to show.
+    // Facts or files to show; the last ones stay while this is false.
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QStringList facts READ facts NOTIFY changed)
     Q_PROPERTY(QString factsHeading READ factsHeading NOTIFY changed)
@@ -98,7 +100,7 @@ class ThreadBriefViewModel : public QObject {
     void setBrief(std::optional<ThreadBrief> brief);
 
     bool plain() const { return plain_; }
-    bool shown() const { return !facts_.isEmpty() || !files_.isEmpty(); }
+    bool shown() const { return shown_; }
     QStringList facts() const { return facts_; }
     QString factsHeading() const { return triage::factsHeading(plain_); }
     double factSize() const { return plain_ ? factSize_ : 13.5; }
@@ -123,8 +125,8 @@ class ThreadBriefViewModel : public QObject {
     static double nameSize() { return 13; }
     static double nameLeast() { return 96; }
 
-    // Opens the file `id` of the brief; an id the brief doesn't have does
-    // nothing.
+    // Opens the file `id` of the brief; an id the brief doesn't have, or a
+    // brief that went, does nothing.
     Q_INVOKABLE void open(const QString& id);
     // A fact's lines stand 1.5 points apart (the fact's text is selectable,
     // so it is an editor's document that is spaced).
@@ -146,6 +148,7 @@ class ThreadBriefViewModel : public QObject {
     ThreadFileList shownFiles_;
     QStringList facts_;
     QVariantList files_;
+    bool shown_ = false;
 };
 
 } // namespace brx

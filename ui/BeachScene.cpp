@@ -237,25 +237,30 @@ void SandpiperBeach::follow() {
 
 void SandpiperBeach::frame() { run_.finish(continuousNow()); }
 
+bool SandpiperBeach::sayingAt(QPointF point) const {
+    if (!clear_ || !saying_)
+        return false;
+    const double W = width(), B = kBand * height();
+    const std::vector<Shell> shown = beachShells(shells_);
+    for (std::size_t k = 0; k < shown.size(); ++k)
+        if (shown[k].id == *saying_) {
+            const ShellSpot& spot = kShellSpots[k];
+            return shellSayingFrame(shown[k], QPointF(sayingCentreX(W, spot.x), spot.y * B - 30),
+                                    std::min(W - 16, 240.0))
+                .contains(point);
+        }
+    return false;
+}
+
 void SandpiperBeach::clickAt(QPointF point) {
     if (!clear_)
         return;
-    const double W = width(), B = kBand * height();
-    const std::vector<Shell> shown = beachShells(shells_);
-    if (saying_) {
-        for (std::size_t k = 0; k < shown.size(); ++k)
-            if (shown[k].id == *saying_) {
-                const ShellSpot& spot = kShellSpots[k];
-                const QRectF frame = shellSayingFrame(shown[k], QPointF(sayingCentreX(W, spot.x), spot.y * B - 30),
-                                                      std::min(W - 16, 240.0));
-                if (frame.contains(point)) {
-                    saying_.reset();
-                    fade_.hide(reduceMotion());
-                    sayingTimer_.stop();
-                    update();
-                    return;
-                }
-            }
+    if (sayingAt(point)) {
+        saying_.reset();
+        fade_.hide(reduceMotion());
+        sayingTimer_.stop();
+        update();
+        return;
     }
     for (const ShellButton& b : shellButtonsAt(size()))
         if (b.frame.contains(point)) {
@@ -294,11 +299,13 @@ void SandpiperBeach::hoverAt(QPointF point) {
             const QRectF frame = shellHitFrame(QPointF(kShellSpots[k].x * W, kShellSpots[k].y * B));
             if (frame.contains(point)) {
                 setShellTip(shown[k].line, frame);
+                pointAt(true);
                 return;
             }
         }
     }
     setShellTip({}, {});
+    pointAt(sayingAt(point));
 }
 
 void SandpiperBeach::hoverMoveEvent(QHoverEvent* event) {

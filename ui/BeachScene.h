@@ -86,7 +86,8 @@ class SandpiperBeach : public SceneItem {
     // A click at `point` in the scene: a shell shows its saying; the saying
     // itself clears it.
     void clickAt(QPointF point);
-    // The pointer at `point`: the shell under it gives its tooltip.
+    // The pointer at `point`: the shell under it gives its tooltip; over a
+    // shell or the open saying it is the pointing hand.
     void hoverAt(QPointF point);
 
     void draw(QPainter& painter, QSizeF size) const override;
@@ -108,6 +109,8 @@ class SandpiperBeach : public SceneItem {
     void openShell(const QString& id) override;
 
   private:
+    // The open bubble takes a click at `point`.
+    bool sayingAt(QPointF point) const;
     void startRun();
 
     bool clear_ = false;

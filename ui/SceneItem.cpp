@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "ui/Sky.h"
 
+#include <QCursor>
 #include <QVariantMap>
 #include <algorithm>
 
@@ -124,8 +125,19 @@ void SceneItem::setShellTip(const QString& tip, const QRectF& rect) {
     emit shellTipChanged();
 }
 
+void SceneItem::pointAt(bool clickable) {
+    if (clickable == pointing_)
+        return;
+    pointing_ = clickable;
+    if (clickable)
+        setCursor(QCursor(Qt::PointingHandCursor));
+    else
+        unsetCursor();
+}
+
 void SceneItem::hoverLeaveEvent(QHoverEvent* event) {
     setShellTip({}, {});
+    pointAt(false);
     ShownPaintedItem::hoverLeaveEvent(event);
 }
 

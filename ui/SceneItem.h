@@ -120,6 +120,9 @@ class SceneItem : public ShownPaintedItem {
     void itemChange(ItemChange change, const ItemChangeData& data) override;
     // The shell under the pointer, or none.
     void setShellTip(const QString& tip, const QRectF& rect);
+    // Whether what lies under the pointer takes a click: the pointing hand
+    // there, the usual arrow elsewhere.
+    void pointAt(bool clickable);
     void hoverLeaveEvent(QHoverEvent* event) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     // Opens the bubble of shell `id`, as a click on it does.
@@ -135,6 +138,7 @@ class SceneItem : public ShownPaintedItem {
   private:
     QString shellTip_;
     QRectF shellTipRect_;
+    bool pointing_ = false;
     Clock* clock_;
     QDateTime now_;
     bool inUse_ = false;

@@ -412,43 +412,48 @@ void VeskScene::hideSaying() {
     update();
 }
 
-void VeskScene::tapAt(QPointF point) {
-    if (reading_) {
-        closeNote();
-        return;
-    }
+VeskScene::Reach VeskScene::reachAt(QPointF point) const {
     if (const std::optional<QPointF> bottle = bottleCentre(size());
         bottle &&
         QRectF(bottle->x() - kBottleCanvas.width() / 2, bottle->y() - kBottleCanvas.height() / 2,
                kBottleCanvas.width(), kBottleCanvas.height())
             .contains(point) &&
-        veskMotion(motionTime(), reduceMotion(), startsOut_).bottle >= 1) {
-        openNote();
-        return;
-    }
+        veskMotion(motionTime(), reduceMotion(), startsOut_).bottle >= 1)
+        return {Reach::bottle, {}, {}, {}};
     if (!shells_.empty() && showsShells_) {
         const Beach sand = beach(size());
         if (saying_) {
             if (const std::optional<BeachSaying> open = beachSaying(sand, size(), *saying_);
-                open && shellSayingFrame(sand.shells[open->index], open->centre, open->maxWidth).contains(point)) {
-                hideSaying();
-                return;
-            }
+                open && shellSayingFrame(sand.shells[open->index], open->centre, open->maxWidth).contains(point))
+                return {Reach::saying, {}, {}, {}};
         }
         const std::vector<ShellPlace> places = shellPlaces(sand, size());
         for (std::size_t i = places.size(); i-- > 0;) {
-            if (shellUncovered(places[i], sand.shore) && shellHitFrame(places[i].at).contains(point)) {
-                openSaying(sand.shells[i].id);
-                return;
-            }
+            if (shellUncovered(places[i], sand.shore) && shellHitFrame(places[i].at).contains(point))
+                return {Reach::shell, sand.shells[i].id, sand.shells[i].line, shellHitFrame(places[i].at)};
         }
     }
     if (const std::optional<QPointF> sun = sunCore(size());
-        sun && !reduceMotion() && QLineF(*sun, point).length() <= kSunCore / 2) {
+        sun && !reduceMotion() && QLineF(*sun, point).length() <= kSunCore / 2)
+        return {Reach::sun, {}, {}, {}};
+    return {};
+}
+
+void VeskScene::tapAt(QPointF point) {
+    if (reading_) {
+        closeNote();
+        return;
+    }
+    switch (const Reach reach = reachAt(point); reach.part) {
+    case Reach::bottle: openNote(); return;
+    case Reach::saying: hideSaying(); return;
+    case Reach::shell: openSaying(reach.shellId); return;
+    case Reach::sun:
         ++dips_;
         dip_.restart();
         follow();
         return;
+    case Reach::nothing: break;
     }
     const bool was = running();
     if (touches_.click(point, continuousNow(), waterRect(size()), reduceMotion() || !awake()))
@@ -456,20 +461,12 @@ void VeskScene::tapAt(QPointF point) {
 }
 
 void VeskScene::hoverAt(QPointF point) {
-    QString tip;
-    QRectF tipAt;
-    if (!shells_.empty() && showsShells_) {
-        const Beach sand = beach(size());
-        const std::vector<ShellPlace> places = shellPlaces(sand, size());
-        for (std::size_t i = places.size(); i-- > 0;) {
-            if (shellUncovered(places[i], sand.shore) && shellHitFrame(places[i].at).contains(point)) {
-                tip = sand.shells[i].line;
-                tipAt = shellHitFrame(places[i].at);
-                break;
-            }
-        }
-    }
-    setShellTip(tip, tipAt);
+    const Reach reach = reachAt(point);
+    if (reach.part == Reach::shell)
+        setShellTip(reach.shellLine, reach.shellFrame);
+    else
+        setShellTip({}, {});
+    pointAt(!reading_ && reach.part != Reach::nothing);
     const bool was = running();
     if (touches_.hover(point, continuousNow(), waterRect(size()), phase() == DayPhase::night,
                        reduceMotion() || !awake()))

@@ -129,7 +129,8 @@ class VeskScene : public SceneItem {
     // bubble closes, a shell opens its bubble, the sun dips, or the water
     // rings.
     void tapAt(QPointF point);
-    // The pointer over the scene: glows on the water at night.
+    // The pointer over the scene: glows on the water at night; the pointing
+    // hand over what takes a click.
     void hoverAt(QPointF point);
     // The shell whose bubble is open.
     std::optional<QString> saying() const { return saying_; }
@@ -164,6 +165,16 @@ class VeskScene : public SceneItem {
     void openShell(const QString& id) override { openSaying(id); }
 
   private:
+    // What a click at `point` reaches of the parts that take one (the note
+    // open aside): the bottle, the open bubble, a shell (its id and where it
+    // takes the click), the sun, or none of them.
+    struct Reach {
+        enum Part { nothing, bottle, saying, shell, sun } part = nothing;
+        QString shellId;
+        QString shellLine;
+        QRectF shellFrame;
+    };
+    Reach reachAt(QPointF point) const;
     void openNote();
     void closeNote();
     DayPhase phase() const;

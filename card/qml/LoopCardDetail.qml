@@ -18,7 +18,7 @@ Column {
     // fades in once, as it arrives).
     Repeater {
         model: root.card.slotsBeforeNewerCopy
-        delegate: slotView
+        delegate: SlotView { rows: root.card.slotsBeforeNewerCopy }
     }
     LoopCardNewerCopy {
         width: root.width
@@ -26,7 +26,7 @@ Column {
     }
     Repeater {
         model: root.card.slotsBeforeDraft
-        delegate: slotView
+        delegate: SlotView { rows: root.card.slotsBeforeDraft }
     }
     Repeater {
         model: root.card.draft.entries
@@ -37,16 +37,24 @@ Column {
     }
     Repeater {
         model: root.card.slotsAfterDraft
-        delegate: slotView
+        delegate: SlotView { rows: root.card.slotsAfterDraft }
     }
 
-    Component {
-        id: slotView
-        Loader {
-            id: slot
-            required property var entry
-            width: root.width
-            sourceComponent: entry.work ? workSlot
+    // One slot's view. A slot that leaves with a fade stays, showing what it
+    // last showed, until its view tells that the fade ended; then its row
+    // goes.
+    component SlotView: Loader {
+        id: slot
+        required property var entry
+        required property string rowId
+        property CardSlotRows rows
+        width: root.width
+        Connections {
+            target: slot.item
+            ignoreUnknownSignals: true
+            function onGone() { slot.rows.exitEnded(slot.rowId) }
+        }
+        sourceComponent: entry.work ? workSlot
                            : entry.kind === "message" ? (entry.hasBox ? sourceBox : quote)
                            : entry.kind === "meetingNotes" ? quote
                            : entry.kind === "threadBrief" ? brief
@@ -56,7 +64,6 @@ Column {
                            : entry.kind === "heldOff" ? heldOff
                            : entry.kind === "pickedTimes" ? pickedTimes
                            : notice
-        }
     }
 
     Component {
@@ -113,16 +120,26 @@ Column {
         }
     }
 
+    // The thread brief fades in when it arrives and out, with its last
+    // facts, when it goes.
     Component {
         id: brief
         ThreadBriefView {
+            id: briefView
+            readonly property bool leaving: parent !== null && parent.entry.leaving === true
+            property bool arrived: false
+            signal gone()
             width: parent ? parent.width : 0
             brief: root.card.threadBrief
             glassSea: root.card.glassSea
-            // Fades in when the brief arrives.
-            opacity: 0
-            Component.onCompleted: opacity = 1
+            showing: true
+            opacity: arrived && !leaving ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+            onOpacityChanged: if (leaving && opacity === 0) gone()
+            Component.onCompleted: {
+                arrived = true
+                if (leaving) Qt.callLater(() => briefView.gone())
+            }
         }
     }
 

@@ -50,6 +50,7 @@ QuietButton {
                 implicitWidth: Math.max(first.implicitWidth, second.implicitWidth) + 24
                 implicitHeight: lines.implicitHeight + 10
                 hoverEnabled: true
+                PointingHand {}
                 Accessible.name: modelData.title + ", " + modelData.subtitle
                 onTriggered: root.choices.chooseLater(index)
                 background: Rectangle {

@@ -106,6 +106,7 @@ Item {
         width: root.page.openFrame
         height: root.page.openFrame
         hoverEnabled: true
+        PointingHand {}
         Accessible.name: root.page.openHelp
         C.ToolTip.visible: hovered
         C.ToolTip.text: root.page.openHelp

@@ -19,14 +19,52 @@ Item {
     implicitHeight: loader.item && loader.item.implicitHeight > 0 ? loader.item.implicitHeight + root.work.topPadding : 0
 
     // The hold preview and the hand-off picker come in with a fade and a
-    // move from the top edge. The fade starts from nothing; no binding holds
-    // the opacity, which the card's changes would otherwise set back to it.
+    // move from the top edge, and leave the same way, showing what they last
+    // showed; then `gone` tells the card. The fade starts from nothing; no
+    // binding holds the opacity, which the card's changes would otherwise
+    // set back to it.
     readonly property bool slidesIn: work.view === "holdPreview" || work.view === "handOff"
-    Component.onCompleted: if (slidesIn) arrive.start()
+    readonly property bool leaving: entry.leaving === true
+    signal gone()
+    Component.onCompleted: {
+        if (!slidesIn)
+            return
+        if (leaving) {
+            // Made after its exit began: nothing to fade.
+            opacity = 0
+            Qt.callLater(() => root.gone())
+        } else
+            arrive.start()
+    }
+    onLeavingChanged: {
+        if (!slidesIn)
+            return
+        arrive.stop()
+        leave.stop()
+        if (leaving) {
+            leave.start()
+        } else {
+            // Back before its exit ended: it comes in again from where it is.
+            comeBack.start()
+        }
+    }
     ParallelAnimation {
         id: arrive
-        NumberAnimation { target: root; property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration }
-        NumberAnimation { target: loader; property: "y"; from: -8 + root.work.topPadding; to: root.work.topPadding; duration: Theme.changeDuration }
+        NumberAnimation { target: root; property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        NumberAnimation { target: loader; property: "y"; from: -8 + root.work.topPadding; to: root.work.topPadding; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+    }
+    ParallelAnimation {
+        id: comeBack
+        NumberAnimation { target: root; property: "opacity"; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        NumberAnimation { target: loader; property: "y"; to: root.work.topPadding; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+    }
+    SequentialAnimation {
+        id: leave
+        ParallelAnimation {
+            NumberAnimation { target: root; property: "opacity"; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            NumberAnimation { target: loader; property: "y"; to: -8 + root.work.topPadding; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        }
+        ScriptAction { script: root.gone() }
     }
 
     Loader {
@@ -161,6 +199,7 @@ Item {
         id: holdPreview
         HoldPreviewView {
             width: parent ? parent.width : 0
+            showing: true
             view: root.card.holdPreview
         }
     }
@@ -169,6 +208,7 @@ Item {
         id: handOff
         HandOffPicker {
             width: parent ? parent.width : 0
+            showing: true
             view: root.card.handOffPicker
             trailing: Component { ItemAgentChoices { view: root.card.handOffAgents } }
         }

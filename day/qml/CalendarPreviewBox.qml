@@ -10,8 +10,11 @@ Rectangle {
     id: root
 
     property CalendarPreviewView view
+    // Whether it draws: while the preview is the card's; a caller that fades
+    // it out holds it, with its last rows, until the fade ends.
+    property bool showing: view !== null && view.shown
 
-    visible: view !== null && view.shown
+    visible: view !== null && showing
     implicitWidth: column.implicitWidth + 2 * (view ? view.insetX : 0)
     implicitHeight: visible ? column.implicitHeight + 2 * view.insetY : 0
     radius: view ? view.radius : 0

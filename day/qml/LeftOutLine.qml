@@ -52,7 +52,7 @@ Item {
             T.ToolTip.text: root.line.tooltip
             T.ToolTip.delay: Theme.toolTipDelay
             onClicked: root.line.toggle()
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            PointingHand {}
             contentItem: Item {
                 implicitWidth: label.implicitWidth
                 implicitHeight: label.implicitHeight

@@ -156,6 +156,8 @@ Item {
                         width: column.width
                         sourceComponent: HandOffPicker {
                             width: column.width
+                            // The slot's fade decides; the people stay as it fades out.
+                            showing: true
                             view: root.panel.handOffPicker
                             trailing: Component { ItemAgentChoices { view: root.panel.handOffRows } }
                         }
@@ -226,13 +228,15 @@ Item {
                         }
                     }
                     // 6, 7: the calendar hold and the move being offered,
-                    // each coming and going with a fade.
+                    // each coming and going with a fade, its last rows
+                    // shown while it fades out.
                     Kept {
                         wanted: root.panel.holdPreview.shown
                         fades: true
                         width: column.width
                         sourceComponent: HoldPreviewView {
                             width: column.width
+                            showing: true
                             view: root.panel.holdPreview
                         }
                     }
@@ -242,6 +246,7 @@ Item {
                         width: column.width
                         sourceComponent: MovePreviewView {
                             width: column.width
+                            showing: true
                             view: root.panel.movePreview
                         }
                     }

@@ -11,8 +11,11 @@ Item {
     // Drawn after the person chips, in their flow: the coding agents the
     // item can go to, when the caller offers them.
     property Component trailing: null
+    // Whether it draws: while the picker is open; a caller that fades it out
+    // holds it, with the people it offered, until the fade ends.
+    property bool showing: root.view !== null && root.view.shown
 
-    visible: root.view !== null && root.view.shown
+    visible: root.view !== null && showing
     implicitHeight: visible ? column.implicitHeight + 2 * root.view.padding : 0
 
     Rectangle {
@@ -94,7 +97,7 @@ Item {
     }
     Shortcut {
         sequence: "Escape"
-        enabled: root.visible
+        enabled: root.visible && root.view.shown
         onActivated: root.view.cancel()
     }
 }

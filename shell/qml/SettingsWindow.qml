@@ -66,6 +66,7 @@ Window {
                 }
                 MouseArea {
                     anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
                     onClicked: root.view.choose(tab.index)
                 }
             }

@@ -5,7 +5,8 @@ import Brenvix
 // send's item while it is still sending), the book, a person's page, the
 // open meeting's people, or the empty scene. What it shows, and every text,
 // comes from the window's state; a new content fades in (and, in the glass
-// look, grows from 0.985 unless reduce motion is on).
+// look, grows from 0.985 unless reduce motion is on) while a still picture
+// of the old fades out (shrinking to 0.985 in the glass look).
 Item {
     id: root
     required property MainWindowState view
@@ -31,10 +32,16 @@ Item {
         }
     }
 
-    // A new content fades in; the first one is simply there.
+    // A new content fades in; the first one is simply there. The old one
+    // fades out over it.
     Connections {
         target: root.view
+        function onPaneWillChange() { leaving.leave(content) }
         function onPaneIdentityChanged() { enter.restart() }
+    }
+    PaneChange {
+        id: leaving
+        shrinks: root.view.glass
     }
 
     ParallelAnimation {
@@ -119,11 +126,44 @@ Item {
         }
     }
 
-    // A person's page comes from its files when first shown.
+    // A person's page comes from its files when first shown; over the sky
+    // its header takes the ink and pills of the sky's phase, as the book's.
     Component {
         id: person
         Loader {
-            Component.onCompleted: setSource("../../people/qml/PersonPage.qml", { page: root.view.personPage })
+            id: personPane
+            Component.onCompleted: setSource("../../people/qml/PersonPage.qml", {
+                page: root.view.personPage,
+                onSky: root.overSky,
+                ink: root.overSky ? root.view.skyHeader.ink : Paper.ink,
+                pill: root.overSky ? root.view.skyHeader.pillColor : Paper.seaWash,
+                haze: root.overSky ? root.view.skyHeader.haze : "transparent",
+                hazeRise: root.view.skyHeader.hazeRise
+            })
+            Binding {
+                target: personPane.item
+                when: personPane.item !== null
+                property: "haze"
+                value: root.overSky ? root.view.skyHeader.haze : "transparent"
+            }
+            Binding {
+                target: personPane.item
+                when: personPane.item !== null
+                property: "onSky"
+                value: root.overSky
+            }
+            Binding {
+                target: personPane.item
+                when: personPane.item !== null
+                property: "ink"
+                value: root.overSky ? root.view.skyHeader.ink : Paper.ink
+            }
+            Binding {
+                target: personPane.item
+                when: personPane.item !== null
+                property: "pill"
+                value: root.overSky ? root.view.skyHeader.pillColor : Paper.seaWash
+            }
         }
     }
 

@@ -1,5 +1,6 @@
 #include "card/CardView.h"
 #include "card/CardDetail.h"
+#include "card/CardSlotRows.h"
 #include "connectors/GranolaNotes.h"
 #include "connectors/MCPClient.h"
 #include "foundation/APIError.h"
@@ -20,6 +21,9 @@
 #include "model/records/AgentDraft.h"
 #include "model/records/MeetingNotes.h"
 #include "model/records/SendReport.h"
+#include "model/records/HoldPreview.h"
+#include "model/records/ThreadBrief.h"
+#include "model/SourcesState.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
@@ -994,6 +998,118 @@ TEST_F(CardViewTest, ASlotKeepsItsViewWhileAnotherComes) {
     EXPECT_TRUE(quote->property("expanded").toBool());
     for (const QQmlError& w : warnings)
         ADD_FAILURE() << test::str(w.toString());
+}
+
+// A row that leaves with a fade stays in its place, marked leaving, until
+// its view's fade ends (or it comes back); the others go at once.
+TEST(CardSlotRowsTest, ARowThatFadesOutStaysWhereItStoodUntilItsFadeEnds) {
+    const auto slot = [](const char* kind, bool exits = false) {
+        return QVariant(QVariantMap{{QStringLiteral("kind"), QLatin1String(kind)}, {QStringLiteral("exits"), exits}});
+    };
+    const auto shown = [](const CardSlotRows& rows) {
+        QStringList out;
+        for (const CardSlotRow& row : rows.rows())
+            out << row.id + (row.entry.value(QStringLiteral("leaving")).toBool() ? QStringLiteral(" leaving") : QString());
+        return out;
+    };
+    CardSlotRows rows;
+    rows.followEntries({slot("message"), slot("threadBrief", true), slot("meetingNotes"), slot("reasoning")});
+    rows.followEntries({slot("message"), slot("reasoning"), slot("paidHint")});
+    EXPECT_EQ(shown(rows), (QStringList{"message#0", "threadBrief#0 leaving", "reasoning#0", "paidHint#0"}));
+    // Another change keeps it where it was, still leaving.
+    rows.followEntries({slot("stillWaiting"), slot("message"), slot("reasoning")});
+    EXPECT_EQ(shown(rows), (QStringList{"stillWaiting#0", "message#0", "threadBrief#0 leaving", "reasoning#0"}));
+    rows.exitEnded(QStringLiteral("reasoning#0")); // not leaving: stays
+    rows.exitEnded(QStringLiteral("threadBrief#0"));
+    EXPECT_EQ(shown(rows), (QStringList{"stillWaiting#0", "message#0", "reasoning#0"}));
+
+    // Back before its fade ended, it is shown again and stays.
+    rows.followEntries({slot("message"), slot("threadBrief", true)});
+    rows.followEntries({slot("message")});
+    rows.followEntries({slot("message"), slot("threadBrief", true)});
+    EXPECT_EQ(shown(rows), (QStringList{"message#0", "threadBrief#0"}));
+    rows.exitEnded(QStringLiteral("threadBrief#0"));
+    EXPECT_EQ(shown(rows), (QStringList{"message#0", "threadBrief#0"}));
+}
+
+// The thread brief, the hold preview and the hand-off picker leave with a
+// fade: each stays, showing what it showed, until the fade ends, and only
+// then goes; the slots that have no exit go at once.
+TEST_F(CardViewTest, ASlotThatFadesOutShowsWhatItShowedUntilItGoes) {
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* words;
+        std::function<void(AppModel&)> show;
+        std::function<void(AppModel&)> end;
+    } cases[] = {
+        {"thread brief", "ThreadBriefView", "Kickoff on the 14th.",
+         [](AppModel& m) {
+             sourcesState(m).mutateThreadBriefs([](ThreadBriefs& b) {
+                 b.briefs[QStringLiteral("gmail:1")] =
+                     ThreadBrief{QStringLiteral("m1"), 4, {}, TextList{QStringLiteral("Kickoff on the 14th.")}};
+             });
+         },
+         [](AppModel& m) { sourcesState(m).mutateThreadBriefs([](ThreadBriefs& b) { b.briefs.clear(); }); }},
+        {"hold preview", "HoldPreviewView", "No free 15 minutes in your working hours this week.",
+         [](AppModel& m) { dayState(m).setHoldPreview(HoldPreview{QStringLiteral("gmail:1"), HoldPreview::State::noTime()}); },
+         [](AppModel& m) { dayState(m).setHoldPreview(std::nullopt); }},
+        {"hand-off picker", "HandOffPicker", "Hand it to",
+         [](AppModel& m) { dayState(m).setHandingOff(QStringLiteral("gmail:1")); },
+         [](AppModel& m) { dayState(m).setHandingOff(std::nullopt); }},
+    };
+    for (const Case& c : cases) {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QList<QQmlError> warnings;
+        QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
+        QString error;
+        const std::unique_ptr<QObject> card = focusedCard(engine, model, QStringLiteral("gmail:1"), "card", 900, error);
+        ASSERT_TRUE(card) << test::str(error);
+        const auto find = [&](const std::function<bool(QQuickItem*)>& wanted) {
+            QQuickItem* found = nullptr;
+            const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+                if (found || !item)
+                    return;
+                if (wanted(item))
+                    found = item;
+                for (QQuickItem* child : item->childItems())
+                    look(child);
+            };
+            look(qobject_cast<QQuickItem*>(card.get()));
+            return found;
+        };
+        const auto slotView = [&] {
+            return find([&](QQuickItem* item) {
+                return QByteArray(item->metaObject()->className()).startsWith(QByteArray(c.type) + "_QMLTYPE_");
+            });
+        };
+        const auto showsWords = [&] {
+            return find([&](QQuickItem* item) {
+                return item->isVisible() && item->property("text").toString() == QLatin1String(c.words);
+            }) != nullptr;
+        };
+        // As it is drawn: its own opacity and that of what holds it.
+        const auto opacity = [&](QQuickItem* item) {
+            double seen = 1;
+            for (; item; item = item->parentItem())
+                seen *= item->opacity();
+            return seen;
+        };
+        c.show(model);
+        QPointer<QQuickItem> view;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (view = slotView()) && opacity(view) == 1; })) << c.name;
+        ASSERT_TRUE(showsWords()) << c.name;
+
+        c.end(model);
+        ASSERT_TRUE(view) << c.name << ": gone at once";
+        EXPECT_TRUE(view->isVisible()) << c.name;
+        EXPECT_TRUE(showsWords()) << c.name << ": its words went before its fade";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view && opacity(view) < 1; })) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view && !slotView(); })) << c.name << ": never went";
+        for (const QQmlError& w : warnings)
+            ADD_FAILURE() << c.name << ": " << test::str(w.toString());
+    }
 }
 
 // The card's box shows its folded quote through the question highlight:

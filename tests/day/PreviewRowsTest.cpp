@@ -223,9 +223,11 @@ TEST_F(PreviewPresses, EachPreviewShowsOnlyItsOwnCardsState) {
     EXPECT_FALSE(move.shown());
     EXPECT_EQ(hold.message(), QStringLiteral("No free 15 minutes in your working hours this week."));
 
-    // The item panel's preview follows the item it shows.
+    // The item panel's preview follows the item it shows, and the rows of
+    // the one before go.
     hold.setLoopId(QStringLiteral("c2"));
     EXPECT_FALSE(hold.shown());
+    EXPECT_EQ(hold.message(), QString());
 
     // Another card's Cancel leaves the preview alone; its own closes it.
     hold.press(PreviewAction::cancelHold);
@@ -234,6 +236,8 @@ TEST_F(PreviewPresses, EachPreviewShowsOnlyItsOwnCardsState) {
     hold.press(int(PreviewAction::cancelHold));
     EXPECT_FALSE(dayState(model).holdPreview());
     EXPECT_FALSE(hold.shown());
+    // Its last rows stay for the view that fades it out.
+    EXPECT_EQ(hold.message(), QStringLiteral("No free 15 minutes in your working hours this week."));
 }
 
 TEST_F(PreviewPresses, TheCardAndTheItemPanelShowThePreviewsOfTheirItem) {

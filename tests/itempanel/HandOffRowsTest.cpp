@@ -152,7 +152,6 @@ TEST_F(HandOffRowsTest, TheNoteGoesOnlyFromAnOpenItemWithWordsInIt) {
         sends.clear();
         EXPECT_TRUE(view.handingOff());
         EXPECT_EQ(view.sendEnabled(), c.enabled);
-        EXPECT_EQ(view.sendKeyOn(), c.enabled);
         view.send();
         EXPECT_EQ(sends.size(), c.enabled ? 1 : 0);
     }
@@ -245,34 +244,6 @@ TEST_F(HandOffRowsTest, UndoIsOfferedWhileTheSendCanBeTakenBack) {
                                    list::kUndoKeyText.toString());
     view.undo();
     EXPECT_EQ(sends.size(), 1);
-}
-
-// The row names its key outside the glass look; the key itself is the
-// window's Send command (TheMenusSendActsInTheActiveWindowInEitherLook).
-TEST_F(HandOffRowsTest, TheKeysWorkOnlyOutsideTheGlassLook) {
-    struct Case {
-        const char* what;
-        bool sea;
-        std::optional<bool> chosen;
-        bool sends;
-    } cases[] = {
-        {"in front", false, std::nullopt, true},
-        {"chosen", false, true, true},
-        {"not chosen", false, false, false},
-        {"glass look", true, std::nullopt, false},
-    };
-    note(q("Could you take this?"));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        body.setGlassSea(c.sea);
-        body.setChosen(c.chosen);
-        EXPECT_EQ(view.sendKeyOn(), c.sends);
-    }
-    note(q("  "));
-    body.setGlassSea(false);
-    body.setChosen(std::nullopt);
-    EXPECT_FALSE(view.sendKeyOn());
-    // Ctrl+Z is the window's Undo in either look (MenuCommandsTest).
 }
 
 TEST_F(HandOffRowsTest, TheMenusSendActsInTheActiveWindowInEitherLook) {

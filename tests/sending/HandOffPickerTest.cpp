@@ -17,6 +17,7 @@
 #include "tests/support/ActingModel.h"
 #include "tests/support/Text.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -99,6 +100,22 @@ TEST(HandOffPicker, APressInThePanelOpensTheNoteAndCancelKeepsTheItem) {
     picker.cancel();
     EXPECT_FALSE(dayState(s.model).handingOff());
     EXPECT_EQ(s.card(s.item.id).status, Loop::Status::open);
+
+    // A closed picker keeps the people it offered while its view fades it
+    // out, but takes no press, and its Cancel leaves another item's
+    // hand-off alone; shown for another item, it forgets them.
+    dayState(s.model).setHandingOff(s.item.id);
+    ASSERT_EQ(picker.chips().size(), 1);
+    dayState(s.model).setHandingOff(q("gmail:other"));
+    EXPECT_FALSE(picker.shown());
+    EXPECT_EQ(picker.chips().size(), 1);
+    picker.choose(0);
+    picker.cancel();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(note.shown());
+    EXPECT_EQ(dayState(s.model).handingOff(), q("gmail:other"));
+    picker.setLoopId(q("gmail:other"));
+    EXPECT_TRUE(picker.chips().isEmpty());
     setAppWiring(kept);
 }
 

@@ -74,6 +74,12 @@ protected:
   void SetUp() override { connectedAddresses(model) = {QStringLiteral("me@acme.com")}; }
   const Loop& stored() const { return *findLoop(model, QString::fromLatin1(kChoiceCard)); }
   void put(const Loop& l) { coreState(model).setLoops({l}); }
+  // The card that offers to move its sender to Bcc, not yet moved.
+  void putWithBccChoice() {
+      Loop l = choiceCard();
+      l.bccSender = false;
+      put(l);
+  }
   OwnedModel modelOwned{test::modelEnv()};
   AppModel& model = *modelOwned;
 };
@@ -177,9 +183,7 @@ TEST_F(RecipientChoices, SwitchesOfferWhatTheReplyDoesNot) {
 }
 
 TEST_F(RecipientChoices, PressesChangeTheReplyAndTheViewsFollow) {
-    Loop l = choiceCard();
-    l.bccSender = false;
-    put(l);
+    putWithBccChoice();
     ReplyRecipientsView chips(model, QString::fromLatin1(kChoiceCard));
     ReplyAllSwitchView switches(model, QString::fromLatin1(kChoiceCard));
     // The line under the reply, as the card's draft shows it.
@@ -284,10 +288,46 @@ TEST_F(RecipientChoices, TakingSomeoneOffKeepsTheirChipAndFadesItsCapsule) {
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
+// The sender moving to Bcc and back: the rows before fade out, as they
+// were drawn, over the new rows fading in, and the picture goes once its
+// fade ended; a press that keeps the sender where it is moves nothing.
+TEST_F(RecipientChoices, TheSenderMovingBetweenToAndBccFadesTheRowsAcross) {
+    putWithBccChoice();
+    ReplyRecipientsView chips(model, QString::fromLatin1(kChoiceCard));
+    ReplyAllSwitchView choices(model, QString::fromLatin1(kChoiceCard));
+    const std::unique_ptr<test::QmlWindow> shown = shownView("ReplyRecipients", "recipients", &chips);
+    test::QmlWindow& w = *shown;
+    ASSERT_TRUE(w.window) << w.error;
+    QQuickItem* before = nullptr;
+    QQuickItem* rows = nullptr;
+    const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+        const QLatin1String type(item->metaObject()->className());
+        if (type.startsWith(QLatin1String("PaneChange")))
+            before = item;
+        else if (type == QLatin1String("QQuickColumn") && !rows)
+            rows = item;
+        for (QQuickItem* child : item->childItems())
+            look(child);
+    };
+    look(w.window->contentItem());
+    ASSERT_TRUE(before && rows);
+    EXPECT_FALSE(before->isVisible());
+
+    for (const bool toBcc : {true, false}) {
+        SCOPED_TRACE(toBcc ? "to Bcc" : "back to To");
+        choices.pressBcc();
+        ASSERT_EQ(stored().bccSender, toBcc);
+        EXPECT_TRUE(before->isVisible()) << "the rows before went at once";
+        EXPECT_LT(rows->opacity(), 0.5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !before->isVisible() && rows->opacity() == 1; }));
+    }
+    chips.press(0, 1); // a person taken off: the sender stays
+    EXPECT_FALSE(before->isVisible());
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
+}
+
 TEST_F(RecipientChoices, TheBccChoiceFadesOutWithItsWords) {
-    Loop l = choiceCard();
-    l.bccSender = false;
-    put(l);
+    putWithBccChoice();
     ReplyAllSwitchView choices(model, QString::fromLatin1(kChoiceCard));
     const std::unique_ptr<test::QmlWindow> shown = shownView("ReplyAllSwitch", "choices", &choices);
     test::QmlWindow& w = *shown;

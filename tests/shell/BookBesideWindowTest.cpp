@@ -92,6 +92,36 @@ TEST_F(BookBesideWindow, TheIndexInThePanelTurnsThePageBesideTheList) {
 // The page's header lies on the window's sky: its title takes the ink of
 // the sky's phase (navy by day, pale at night), and the page's pane stands
 // on a pane of its own, never straight on the sky and the sea.
+// What the pane showed fades out over what comes: opening the book, a
+// still picture of the open item stands over the book's page while the page
+// fades in, and goes once its fade ends.
+TEST_F(BookBesideWindow, TheOpenItemFadesOutOverTheBooksPage) {
+    coreState(model).setFocusedLoopID(QStringLiteral("gmail:1"));
+    test::settleWindow();
+    ASSERT_EQ(state->paneShows(), "glassItem");
+    QQuickItem* still = nullptr;
+    std::vector<QQuickItem*> next{window->contentItem()};
+    while (!next.empty() && !still) {
+        QQuickItem* item = next.back();
+        next.pop_back();
+        if (QLatin1String(item->metaObject()->className()).startsWith(QLatin1String("PaneChange")))
+            still = item;
+        for (QQuickItem* child : item->childItems())
+            next.push_back(child);
+    }
+    ASSERT_TRUE(still);
+    // The item came in over the pane's scene, which faded out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !still->isVisible(); }));
+
+    listState(model).setHistoryOpen(true);
+    test::settleWindow();
+    ASSERT_EQ(state->paneShows(), "book");
+    EXPECT_TRUE(still->property("holding").toBool()) << "no picture of the item";
+    EXPECT_TRUE(still->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return still->opacity() < 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !still->isVisible(); }));
+}
+
 TEST_F(BookBesideWindow, ThePageBesideTheListTakesTheSkysInkOverItsOwnPane) {
     listState(model).setHistoryOpen(true);
     test::settleWindow();

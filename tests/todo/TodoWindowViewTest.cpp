@@ -25,6 +25,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace brx {
@@ -283,18 +284,27 @@ TEST(TodoWindowView, TheAddFieldsLineFollowsTheDesktopsTextSize) {
     }
 }
 
+// Two to-dos, the first open beside the list.
+struct OpenItemWorld {
+    OpenItemWorld() {
+        test::setNow(model, Timestamp{800000000});
+        coreState(model).setLoops({viewCard("lead"), viewCard("other")});
+        todo.emplace(model);
+        todo->open(QStringLiteral("lead"));
+    }
+    test::ModelWorld world;
+    OwnedModel modelOwned{world.env()};
+    AppModel& model = *modelOwned;
+    std::optional<list::TodoWindowModel> todo;
+};
+
 // The open item's pane is round at its foot: its page reaches the pane's
 // bottom edge (no strip of glass under it) and leaves the corner outside the
 // rounded shape to what lies behind the pane. Drawn by the software scene
 // graph, which cannot mask.
 TEST(TodoWindowView, TheOpenItemsPaneIsRoundAtItsFoot) {
-    test::ModelWorld world;
-    OwnedModel modelOwned(world.env());
-    AppModel& model = *modelOwned;
-    test::setNow(model, Timestamp{800000000});
-    coreState(model).setLoops({viewCard("lead"), viewCard("other")});
-    list::TodoWindowModel todo(model);
-    todo.open(QStringLiteral("lead"));
+    OpenItemWorld w;
+    list::TodoWindowModel& todo = *w.todo;
     ShownTodoWindow shown(todo, QSize(1200, 800));
     ASSERT_TRUE(shown.window) << shown.shown.error;
     ASSERT_TRUE(todo.detailShown());
@@ -317,6 +327,38 @@ TEST(TodoWindowView, TheOpenItemsPaneIsRoundAtItsFoot) {
     EXPECT_LE(apart(pixel(left, at.bottom() - 2), paper), 6) << "a strip under the page";
     EXPECT_GT(apart(pixel(at.left() + 1, at.bottom() - 8), paper), 40) << "a square corner";
     EXPECT_GT(apart(pixel(at.right() - 1, at.bottom() - 8), paper), 40) << "a square corner";
+}
+
+// Opening another item cross-fades the pane: a still picture of the old
+// card fades out over the new one, which fades in; closing the pane fades
+// the old card's picture out and leaves no empty pane behind it.
+TEST(TodoWindowView, AnotherItemCrossFadesThePaneAndClosingFadesItsCardOut) {
+    OpenItemWorld w;
+    list::TodoWindowModel& todo = *w.todo;
+    ShownTodoWindow shown(todo, QSize(1200, 800));
+    ASSERT_TRUE(shown.window) << shown.shown.error;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.items("PaneChange").size() == 1; }));
+    QQuickItem* still = shown.items("PaneChange").front();
+    QQuickItem* pane = nullptr;
+    for (QQuickItem* item : shown.items("QQuickLoader"))
+        if (item->objectName() == QLatin1String("todoDetail"))
+            pane = item;
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->opacity() == 1; }));
+    EXPECT_FALSE(still->isVisible());
+
+    todo.open(QStringLiteral("other"));
+    EXPECT_TRUE(still->property("holding").toBool()) << "no picture of the old card";
+    EXPECT_TRUE(still->isVisible());
+    EXPECT_EQ(still->size(), pane->size());
+    EXPECT_LT(pane->opacity(), 0.5) << "the new card did not fade in";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return still->opacity() < 1 && pane->opacity() > 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !still->isVisible() && pane->opacity() == 1; }));
+
+    todo.closeDetail();
+    EXPECT_TRUE(still->isVisible());
+    EXPECT_FALSE(pane->isVisible()) << "an empty pane fades out under the picture";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !still->isVisible(); }));
 }
 
 // The toast at the window's foot takes the toast's needs-attention mark:

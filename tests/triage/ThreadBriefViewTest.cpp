@@ -234,6 +234,11 @@ TEST(ThreadBriefView, FollowsTheStoredBriefAndACallersOwn) {
     EXPECT_EQ(view.facts(), (QStringList{q("Kickoff on the 14th.")}));
     view.setBrief(std::nullopt);
     EXPECT_EQ(view.facts().size(), 2);
+    // When the brief goes its last facts stay, unshown, for the view that
+    // fades them out.
+    sourcesState(w.model).mutateThreadBriefs([](ThreadBriefs& b) { b.briefs.clear(); });
+    EXPECT_FALSE(view.shown());
+    EXPECT_EQ(view.facts().size(), 2);
 }
 
 TEST(ThreadBriefView, PressingAFileOpensIt) {
@@ -246,6 +251,7 @@ TEST(ThreadBriefView, PressingAFileOpensIt) {
         bool demo;
         QStringList opened;
         bool toast;
+        bool briefGone = false;
     } cases[] = {
         {"an attachment opens its message in the entry's account",
          "m1/a.pdf",
@@ -259,12 +265,14 @@ TEST(ThreadBriefView, PressingAFileOpensIt) {
          false},
         {"a sample entry opens nothing", "1AbCdEfGhIjK", true, {}, true},
         {"an id the brief doesn't have", "m9/b.pdf", false, {}, false},
+        {"a file of a brief that went", "1AbCdEfGhIjK", false, {}, false, true},
     };
     for (const Case& c : cases) {
         ViewWorld w;
         if (c.demo) changeLoop(w.model, q("gmail:t1"), [](Loop& l) { l.isDemo = true; });
         w.setBrief({q("m2"), 3, {attachment, linked}, std::nullopt});
         ThreadBriefViewModel view(w.model, q("gmail:t1"), false, 15);
+        if (c.briefGone) sourcesState(w.model).mutateThreadBriefs([](ThreadBriefs& b) { b.briefs.clear(); });
         view.open(q(c.pressed));
         EXPECT_EQ(w.opened, c.opened) << c.name;
         ASSERT_EQ(coreState(w.model).toast().has_value(), c.toast) << c.name;

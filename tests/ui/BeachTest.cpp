@@ -334,6 +334,10 @@ TEST(BeachScene, EachClickableShellIsAButtonWithItsLineAndCaption) {
                            second.value("width").toDouble(), second.value("height").toDouble());
         scene.hoverAt(frame.center());
         EXPECT_EQ(scene.shellTip(), QStringLiteral("Replied to Bo"));
+        // The pointing hand over the shell, the arrow off it.
+        EXPECT_EQ(scene.cursor().shape(), Qt::PointingHandCursor);
+        scene.hoverAt(QPointF(2, 2));
+        EXPECT_EQ(scene.cursor().shape(), Qt::ArrowCursor);
         // The press is the click on that shell; an unknown id does nothing.
         scene.pressShell(QStringLiteral("elsewhere"));
         EXPECT_EQ(scene.saying(), std::nullopt);

@@ -152,6 +152,13 @@ TEST(ShoreScene, TapsDipTheSunAndOpenAndCloseTheBottlesNote) {
     const double h = 300 * 0.45;
     const Timestamp at = Timestamp::fromUnixSeconds(double(noon.toSecsSinceEpoch()));
     const VeskLight sun = veskLight(at, 51.5, -0.13, 400, h, false, dayPhase(at, 51.5, -0.13));
+    // The pointing hand over the sun and the bottle, which take a click, and
+    // not over the sky or the water.
+    for (const auto& [point, hand] : std::vector<std::pair<QPointF, bool>>{
+             {{sun.x, sun.y + 1}, true}, {{18, h + 0.42 * (300 - h) + 13}, true}, {{380, 10}, false}, {{300, h + 10}, false}}) {
+        scene.hoverAt(point);
+        EXPECT_EQ(scene.cursor().shape(), hand ? Qt::PointingHandCursor : Qt::ArrowCursor) << point.x() << "," << point.y();
+    }
     scene.tapAt(QPointF(sun.x, sun.y + 1));
     EXPECT_EQ(scene.dips(), 1);
     EXPECT_TRUE(scene.running()); // the dip plays

@@ -290,10 +290,14 @@ Item {
             }
         }
 
-        // The card opened beside the list.
+        // The card opened beside the list. It comes with a fade and a growth
+        // from 0.985; another item's card comes the same way while the old
+        // one's still picture fades out over it, as a closed card's does.
         Loader {
             id: detail
-            // It stays made while it fades out.
+            objectName: "todoDetail"
+            // It stays made while it fades out (when no picture of it could
+            // be taken).
             readonly property bool shown: root.todo !== null && root.todo.detailShown
             active: shown || opacity > 0
             visible: active
@@ -302,8 +306,26 @@ Item {
             height: root.height - 58 - 28
             opacity: shown ? 1 : 0
             scale: shown || Appearance.reduceMotion ? 1 : 0.985
-            Behavior on opacity { NumberAnimation { duration: root.paneMs; easing.type: root.paneEasing } }
-            Behavior on scale { NumberAnimation { duration: root.paneMs; easing.type: root.paneEasing } }
+            Behavior on opacity {
+                enabled: !detailStill.holding
+                NumberAnimation { duration: root.paneMs; easing.type: root.paneEasing }
+            }
+            Behavior on scale {
+                enabled: !detailStill.holding
+                NumberAnimation { duration: root.paneMs; easing.type: root.paneEasing }
+            }
+            ParallelAnimation {
+                id: detailEnters
+                NumberAnimation { target: detail; property: "opacity"; from: 0; to: 1; duration: root.paneMs; easing.type: root.paneEasing }
+                NumberAnimation {
+                    target: detail
+                    property: "scale"
+                    from: Appearance.reduceMotion ? 1 : 0.985
+                    to: 1
+                    duration: root.paneMs
+                    easing.type: root.paneEasing
+                }
+            }
             sourceComponent: GlassPane {
                 Column {
                     width: detail.width
@@ -364,6 +386,22 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // The card that gave way, fading out over the pane.
+    PaneChange {
+        id: detailStill
+        shrinks: true
+        duration: root.paneMs
+        easing: root.paneEasing
+    }
+    Connections {
+        target: root.todo
+        function onDetailWillChange(closes) {
+            detailEnters.stop()
+            if (detailStill.leave(detail) && !closes)
+                detailEnters.restart()
         }
     }
 

@@ -26,9 +26,8 @@ Item {
     ToolTip.delay: Theme.toolTipDelay
     ToolTip.text: file.help
 
-    HoverHandler {
+    PointingHand {
         id: hover
-        cursorShape: Qt.PointingHandCursor
     }
     TapHandler {
         onTapped: row.brief.open(row.file.id)

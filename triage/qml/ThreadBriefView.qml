@@ -13,9 +13,13 @@ Item {
     // The card's glass-sea look, which the headings follow.
     property bool glassSea: false
 
+    // Whether it draws: while its brief is shown; a caller that fades it
+    // out holds it, with the brief's last facts, until the fade ends.
+    property bool showing: brief.shown
+
     implicitWidth: column.implicitWidth + 2 * brief.wellSide
-    implicitHeight: brief.shown ? column.implicitHeight + 2 * brief.wellTop : 0
-    visible: brief.shown
+    implicitHeight: showing ? column.implicitHeight + 2 * brief.wellTop : 0
+    visible: showing
 
     Rectangle {
         anchors.fill: parent

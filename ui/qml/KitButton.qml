@@ -16,8 +16,9 @@ T.AbstractButton {
     property bool selected: false
     property bool glassSea: false
     property string help
-    // The title's size in points, before the desktop's text scaling.
-    property real titleSize: 12.5
+    // The title's size in points, before the desktop's text scaling: the
+    // row step at the desktop's text size, unless the caller gives another.
+    property real titleSize: Theme.textSize(Theme.Row, Theme.typeSize)
     // The title's weight: the style's own unless the caller's font says
     // another (a link in a semibold line).
     property int titleWeight: look.weight
