@@ -207,11 +207,17 @@ void day::HistoryModel::setQuery(const QString& query) {
         return;
     query_ = query;
     emit queryChanged();
-    if (expanded_) {
-        expanded_.reset();
-        emit expandedChanged();
+    if (!expanded_) {
+        refilter(false);
+        return;
     }
+    expansionMoves_ = false;
+    emit expansionMovesChanged();
+    expanded_.reset();
+    emit expandedChanged();
     refilter(false);
+    expansionMoves_ = true;
+    emit expansionMovesChanged();
 }
 
 QString day::HistoryModel::emptyText() const {

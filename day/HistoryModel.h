@@ -94,6 +94,9 @@ class HistoryModel : public QAbstractListModel {
     QML_UNCREATABLE("made by the window that shows History")
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QString expandedID READ expandedID NOTIFY expandedChanged)
+    // False while a new query closes the open entry: that closing does not
+    // move, only a row's own toggle opens and closes it in the motion.
+    Q_PROPERTY(bool expansionMoves READ expansionMoves NOTIFY expansionMovesChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY filtered)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
     Q_PROPERTY(QVariantMap layout READ layout CONSTANT)
@@ -111,6 +114,7 @@ class HistoryModel : public QAbstractListModel {
     // A new query closes the open entry.
     void setQuery(const QString& query);
     QString expandedID() const { return expanded_.value_or(QString()); }
+    bool expansionMoves() const { return expansionMoves_; }
     // The no-match text for a search that finds nothing, the empty-log text
     // when there is no search and no entry; empty while entries show.
     QString emptyText() const;
@@ -144,6 +148,7 @@ class HistoryModel : public QAbstractListModel {
   signals:
     void queryChanged();
     void expandedChanged();
+    void expansionMovesChanged();
     void filtered();
 
   private:
@@ -161,6 +166,7 @@ class HistoryModel : public QAbstractListModel {
     QHash<QString, QString> searchTexts_;
     QString query_;
     std::optional<QString> expanded_;
+    bool expansionMoves_ = true;
     std::vector<Activity> shown_;
     // The day the headings were counted from.
     qint64 today_ = 0;

@@ -159,7 +159,13 @@ Item {
                 // so details that grow as they are laid out take their
                 // height at once.
                 property real openness: root.row.expanded ? 1 : 0
-                Behavior on openness { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+                // The day book's rows always move; History's stay still
+                // while a new search closes the open one.
+                readonly property bool moves: root.history.expansionMoves !== false
+                Behavior on openness {
+                    enabled: detailsClip.moves
+                    NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                }
                 readonly property bool drawn: root.row.expanded || openness > 0
                 width: body.width
                 height: openness * (root.size.detailSpacing + details.implicitHeight)
@@ -168,7 +174,10 @@ Item {
                 Column {
                     id: details
                     opacity: root.row.expanded ? 1 : 0
-                    Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+                    Behavior on opacity {
+                        enabled: detailsClip.moves
+                        NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                    }
                     x: root.size.detailIndent
                     y: root.size.detailSpacing
                     width: body.width - x

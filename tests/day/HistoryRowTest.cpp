@@ -170,6 +170,7 @@ Window {
     id: win
     property var row
     property var layout
+    property bool moves: true
     readonly property real rowHeight: drawn.implicitHeight
     width: 420; height: 400; visible: true
     HistoryRow {
@@ -178,6 +179,7 @@ Window {
         row: win.row
         history: QtObject {
             readonly property var layout: win.layout
+            readonly property bool expansionMoves: win.moves
             function toggle(id) {}
             function act(id, action) {}
             function menuFor(id) { return null }
@@ -205,6 +207,14 @@ Window {
     EXPECT_GT(height(), closed) << "still closing";
     QTest::qWait(600);
     EXPECT_EQ(height(), closed);
+
+    // A new search closes the open row at once.
+    shown.window->setProperty("row", roles(true));
+    QTest::qWait(600);
+    shown.window->setProperty("moves", false);
+    shown.window->setProperty("row", roles(false));
+    QTest::qWait(20);
+    EXPECT_EQ(height(), closed) << "closed without the motion";
     EXPECT_TRUE(shown.warnings.isEmpty()) << shown.warnings.join('\n').toStdString();
 }
 

@@ -11,6 +11,7 @@
 #include "model/Toast.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
+#include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
 #include "ui/Notifier.h"
@@ -288,7 +289,7 @@ TEST_F(BarKeys, AnOpenTimeMenuOnTheDayPageKeepsReturnAndEscape) {
     auto* flow = window->findChild<OnboardingFlow*>();
     ASSERT_TRUE(flow);
     flow->go(P::day);
-    QTRY_VERIFY(firstOf(window->contentItem(), "OnboardingDayPage"));
+    ASSERT_TRUE(test::spinUntil([&] { return firstOf(window->contentItem(), "OnboardingDayPage") != nullptr; }));
     QQuickItem* menu = firstOf(firstOf(window->contentItem(), "OnboardingDayPage"), "QQuickComboBox");
     ASSERT_TRUE(menu);
     auto* popup = menu->property("popup").value<QObject*>();
@@ -297,18 +298,18 @@ TEST_F(BarKeys, AnOpenTimeMenuOnTheDayPageKeepsReturnAndEscape) {
     EXPECT_FALSE(menuHasFocus(*window));
     const auto open = [&] {
         QMetaObject::invokeMethod(popup, "open");
-        QTRY_VERIFY(popup->property("opened").toBool());
+        EXPECT_TRUE(test::spinUntil([&] { return popup->property("opened").toBool(); }));
         EXPECT_TRUE(menuHasFocus(*window));
     };
 
     // Return chooses in the menu, Escape closes it; the page stays.
     open();
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_VERIFY(!popup->property("visible").toBool());
+    EXPECT_TRUE(test::spinUntil([&] { return !popup->property("visible").toBool(); }));
     EXPECT_EQ(flow->step(), P::day);
     open();
     QTest::keyClick(window, Qt::Key_Return);
-    QTRY_VERIFY(!popup->property("visible").toBool());
+    EXPECT_TRUE(test::spinUntil([&] { return !popup->property("visible").toBool(); }));
     EXPECT_EQ(flow->step(), P::day);
 
     // With the menu closed, Return is the footer's again.
