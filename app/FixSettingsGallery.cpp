@@ -85,17 +85,17 @@ std::vector<ComponentCase> fixSettingsGalleryCases() {
              settings(m, s);
          }, true),
          QSize(560, 560)},
-        {QStringLiteral("AutoStartSettings"), QStringLiteral("blocked"), type, group([](brx::AppModel& m) {
-             agentsState(m).setClaudeWorkflows({{kRepo.id, brx::GitHubWorkflowCheck::cantRead}});
+        {QStringLiteral("AutoStartSettings"), QStringLiteral("workflowFound"), type, group([](brx::AppModel& m) {
+             agentsState(m).setClaudeWorkflows({{kRepo.id, brx::GitHubWorkflowCheck::found}});
              brx::FixAutoStart s;
+             s.isOn = true;
              s.agent = brx::CodingAgent::claudeCode;
              settings(m, s);
          }),
          size},
-        {QStringLiteral("AutoStartSettings"), QStringLiteral("found"), type, group([](brx::AppModel& m) {
-             agentsState(m).setClaudeWorkflows({{kRepo.id, brx::GitHubWorkflowCheck::found}});
+        {QStringLiteral("AutoStartSettings"), QStringLiteral("blocked"), type, group([](brx::AppModel& m) {
+             agentsState(m).setClaudeWorkflows({{kRepo.id, brx::GitHubWorkflowCheck::cantRead}});
              brx::FixAutoStart s;
-             s.isOn = true;
              s.agent = brx::CodingAgent::claudeCode;
              settings(m, s);
          }),

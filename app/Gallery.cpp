@@ -26,6 +26,8 @@
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/records/Person.h"
+#include "people/OpenPerson.h"
 #include "model/Loop.h"
 #include "model/LoopEnums.h"
 #include "model/ModelLife.h"
@@ -209,6 +211,19 @@ std::function<void(brx::AppModel&)> bookIn(brx::SkyPhase phase) {
         activity.push_back(yesterday);
         listState(model).setActivity(activity);
         listState(model).setHistoryOpen(true);
+    };
+}
+// A person's page beside the list: the person of the sample day's first
+// card that names one.
+std::function<void(brx::AppModel&)> personIn(brx::SkyPhase phase) {
+    return [phase](brx::AppModel& model) {
+        atGalleryPhase(model, phase);
+        loadDemoData(model);
+        for (const brx::Loop& loop : coreState(model).loops())
+            if (const std::optional<brx::Person> person = loop.person()) {
+                brx::openPerson(model, *person);
+                return;
+            }
     };
 }
 std::function<void(brx::AppModel&)> paperFocusedIn(brx::SkyPhase phase) {
@@ -702,6 +717,11 @@ int main(int argc, char** argv) {
          bookIn(brx::SkyPhase::afternoon), 1240},
         {QStringLiteral("Main"), QStringLiteral("demo-book-1240-night"), QStringLiteral("main"),
          bookIn(brx::SkyPhase::night), 1240},
+        // A person's page beside the list lies on the sky too.
+        {QStringLiteral("Main"), QStringLiteral("demo-person-1240"), QStringLiteral("main"),
+         personIn(brx::SkyPhase::afternoon), 1240},
+        {QStringLiteral("Main"), QStringLiteral("demo-person-1240-dusk"), QStringLiteral("main"),
+         personIn(brx::SkyPhase::dusk), 1240},
         {QStringLiteral("Main"), QStringLiteral("meetings-1240-night"), QStringLiteral("main"),
          meetingsIn(brx::SkyPhase::night), 1240},
         {QStringLiteral("Main"), QStringLiteral("one-list-1240"), QStringLiteral("main"), oneListDemo, 1240},

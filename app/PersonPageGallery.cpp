@@ -10,6 +10,7 @@
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
+
 #include "meetings/MeetingStore.h"
 #include "model/Activity.h"
 #include "model/CoreState.h"
@@ -25,7 +26,6 @@
 #include "model/records/Relationship.h"
 #include "people/PersonContext.h"
 #include "people/PersonPage.h"
-#include "state/Preferences.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

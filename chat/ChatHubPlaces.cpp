@@ -157,6 +157,9 @@ ChatPlacesModel::ChatPlacesModel(AppModel& model, QObject* parent)
     : QObject(parent), model_(model), hub_(&agentsState(model).chats()) {
     connect(hub_, &ChatHub::placesChanged, this, &ChatPlacesModel::changed);
     connect(hub_, &ChatHub::generationChanged, this, &ChatPlacesModel::changed);
+    // The bar carries on from today's latest saved chat, whose title comes
+    // with its first save.
+    connect(&hub_->library(), &ChatLibrary::threadsChanged, this, &ChatPlacesModel::changed);
     connect(&coreState(model), &CoreState::shownNowChanged, this, &ChatPlacesModel::changed);
     connect(&coreState(model), &CoreState::prefsChanged, this, &ChatPlacesModel::changed);
     // Past midnight the today panes move to the new day; the book's follows

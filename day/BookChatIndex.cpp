@@ -20,6 +20,14 @@
 
 namespace brx::day {
 
+// The card's texts as one, as a screen reader meets the card.
+static QString spokenCard(const BookChatCard& card) {
+    QStringList parts{card.title};
+    if (!card.line.isEmpty()) parts << card.line;
+    if (!card.trailing.isEmpty()) parts << card.trailing;
+    return parts.join(QStringLiteral(", "));
+}
+
 std::vector<BookChatCard> bookChatIndexCards(const std::vector<ChatThreadRow>& rows, bool selected,
                                              const std::optional<QString>& shownThreadID) {
     const auto shown = [&](const ChatThreadRow& row) { return shownThreadID && row.id == *shownThreadID; };
@@ -31,6 +39,7 @@ std::vector<BookChatCard> bookChatIndexCards(const std::vector<ChatThreadRow>& r
     chat.selected = selected && std::none_of(rows.begin(), rows.end(), shown);
     chat.help = selected ? QStringLiteral("Start a new chat about everything")
                          : QStringLiteral("Ask about your mail, meetings and people");
+    chat.spoken = spokenCard(chat);
     std::vector<BookChatCard> cards{chat};
     if (!selected) return cards;
     for (const ChatThreadRow& row : rows) {
@@ -43,6 +52,7 @@ std::vector<BookChatCard> bookChatIndexCards(const std::vector<ChatThreadRow>& r
         card.inset = true;
         card.help = QStringLiteral("Carry on with this chat");
         card.deletes = true;
+        card.spoken = spokenCard(card);
         cards.push_back(std::move(card));
     }
     return cards;
@@ -76,22 +86,21 @@ std::vector<ChatThreadRow> bookChatRows(AppModel& model) {
 // ---- BookChatIndexModel
 
 BookChatIndexModel::BookChatIndexModel(AppModel& model, std::function<void()> open, QObject* parent)
-    : QAbstractListModel(parent), model_(model), open_(std::move(open)) {
+    : FollowingRows<BookChatCard>(parent), model_(model), open_(std::move(open)) {
     ChatHub& hub = agentsState(model).chats();
     connect(&hub, &ChatHub::generationChanged, this, &BookChatIndexModel::refresh);
     connect(&hub, &ChatHub::placesChanged, this, &BookChatIndexModel::refresh);
     connect(&hub.library(), &chat::ChatLibrary::threadsChanged, this, &BookChatIndexModel::refresh);
     connect(&coreState(model), &CoreState::prefsChanged, this, &BookChatIndexModel::shownChanged);
+    // A chat of today shows its time, of another day that day's name: past
+    // midnight the names move on.
+    connect(&coreState(model), &CoreState::nowMinuteChanged, this, &BookChatIndexModel::refresh);
     refresh();
 }
 
-int BookChatIndexModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(cards_.size());
-}
-
 QVariant BookChatIndexModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(cards_.size())) return {};
-    const BookChatCard& card = cards_[std::size_t(index.row())];
+    if (!index.isValid() || index.row() >= int(rows_.size())) return {};
+    const BookChatCard& card = rows_[std::size_t(index.row())];
     switch (role) {
     case TitleRole: return card.title;
     case LineRole: return card.line;
@@ -100,13 +109,14 @@ QVariant BookChatIndexModel::data(const QModelIndex& index, int role) const {
     case InsetRole: return card.inset;
     case HelpRole: return card.help;
     case DeletesRole: return card.deletes;
+    case SpokenRole: return card.spoken;
     default: return {};
     }
 }
 
 QHash<int, QByteArray> BookChatIndexModel::roleNames() const {
     return {{TitleRole, "title"}, {LineRole, "line"},   {TrailingRole, "trailing"}, {SelectedRole, "selected"},
-            {InsetRole, "inset"}, {HelpRole, "help"}, {DeletesRole, "deletes"}};
+            {InsetRole, "inset"}, {HelpRole, "help"}, {DeletesRole, "deletes"}, {SpokenRole, "spoken"}};
 }
 
 void BookChatIndexModel::setSelected(bool selected) {
@@ -126,53 +136,31 @@ QString BookChatIndexModel::deleteAction() const { return QStringLiteral("Delete
 QString BookChatIndexModel::cancelAction() const { return QStringLiteral("Cancel"); }
 
 void BookChatIndexModel::refresh() {
-    rows_ = bookChatRows(model_);
+    threads_ = bookChatRows(model_);
     std::optional<QString> shown;
     if (selected_) {
         ChatHub& hub = agentsState(model_).chats();
         if (const std::shared_ptr<chat::ChatSession> session = chat::chatSession(model_, hub.bookScope))
             shown = session->thread().id;
     }
-    std::vector<BookChatCard> cards = bookChatIndexCards(rows_, selected_, shown);
-    if (cards == cards_) return;
-    // The first card stays; the saved chats' cards come and go by id.
-    const int before = int(cards_.size());
-    const int after = int(cards.size());
-    if (before > 1) {
-        beginRemoveRows({}, 1, before - 1);
-        cards_.resize(1);
-        endRemoveRows();
-    }
-    if (cards_.empty()) {
-        beginInsertRows({}, 0, 0);
-        cards_.push_back(cards.front());
-        endInsertRows();
-    } else if (!(cards_.front() == cards.front())) {
-        cards_.front() = cards.front();
-        emit dataChanged(index(0), index(0));
-    }
-    if (after > 1) {
-        beginInsertRows({}, 1, after - 1);
-        cards_.insert(cards_.end(), cards.begin() + 1, cards.end());
-        endInsertRows();
-    }
+    follow(bookChatIndexCards(threads_, selected_, shown));
 }
 
 void BookChatIndexModel::press(int row) {
-    if (row < 0 || row >= int(cards_.size())) return;
+    if (row < 0 || row >= int(rows_.size())) return;
     if (row == 0) {
         const bool wasSelected = selected_;
         if (open_) open_();
         if (chatCardStartsNewChat(wasSelected)) chat::startNewBookChat(model_);
         return;
     }
-    chat::openChatThread(agentsState(model_).chats(), cards_[std::size_t(row)].id);
+    chat::openChatThread(agentsState(model_).chats(), rows_[std::size_t(row)].id);
 }
 
 void BookChatIndexModel::askDelete(int row) {
-    if (row < 1 || row >= int(cards_.size())) return;
-    const QString& id = cards_[std::size_t(row)].id;
-    for (const ChatThreadRow& r : rows_)
+    if (row < 1 || row >= int(rows_.size())) return;
+    const QString& id = rows_[std::size_t(row)].id;
+    for (const ChatThreadRow& r : threads_)
         if (r.id == id) deleting_ = r;
     emit deletingChanged();
 }
@@ -198,6 +186,8 @@ BookChatNarrowModel::BookChatNarrowModel(AppModel& model, std::function<void()> 
     ChatHub& hub = agentsState(model).chats();
     connect(&hub, &ChatHub::generationChanged, this, &BookChatNarrowModel::refresh);
     connect(&hub.library(), &chat::ChatLibrary::threadsChanged, this, &BookChatNarrowModel::refresh);
+    // The scopes of days are named from today's date.
+    connect(&coreState(model), &CoreState::nowMinuteChanged, this, &BookChatNarrowModel::refresh);
     refresh();
 }
 

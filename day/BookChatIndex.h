@@ -7,6 +7,7 @@
 
 #include "chat/ChatThread.h"
 #include "chat/ChatThreadList.h"
+#include "ui/FollowingRows.h"
 
 #include <QAbstractListModel>
 #include <QString>
@@ -35,6 +36,9 @@ struct BookChatCard {
     bool inset = false;
     QString help;
     bool deletes = false;
+    // What a screen reader says of the card, one element: its title, line
+    // and trailing text.
+    QString spoken;
     friend bool operator==(const BookChatCard&, const BookChatCard&) = default;
 };
 std::vector<BookChatCard> bookChatIndexCards(const std::vector<ChatThreadRow>& rows, bool selected,
@@ -49,8 +53,9 @@ QString deleteChatMessage();
 QStringList pastChatItems(const std::vector<ChatThreadRow>& rows);
 
 // The day book's index of chats, one row per card, with the deletion that
-// waits for its confirmation.
-class BookChatIndexModel : public QAbstractListModel {
+// waits for its confirmation. The cards follow the library by id, so a
+// card's hover and its open menu outlast a save of another chat.
+class BookChatIndexModel : public FollowingRows<BookChatCard> {
     Q_OBJECT
     Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY selectedChanged)
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
@@ -64,12 +69,14 @@ class BookChatIndexModel : public QAbstractListModel {
     Q_PROPERTY(QString cancelAction READ cancelAction CONSTANT)
 
   public:
-    enum Role { TitleRole = Qt::UserRole + 1, LineRole, TrailingRole, SelectedRole, InsetRole, HelpRole, DeletesRole };
+    enum Role {
+        TitleRole = Qt::UserRole + 1, LineRole, TrailingRole, SelectedRole, InsetRole, HelpRole, DeletesRole,
+        SpokenRole
+    };
 
     // `open` turns the book to its chat page.
     BookChatIndexModel(AppModel& model, std::function<void()> open, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -84,7 +91,7 @@ class BookChatIndexModel : public QAbstractListModel {
     QString deleteMessage() const;
     QString deleteAction() const;
     QString cancelAction() const;
-    const std::vector<BookChatCard>& cards() const { return cards_; }
+    const std::vector<BookChatCard>& cards() const { return rows(); }
 
     Q_INVOKABLE void press(int row);
     Q_INVOKABLE void askDelete(int row);
@@ -102,8 +109,7 @@ class BookChatIndexModel : public QAbstractListModel {
     AppModel& model_;
     std::function<void()> open_;
     bool selected_ = false;
-    std::vector<ChatThreadRow> rows_;
-    std::vector<BookChatCard> cards_;
+    std::vector<ChatThreadRow> threads_;
     std::optional<ChatThreadRow> deleting_;
 };
 

@@ -233,7 +233,8 @@ std::optional<Person> companyOf(const PeopleBook::Entry& entry, const TextSet& o
 }
 
 QString firstWord(const QString& name) {
-    const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
+    // Any blank parts the name, a no-break space as much as a space.
+    const QStringList words = whiteSpaceWords(name);
     return words.isEmpty() ? name : words.first();
 }
 

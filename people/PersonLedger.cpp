@@ -4,6 +4,7 @@
 
 #include "foundation/APIError.h"
 #include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
 #include "foundation/ZonedDateText.h"
@@ -419,7 +420,8 @@ std::optional<QString> promiseQuote(const Loop& loop) {
     if (!loop.promise || (loop.kind != Loop::Kind::promise && loop.kind != Loop::Kind::followUp))
         return std::nullopt;
     const QString said = trimmedText(loop.message.value_or(QString()));
-    if (said.isEmpty() || said.toUcs4().size() > 400)
+    // 400 characters as a person counts them.
+    if (said.isEmpty() || characterCount(said) > 400)
         return std::nullopt;
     const auto isQuote = [](QChar c) { return c == u'\u201C' || c == u'\u201D' || c == u'"'; };
     qsizetype begin = 0, end = said.size();

@@ -63,6 +63,12 @@ namespace {
 
 const QString kPageDot = QStringLiteral(" · ");
 
+// What a screen reader says of a row: its texts that are there, in order.
+QString spokenRow(QStringList parts) {
+    parts.removeIf([](const QString& part) { return part.isEmpty(); });
+    return parts.join(QStringLiteral(", "));
+}
+
 QString curlyQuoted(const QString& title) { return QStringLiteral("“") + title + QStringLiteral("”"); }
 
 QVariantMap logoOf(const std::optional<LogoAsset>& logo) {
@@ -332,6 +338,7 @@ void PersonPageModel::refresh(bool force) {
                 row.insert({{QStringLiteral("title"), e.title},
                             {QStringLiteral("snippet"), e.snippet},
                             {QStringLiteral("ago"), shortAgo(e.at, now)},
+                            {QStringLiteral("spoken"), spokenRow({e.title, e.snippet, shortAgo(e.at, now)})},
                             {QStringLiteral("thread"), opens ? uuidText(e.opens->payload<QUuid>()) : QString()},
                             {QStringLiteral("help"), opens ? QStringLiteral("Open the conversation where you wrote it")
                                                            : QString()}});
@@ -377,7 +384,9 @@ void PersonPageModel::refresh(bool force) {
                             {QStringLiteral("symbol"), entry.symbol()},
                             {QStringLiteral("headline"), entry.pageLine(person.domain)},
                             {QStringLiteral("title"), entry.title},
-                            {QStringLiteral("ago"), shortAgo(entry.at, now)}});
+                            {QStringLiteral("ago"), shortAgo(entry.at, now)},
+                            {QStringLiteral("spoken"),
+                             spokenRow({entry.pageLine(person.domain), entry.title, shortAgo(entry.at, now)})}});
                 rows << row;
             }
             sections << section("lately", "lately", QStringLiteral("Lately"), std::move(rows));

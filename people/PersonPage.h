@@ -121,6 +121,7 @@ class PersonPageModel : public QObject {
     Q_PROPERTY(double headerSpacing READ headerSpacing CONSTANT)
     Q_PROPERTY(double pictureSize READ pictureSize CONSTANT)
     Q_PROPERTY(double nameSize READ nameSize CONSTANT)
+    Q_PROPERTY(double moreFrame READ moreFrame CONSTANT)
     Q_PROPERTY(double blockSpacing READ blockSpacing CONSTANT)
     Q_PROPERTY(double padX READ padX CONSTANT)
     Q_PROPERTY(double padTop READ padTop CONSTANT)
@@ -176,6 +177,8 @@ class PersonPageModel : public QObject {
     static double headerSpacing() { return 14; }
     static double pictureSize() { return 40; }
     static double nameSize() { return 28; }
+    // The square the "More" menu's symbol stands in.
+    static double moreFrame() { return 18; }
     static double blockSpacing() { return 18; }
     static double padX() { return 32; }
     static double padTop() { return 26; }

@@ -8,7 +8,10 @@
 #include "model/ModelParts.h"
 #include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
+#include "model/records/GoogleAccount.h"
 #include "service/CrossMacSync.h"
+
+#include <algorithm>
 #include <optional>
 
 namespace brx {
@@ -77,8 +80,14 @@ bool service::readsLoopHere(const AppModel& model, const Loop& card) {
     const std::optional<QString> account = accountKey(card);
     if (!account)
         return true;
-    // A card of an account not connected here is decided by its lease too.
-    return mayReadSource(model, QStringLiteral("google:") + lowercased(*account));
+    // A mailbox this computer has not connected is read elsewhere: no lease
+    // of it is asked for here, so the lease table alone would take it for
+    // this computer's.
+    const QString key = lowercased(*account);
+    const bool connected = std::ranges::any_of(sourcesState(model).googleAccounts(), [&](const GoogleAccount& a) {
+        return a.email && lowercased(*a.email) == key;
+    });
+    return connected && mayReadSource(model, QStringLiteral("google:") + key);
 }
 
 } // namespace brx

@@ -23,8 +23,8 @@ std::optional<QString> accountKey(const Loop& card);
 // not shared, and for coding-agent cards. Otherwise by that source's lease
 // ("slack:" and the workspace, "github", "granola", "linear"), and never
 // for a source not connected here; a mail, calendar or added card by the
-// lease "google:" of its account (lower-cased), always when it has no
-// account.
+// lease "google:" of its account (lower-cased), never when that account is
+// not connected here, always when it has no account.
 bool readsLoopHere(const AppModel& model, const Loop& card);
 
 } // namespace brx::service

@@ -213,8 +213,8 @@ std::vector<service::OfferedFact> factsOf(AppModel& model, Timestamp now, const 
     if (const auto& about = service::graphWiring().sharedAboutYou;
         about && facts.wants(QStringLiteral("person"), QStringLiteral("about:note"))) {
         if (std::optional<QString> text = about(model)) {
-            if (text->size() > kAboutNoteLength)
-                *text = text->left(kAboutNoteLength).trimmed() + QChar(0x2026);
+            // Cut at characters as a person sees them, never inside one.
+            *text = cutText(*text, kAboutNoteLength);
             facts.append(QStringLiteral("person"), QStringLiteral("about:note"), std::nullopt,
                          service::factBody(AboutYouFact{*text}));
         }

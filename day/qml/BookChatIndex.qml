@@ -28,6 +28,7 @@ Column {
             required property bool inset
             required property string help
             required property bool deletes
+            required property string spoken
 
             width: root.width
             implicitHeight: implicitContentHeight + topPadding + bottomPadding
@@ -36,23 +37,28 @@ Column {
             rightPadding: 12
             topPadding: inset ? 6 : 8
             bottomPadding: inset ? 6 : 8
-            Accessible.name: title
+            // One element for a screen reader, its texts read together.
+            Accessible.name: spoken
             Accessible.selected: selected
             KitToolTip {
                 text: card.help
                 shown: card.hovered
             }
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
-            background: Rectangle {
-                radius: 8
-                color: card.selected ? Qt.alpha(Paper.sea, 0.14) : card.hovered ? Theme.hoverWash : "transparent"
+            PointingHand {}
+            background: FlatRowFill {
+                selected: card.selected
+                hovering: card.hovered
             }
-            contentItem: Row {
-                spacing: 10
+            // The title, the time and the ellipsis stand on the title's
+            // first baseline.
+            contentItem: Item {
+                implicitHeight: texts.implicitHeight
                 Column {
+                    id: texts
                     spacing: 1
-                    width: card.availableWidth - (when.visible ? when.width + 10 : 0) - (more.visible ? more.width + 8 : 0)
+                    width: parent.width - (when.visible ? when.width + 10 : 0) - (more.visible ? more.width + 8 : 0)
                     Text {
+                        id: name
                         width: parent.width
                         text: card.title
                         textFormat: Text.PlainText
@@ -72,6 +78,9 @@ Column {
                 Text {
                     id: when
                     visible: text !== ""
+                    anchors.right: more.visible ? more.left : parent.right
+                    anchors.rightMargin: more.visible ? 8 : 0
+                    y: name.baselineOffset - baselineOffset
                     text: card.trailing
                     textFormat: Text.PlainText
                     color: Paper.inkFaint
@@ -80,13 +89,15 @@ Column {
                 IconButton {
                     id: more
                     visible: card.deletes
+                    anchors.right: parent.right
+                    y: (name.height - height) / 2
                     // Keeps its room while hidden, so the text never shifts.
                     opacity: card.hovered || card.selected ? 1 : 0
                     width: 18
                     height: 18
                     symbol: "ellipsis"
                     help: root.index.moreHelp
-                    onClicked: menu.popup(more, 0, more.height)
+                    onClicked: menu.openUnder(more, PopUpMenus.Right)
                 }
             }
             // The ellipsis's menu, which a right click on the card opens too.
@@ -95,12 +106,9 @@ Column {
                 enabled: card.deletes
                 onTapped: menu.popup()
             }
-            C.Menu {
+            PopUpMenu {
                 id: menu
-                C.MenuItem {
-                    text: root.index.deleteItem
-                    onTriggered: root.index.askDelete(card.index)
-                }
+                choices: [{ title: root.index.deleteItem, destructive: true, run: () => root.index.askDelete(card.index) }]
             }
             onClicked: root.index.press(card.index)
         }

@@ -21,11 +21,33 @@ Column {
             objectName: "bookChatBack"
             x: root.size.barPadX
             anchors.verticalCenter: parent.verticalCenter
-            text: Kit.glyph("chevron.left") + " " + root.chat.backLabel
+            text: root.chat.backLabel
             tint: Paper.sea
             glassSea: true
             help: root.chat.backHelp
             onClicked: root.chat.back()
+            // The small chevron before the words.
+            contentItem: Row {
+                spacing: root.size.backSpacing
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Kit.glyph("chevron.left")
+                    textFormat: Text.PlainText
+                    color: back.look.ink
+                    font.pointSize: root.size.backSymbol * Theme.pointScale
+                    font.weight: Font.DemiBold
+                    Accessible.ignored: true
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: back.text
+                    textFormat: Text.PlainText
+                    maximumLineCount: 1
+                    color: back.look.ink
+                    font.pointSize: back.titleSize * Theme.pointScale
+                    font.weight: back.titleWeight
+                }
+            }
         }
         QuietButton {
             id: past

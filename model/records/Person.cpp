@@ -8,6 +8,7 @@
 #include "model/records/RecipientName.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace brx {
 
@@ -45,7 +46,8 @@ std::optional<QString> Person::displayName(const Loop& loop, const TextMap<QStri
     if (const auto known = names.find(keyFold(address)); known != names.end()) {
         const QString stored = trimmedText(known->second);
         if (!stored.isEmpty() && !stored.contains(u'@')) {
-            if (stored.contains(u' '))
+            // A blank of any kind makes it a whole name.
+            if (std::ranges::any_of(stored, [](QChar c) { return c.isSpace(); }))
                 return stored;
             oneWord = stored;
         }

@@ -32,7 +32,10 @@ Item {
         color: root.row.selected ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, 0.14)
              : hover.hovered ? Theme.subtleFill : "transparent"
     }
-    HoverHandler { id: hover }
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
     TapHandler {
         acceptedButtons: Qt.LeftButton
         onTapped: root.opened()

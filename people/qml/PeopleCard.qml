@@ -34,7 +34,10 @@ Item {
         selected: root.selected
         hovering: root.hovering
     }
-    HoverHandler { id: hover }
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
     TapHandler { onTapped: root.open() }
     TapHandler {
         acceptedButtons: Qt.RightButton

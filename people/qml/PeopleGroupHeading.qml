@@ -31,6 +31,7 @@ Item {
     HoverHandler {
         id: hover
         enabled: root.opens
+        cursorShape: Qt.PointingHandCursor
     }
     TapHandler {
         enabled: root.opens

@@ -35,7 +35,10 @@ Item {
         color: root.selected ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, 0.14)
              : root.hovering ? Theme.subtleFill : "transparent"
     }
-    HoverHandler { id: hover }
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
     TapHandler { onTapped: root.open() }
     TapHandler {
         acceptedButtons: Qt.RightButton

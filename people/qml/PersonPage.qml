@@ -7,19 +7,56 @@ import Brenvix
 // the write button and the menu that puts them first), the scrolling
 // column of blocks, and the key hint under it. Everything shown comes from
 // the page model; names, titles and snippets are shown as plain text.
+// Beside the list the page lies on the window's sky: the header straight on
+// the sky from a fixed top, growing down with its lines, in the ink of the
+// sky's phase with sky pills, and the column in a glass pane under it.
 Item {
     id: root
 
     property PersonPageModel page
+    // The page lies on the window's sky; `ink` and `pill` are then the
+    // words' ink and the sky pills' fill of the sky's phase.
+    property bool onSky: false
+    property color ink: Paper.ink
+    property color pill: Paper.seaWash
+    // The haze behind the header's words on the sky, rising `hazeRise`
+    // above them; clear where the bare sky reads.
+    property color haze: "transparent"
+    property real hazeRise: 0
 
     readonly property bool shown: page !== null && page.shown
+
+    Rectangle {
+        id: hazeBand
+        visible: root.onSky && root.shown && root.haze.a > 0
+        y: Math.max(0, header.y - root.hazeRise)
+        width: root.width
+        height: Math.max(0, pane.y - y)
+        Accessible.ignored: true
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(root.haze.r, root.haze.g, root.haze.b, 0) }
+            GradientStop { position: Math.min(1, root.hazeRise / Math.max(1, hazeBand.height)); color: root.haze }
+            GradientStop { position: 1; color: root.haze }
+        }
+    }
+
+    // The pane under the header, as under the other pages beside the list.
+    GlassPane {
+        id: pane
+        visible: root.onSky && root.shown
+        x: GlassKit.paneLeading
+        y: GlassKit.growsDownTop + Math.max(GlassKit.headerBand, header.height + GlassKit.headerBelow)
+           + GlassKit.paneAbove
+        width: root.width - GlassKit.paneLeading - GlassKit.paneTrailing
+        height: Math.max(0, root.height - y - GlassKit.paneBelow)
+    }
 
     Item {
         id: header
         visible: root.shown
         x: root.page ? root.page.headerInset : 0
-        y: 20
-        width: root.width - 2 * x
+        y: root.onSky ? GlassKit.growsDownTop : 20
+        width: root.width - x - (root.onSky ? GlassKit.headerTrailing : x)
         height: headerRow.implicitHeight
 
         Row {
@@ -37,7 +74,7 @@ Item {
                     visible: root.shown && root.page.pictureSymbol !== ""
                     text: root.shown ? Kit.glyph(root.page.pictureSymbol) : ""
                     textFormat: Text.PlainText
-                    color: Paper.ink
+                    color: root.ink
                     font.pointSize: 22 * Theme.pointScale
                 }
                 LogoFace {
@@ -67,7 +104,7 @@ Item {
                     textFormat: Text.PlainText
                     elide: root.shown && root.page.nameCutInMiddle ? Text.ElideMiddle : Text.ElideRight
                     maximumLineCount: 1
-                    color: Paper.ink
+                    color: root.ink
                     font.pointSize: (root.page ? root.page.nameSize : 28) * Theme.pointScale
                     font.weight: Font.DemiBold
                     HoverHandler { id: nameHover }
@@ -83,55 +120,50 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     opacity: 0.85
-                    color: Paper.ink
+                    color: root.ink
                     font.pointSize: 13 * Theme.pointScale
                     HoverHandler { id: subtitleHover }
                     ToolTip.visible: subtitleHover.hovered
                     ToolTip.text: text
                     ToolTip.delay: Theme.toolTipDelay
                 }
-                Text {
+                // The fullest wording that fits, in the height of the
+                // first one cut to two lines; read out as one element.
+                WholeLine {
                     id: where
                     width: parent.width
                     topPadding: 4
-                    text: whereFit.text
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                    color: Paper.ink
+                    lines: root.shown ? root.page.whereLines : []
+                    color: root.ink
                     font.pointSize: 13 * Theme.pointScale
                     font.weight: Font.DemiBold
                     Accessible.name: root.shown ? root.page.whereAccessible : ""
-                    WholeLineFit {
-                        id: whereFit
-                        lines: root.shown ? root.page.whereLines : []
-                        font: where.font
-                        width: where.width
-                    }
                 }
             }
             Row {
                 id: buttons
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
-                KitButton {
+                SkyPill {
                     visible: root.shown && root.page.canWrite
-                    kitStyle: KitLook.Soft
-                    tint: Paper.sea
+                    anchors.verticalCenter: parent.verticalCenter
+                    ink: root.ink
+                    pill: root.pill
                     text: root.shown ? root.page.writeText : ""
                     help: root.shown ? root.page.writeHelp : ""
                     onClicked: root.page.write()
                 }
-                KitButton {
+                SkyPill {
                     id: more
                     visible: root.shown
-                    kitStyle: KitLook.Soft
-                    tint: Paper.sea
+                    anchors.verticalCenter: parent.verticalCenter
+                    ink: root.ink
+                    pill: root.pill
                     symbol: root.shown ? root.page.moreSymbol : ""
+                    labelFrame: root.page ? root.page.moreFrame : 0
                     help: root.shown ? root.page.moreHelp : ""
-                    Accessible.name: root.shown ? root.page.moreAccessible : ""
-                    onClicked: moreMenu.popup()
+                    accessibleName: root.shown ? root.page.moreAccessible : ""
+                    onClicked: moreMenu.popup(more, 0, more.height)
                     Menu {
                         id: moreMenu
                         MenuItem {
@@ -146,9 +178,11 @@ Item {
 
     ScrollEdgeFades {
         visible: root.shown
-        y: header.y + header.height + 8
-        width: root.width
-        height: Math.max(0, root.height - y - (hint.visible ? hint.implicitHeight : 0))
+        x: root.onSky ? pane.x : 0
+        y: root.onSky ? pane.y : header.y + header.height + 8
+        width: root.onSky ? pane.width : root.width
+        height: Math.max(0, (root.onSky ? pane.y + pane.height : root.height) - y
+                            - (hint.visible ? hint.implicitHeight : 0))
         flickable: scroll
 
         Flickable {
@@ -184,8 +218,9 @@ Item {
     Text {
         id: hint
         visible: root.shown && root.page.showsKeyHint
-        anchors.bottom: parent.bottom
-        width: root.width
+        x: root.onSky ? pane.x : 0
+        y: (root.onSky ? pane.y + pane.height : root.height) - height
+        width: root.onSky ? pane.width : root.width
         leftPadding: 12
         rightPadding: 12
         topPadding: 6

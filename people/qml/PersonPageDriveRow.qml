@@ -18,6 +18,11 @@ Text {
     maximumLineCount: 1
     color: Paper.sea
     font.pointSize: 13 * Theme.pointScale
+    // Read out as the link it is, by the file's name and kind.
+    Accessible.role: Accessible.Link
+    Accessible.name: row.text
+    Accessible.description: row.help
+    Accessible.onPressAction: if (root.row.opens) root.page.openFile(root.index)
     MouseArea {
         id: hit
         anchors.fill: parent

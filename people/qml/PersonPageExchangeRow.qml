@@ -17,6 +17,12 @@ Item {
 
     x: -reach
     implicitHeight: texts.implicitHeight + 14
+    // One element to a screen reader: a button when it opens its
+    // conversation, else what it says.
+    Accessible.role: opens ? Accessible.Button : Accessible.StaticText
+    Accessible.name: row.spoken
+    Accessible.description: opens ? row.help : ""
+    Accessible.onPressAction: if (root.opens) root.page.openThread(root.row.thread)
 
     Item {
         x: 12

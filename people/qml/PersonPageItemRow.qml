@@ -22,11 +22,11 @@ Item {
     Accessible.name: row.title
     Accessible.description: row.hint
 
+    // The flat row fill: never selected on this page.
     Rectangle {
         anchors.fill: parent
-        radius: 8
-        color: Paper.inkWash
-        visible: hit.containsMouse
+        radius: GlassKit.rowRadius
+        color: GlassKit.rowFill(Paper.inkSoft, false, hit.containsMouse)
     }
     Column {
         id: lines

@@ -20,11 +20,13 @@ Column {
 
     spacing: kind === "items" ? 2 : 6
 
-    SectionLabel {
+    BesideHeading {
         visible: root.kind !== "empty" && !root.part
         width: parent.width
-        glassSea: true
-        title: root.kind !== "empty" ? root.title : ""
+        // An item section's heading keeps 4 more below it.
+        bottomPadding: root.kind === "items" ? 4 : 0
+        elide: Text.ElideRight
+        text: root.kind !== "empty" ? root.title : ""
     }
 
     Repeater {

@@ -12,8 +12,10 @@ Item {
     property var lines: []
     property alias font: label.font
     property alias color: label.color
+    property alias topPadding: label.topPadding
 
-    implicitHeight: fit.height
+    implicitHeight: label.topPadding + fit.height
+    // One element: what it says, not its words again as a child.
     Accessible.role: Accessible.StaticText
     Accessible.name: label.text
 
@@ -32,5 +34,6 @@ Item {
         maximumLineCount: 2
         elide: Text.ElideRight
         color: Theme.primary
+        Accessible.ignored: true
     }
 }

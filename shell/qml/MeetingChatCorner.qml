@@ -34,7 +34,7 @@ Item {
         anchors.bottomMargin: root.corner.buttonBottom
         opacity: root.corner.showsButton ? 1 : 0
         visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300 } }
+        Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
         hoverEnabled: true
         implicitHeight: 42
         implicitWidth: root.corner.buttonWidth > 0 ? root.corner.buttonWidth : label.implicitWidth + 30
@@ -98,8 +98,8 @@ Item {
         visible: opacity > 0
         scale: root.corner.showsPanel || Appearance.reduceMotion ? 1 : 0.92
         transformOrigin: Item.BottomRight
-        Behavior on opacity { NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300; easing.type: Easing.OutCubic } }
-        Behavior on scale { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+        Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+        Behavior on scale { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
         GlassShadow {
             anchors.fill: parent
             anchors.margins: -reach

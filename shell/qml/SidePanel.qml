@@ -126,11 +126,44 @@ Item {
         }
     }
 
-    // A person's page comes from its files when first shown.
+    // A person's page comes from its files when first shown; over the sky
+    // its header takes the ink and pills of the sky's phase, as the book's.
     Component {
         id: person
         Loader {
-            Component.onCompleted: setSource("../../people/qml/PersonPage.qml", { page: root.view.personPage })
+            id: personPane
+            Component.onCompleted: setSource("../../people/qml/PersonPage.qml", {
+                page: root.view.personPage,
+                onSky: root.overSky,
+                ink: root.overSky ? root.view.skyHeader.ink : Paper.ink,
+                pill: root.overSky ? root.view.skyHeader.pillColor : Paper.seaWash,
+                haze: root.overSky ? root.view.skyHeader.haze : "transparent",
+                hazeRise: root.view.skyHeader.hazeRise
+            })
+            Binding {
+                target: personPane.item
+                when: personPane.item !== null
+                property: "haze"
+                value: root.overSky ? root.view.skyHeader.haze : "transparent"
+            }
+            Binding {
+                target: personPane.item
+                when: personPane.item !== null
+                property: "onSky"
+                value: root.overSky
+            }
+            Binding {
+                target: personPane.item
+                when: personPane.item !== null
+                property: "ink"
+                value: root.overSky ? root.view.skyHeader.ink : Paper.ink
+            }
+            Binding {
+                target: personPane.item
+                when: personPane.item !== null
+                property: "pill"
+                value: root.overSky ? root.view.skyHeader.pillColor : Paper.seaWash
+            }
         }
     }
 

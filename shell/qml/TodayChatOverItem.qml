@@ -17,7 +17,7 @@ Item {
     // the item is given.
     property real barRoom: barShown ? looks.barHeight + looks.overItemSpacing : 0
     Behavior on barRoom {
-        NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300; easing.type: Appearance.reduceMotion ? Easing.InOutQuad : Easing.OutCubic }
+        NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
     }
 
     Item {
@@ -28,7 +28,7 @@ Item {
             id: content
             anchors.fill: parent
             opacity: root.places.todayOpen ? 0 : 1
-            Behavior on opacity { NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300 } }
+            Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
         }
         GlassPane {
             id: over
@@ -39,8 +39,8 @@ Item {
             visible: opacity > 0
             scale: root.places.todayOpen || Appearance.reduceMotion ? 1 : root.looks.overItemScale
             transformOrigin: Item.Bottom
-            Behavior on opacity { NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300; easing.type: Appearance.reduceMotion ? Easing.InOutQuad : Easing.OutCubic } }
-            Behavior on scale { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+            Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+            Behavior on scale { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
             ChatPaneSlot {
                 width: over.width
                 height: over.height
@@ -60,6 +60,6 @@ Item {
         places: root.places
         opacity: root.barShown ? 1 : 0
         visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300 } }
+        Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
     }
 }

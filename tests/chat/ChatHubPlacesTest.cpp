@@ -10,6 +10,7 @@
 #include "chat/ChatThreadList.h"
 #include "foundation/Timestamp.h"
 #include "model/AgentsState.h"
+#include "model/CoreState.h"
 #include "model/ModelParts.h"
 #include "model/records/PeopleBook.h"
 #include "model/records/Person.h"
@@ -17,6 +18,7 @@
 
 #include <QDateTime>
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -176,6 +178,18 @@ TEST_F(ChatPlaceModels, TheTodayPlacesWriteTheHubOncePerChangeAndClearingTheChat
     EXPECT_FALSE(hub.todayExpanded);
     EXPECT_FALSE(hub.todaySheet);
     EXPECT_FALSE(places.todaySheet());
+}
+
+TEST_F(ChatPlaceModels, TheBarTakesTodaysChatTitleWhenTheChatIsSaved) {
+    ChatPlacesModel places(*model);
+    EXPECT_EQ(places.barContinues(), "");
+    QSignalSpy told(&places, &ChatPlacesModel::changed);
+    ChatThread thread = newChatThread(todayScope(coreState(*model).exactNow, QTimeZone::systemTimeZone()),
+                                      ChatAgent::claudeCode, coreState(*model).exactNow);
+    thread.title = QStringLiteral("Budget with Noor");
+    agentsState(*model).chats().library().save(thread);
+    EXPECT_GE(told.count(), 1);
+    EXPECT_EQ(places.barContinues(), "Budget with Noor");
 }
 
 TEST_F(ChatPlaceModels, TheMeetingCornerOpensInPlaceWhenTheChatFitsElseAsASheet) {

@@ -15,6 +15,7 @@
 #include "model/ModelParts.h"
 #include "tests/support/ChatModelHome.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -32,7 +33,7 @@ TEST(BookChatIndexCards, TheChatCardAndTheSavedChatsFollowTheBooksPage) {
     std::vector<BookChatCard> cards = bookChatIndexCards({}, false, std::nullopt);
     ASSERT_EQ(cards.size(), 1u);
     EXPECT_EQ(cards[0], (BookChatCard{"", "Chat", "Ask about anything", "", false, false,
-                                      "Ask about your mail, meetings and people", false}));
+                                      "Ask about your mail, meetings and people", false, "Chat, Ask about anything"}));
 
     // No saved chats, the book on its chat page: a new chat is showing.
     cards = bookChatIndexCards({}, true, QString("new"));
@@ -53,7 +54,7 @@ TEST(BookChatIndexCards, TheChatCardAndTheSavedChatsFollowTheBooksPage) {
     EXPECT_FALSE(cards[0].selected);
     EXPECT_EQ(cards[0].line, "Ask about anything");
     EXPECT_EQ(cards[2], (BookChatCard{"t2", "Untitled chat", "Today", "9:10 AM", true, true,
-                                      "Carry on with this chat", true}));
+                                      "Carry on with this chat", true, "Untitled chat, Today, 9:10 AM"}));
     EXPECT_FALSE(cards[1].selected);
     EXPECT_FALSE(cards[3].selected);
 }
@@ -111,6 +112,24 @@ TEST_F(BookChatIndexOnModel, APersonsChatOpenedFromTheIndexCarriesOnAndANewChatR
     EXPECT_TRUE(book.cards()[0].selected);
     EXPECT_TRUE(chat::chatSession(*model, ChatScope::everything())->thread().messages.empty());
     EXPECT_TRUE(hub.library().thread(person.id));
+}
+
+// A chat saved while the page shows the index comes in as one card: the
+// cards already shown stay (their hover and an open menu with them).
+TEST_F(BookChatIndexOnModel, ANewlySavedChatComesInAsOneCardAndTheOthersStay) {
+    saved(ChatScope::everything(), "Offsite", 2);
+    BookChatIndexModel book(*model, [] {});
+    book.setSelected(true);
+    ASSERT_EQ(book.rowCount(), 2);
+    QSignalSpy removed(&book, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&book, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&book, &QAbstractItemModel::modelReset);
+    saved(ChatScope::ofPerson("dana@acme.io"), "Dana's deck", 1);
+    ASSERT_EQ(book.rowCount(), 3);
+    EXPECT_EQ(book.cards()[1].title, "Dana's deck");
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
 }
 
 TEST_F(BookChatIndexOnModel, ADeletionWaitsForItsConfirmationAndAClearedRowDeletesNothing) {

@@ -239,6 +239,9 @@ TEST(PeopleBookRows, Lines) {
         waiting.firstWaiting->receivedAt = kNow - ago;
         EXPECT_EQ(peopleBook::line(waiting, kNow, calendar, std::nullopt), q(text));
     }
+    // A no-break space parts the name as a space does.
+    waiting.person = person("Ann\u00a0Lee");
+    EXPECT_EQ(peopleBook::line(waiting, kNow, calendar, std::nullopt), "Waiting on Ann since today: The contract");
 
     PeopleBook::Entry aside = entry(person("Ann Lee"), 0, 0, 0, 1);
     aside.firstLater = withCounterpart("gmail:2", Loop::Kind::reply, "Ann Lee", nullptr);

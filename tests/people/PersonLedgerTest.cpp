@@ -207,6 +207,10 @@ TEST(PersonLedgerWords, PromiseQuote) {
         {Loop::Kind::followUp, true, open + open + "Done by Friday" + close, open + "Done by Friday" + close},
         {Loop::Kind::promise, true, QString(400, u'a'), open + QString(400, u'a') + close},
         {Loop::Kind::promise, true, QString(401, u'a'), std::nullopt},
+        // Counted as a person sees them: an accented letter made of two
+        // code points is one character.
+        {Loop::Kind::promise, true, QStringLiteral("e\u0301").repeated(400),
+         open + QStringLiteral("e\u0301").repeated(400) + close},
         {Loop::Kind::promise, true, QStringLiteral("  "), std::nullopt},
         {Loop::Kind::reply, true, QStringLiteral("Soon"), std::nullopt},
         {Loop::Kind::promise, false, QStringLiteral("Soon"), std::nullopt},

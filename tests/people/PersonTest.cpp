@@ -74,6 +74,7 @@ TEST(Person, DisplayNameOfACardsCounterpart) {
         {"ann@example.com", nullptr, "Ann Lee", "Ann Lee"},
         {"x1@example.com", nullptr, "Ann", "Ann"},
         {"ann.lee@example.com", nullptr, "Ann", "Ann Lee"},
+        {"ann.lee@example.com", nullptr, "Annie\u00a0Lee", "Annie\u00a0Lee"},
         {"Ann Lee", "ann@example.com", "Someone Else", "Ann Lee"},
         {"  ", "ann@example.com", "Ann Lee", nullptr},
         {"ANN@example.com", "ann@example.com", "Ann Lee", "Ann Lee"},

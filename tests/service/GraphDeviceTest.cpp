@@ -180,10 +180,14 @@ TEST_F(GraphIdentity, WhichCardsAreReadHereWhileTheListIsShared) {
         Loop card;
         bool here;
     };
+    sourcesState(model).setGoogleAccounts({test::googleAccount(QStringLiteral("busy@x.com")),
+                                           test::googleAccount(QStringLiteral("Lapsed@X.com")),
+                                           test::googleAccount(QStringLiteral("free@x.com"))});
     const Row rows[] = {
         {"another computer's live lease", gmail("Busy@x.com"), false},
         {"a lease ending now", gmail("lapsed@x.com"), true},
         {"no lease", gmail("free@x.com"), true},
+        {"an account not connected here, without a lease", gmail("elsewhere@x.com"), false},
         {"no account", of(LoopSource::gmail), true},
         {"GitHub without a token", of(LoopSource::github), false},
         {"Slack without a workspace", of(LoopSource::slack), false},

@@ -20,11 +20,13 @@
 #include "model/SyncState.h"
 #include "model/records/WritingMemory.h"
 #include "service/GraphDevice.h"
+#include "service/GraphWiring.h"
 #include "service/ServiceSession.h"
 
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -126,6 +128,34 @@ TEST_F(GraphFactsBuilder, TheSingleFacts) {
                                     QStringLiteral("habits")}));
     const auto managed = std::find_if(facts.begin(), facts.end(), [](const auto& f) { return f.fact.id.startsWith(u"managed:"); });
     EXPECT_EQ(managed->fact.body.member(QStringLiteral("off")), JSONValue::array({}));
+}
+
+// The about-me note is cut at 4,000 characters as a person sees them: a
+// note of 1,000 emoji (two UTF-16 units each) and 3,000 letters is sent
+// whole; one letter more and it is cut after the 4,000th, trimmed, with an
+// ellipsis.
+TEST_F(GraphFactsBuilder, TheAboutNoteIsCutAtFourThousandCharacters) {
+    const QString smiles = QStringLiteral("\U0001F600").repeated(1000);
+    const struct {
+        const char* name;
+        QString text;
+        QString sent;
+    } cases[] = {
+        {"4,000 characters", smiles + QString(3000, u'a'), smiles + QString(3000, u'a')},
+        {"4,001 characters", smiles + QString(3001, u'a'), smiles + QString(3000, u'a') + QChar(0x2026)},
+        {"a blank at the cut", smiles + QString(2999, u'a') + QStringLiteral(" bc"),
+         smiles + QString(2999, u'a') + QChar(0x2026)},
+    };
+    auto& about = service::graphWiring().sharedAboutYou;
+    const auto wired = about;
+    const auto restore = qScopeGuard([&] { about = wired; });
+    for (const auto& c : cases) {
+        about = [&](const AppModel&) { return std::optional<QString>(c.text); };
+        const std::vector<service::OfferedFact> facts = build();
+        const auto note = std::find_if(facts.begin(), facts.end(), [](const auto& f) { return f.fact.id == u"about:note"; });
+        ASSERT_NE(note, facts.end()) << c.name;
+        EXPECT_EQ(note->fact.body.member(QStringLiteral("text")), JSONValue::string(c.sent)) << c.name;
+    }
 }
 
 TEST_F(GraphFactsBuilder, UnchangedCardsAreNotEncodedAgain) {

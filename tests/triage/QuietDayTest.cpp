@@ -246,7 +246,9 @@ TEST(QuietWaits, AskedAfterTwoWeeksAndLetGoAWeekLater) {
         p.demoMode = false;
         p.dataSharingVersion = 9;
     });
-    // The list is shared, and another computer holds the lease of `kOther`.
+    // The list is shared, this computer reads `kMe`, and another computer
+    // holds the lease of `kOther`.
+    sourcesState(model).setGoogleAccounts({test::googleAccount(kMe)});
     sourcesState(model).setSecrets({{QString(Keychain::brenvixSession), QStringLiteral("s")},
                                     {QString(Keychain::brenvixRenewal), test::storedRenewalText()}});
     syncState(model).setSourceLeases(

@@ -7,7 +7,7 @@ import Brenvix
 // does (nothing when left out), and an optional "checked" (a check mark
 // beside the chosen one of a set); a map with "header" instead is a section
 // heading between choices. A choice may have a "detail", a second line under
-// its title. Titles come with "&" doubled (a single one would mark a key
+// its title, and "destructive" (its title in the warning ink). Titles come with "&" doubled (a single one would mark a key
 // letter): they show it single. The entries are made when the menu first
 // opens, so that a menu that is never opened costs its window's first frame
 // nothing.
@@ -65,7 +65,7 @@ C.Menu {
                     elide: Text.ElideRight
                     verticalAlignment: Text.AlignVCenter
                     font: item.font
-                    color: item.isHeader ? Theme.secondary : Paper.ink
+                    color: item.isHeader ? Theme.secondary : item.modelData.destructive === true ? Paper.coral : Paper.ink
                 }
                 Text {
                     width: parent.width

@@ -130,6 +130,7 @@ FocusScope {
                         font.pointSize: Theme.captionSize * Theme.pointScale
                     }
                     LinkButton {
+                        titleSize: Theme.captionSize
                         text: root.sheet.openAgainTitle
                         help: root.sheet.openAgainHelp
                         tint: Paper.sea
@@ -184,6 +185,7 @@ FocusScope {
             spacing: root.sheet.buttonSpacing
             LinkButton {
                 Layout.alignment: Qt.AlignVCenter
+                titleSize: Theme.captionSize
                 text: root.sheet.tokenTitle
                 help: root.sheet.tokenHelp
                 tint: Paper.sea

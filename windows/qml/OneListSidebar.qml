@@ -187,7 +187,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.sidebar.askKey
                     textFormat: Text.PlainText
-                    color: Paper.inkSoft
+                    color: Paper.inkFaint
                     font: Theme.glassFont(root.sidebar.badgeType, -1, -1, Theme.typeSize)
                 }
             }

@@ -16,6 +16,9 @@ FocusScope {
     width: guide.width
 
     Keys.onEscapePressed: root.guide.cancel()
+    // Return is the guide's default action wherever the focus is.
+    Keys.onReturnPressed: root.guide.save()
+    Keys.onEnterPressed: root.guide.save()
 
     Column {
         id: column
@@ -107,14 +110,41 @@ FocusScope {
                         Repeater {
                             model: stepRow.modelData.actions
                             delegate: SoftButton {
+                                id: link
                                 required property var modelData
                                 required property int index
                                 width: Math.max(implicitWidth, root.guide.linkMinWidth)
                                 text: modelData.title
-                                symbol: "arrow.up.right"
                                 tint: Paper.sea
                                 help: modelData.help
                                 onClicked: root.guide.openLink(stepRow.index, index)
+                                // The title, then the small arrow out, centred.
+                                contentItem: Item {
+                                    implicitWidth: linkLabel.implicitWidth
+                                    implicitHeight: linkLabel.implicitHeight
+                                    Row {
+                                        id: linkLabel
+                                        anchors.centerIn: parent
+                                        spacing: 5
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: link.text
+                                            textFormat: Text.PlainText
+                                            maximumLineCount: 1
+                                            color: link.look.ink
+                                            font.pointSize: link.titleSize * Theme.pointScale
+                                            font.weight: link.titleWeight
+                                        }
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: Kit.glyph("arrow.up.right")
+                                            textFormat: Text.PlainText
+                                            color: link.look.ink
+                                            font.pointSize: Theme.tinySize * Theme.pointScale
+                                            Accessible.ignored: true
+                                        }
+                                    }
+                                }
                             }
                         }
                     }
@@ -245,14 +275,33 @@ FocusScope {
                 help: root.guide.saveHelp
                 enabled: root.guide.canSave
                 onClicked: root.guide.save()
-                C.BusyIndicator {
-                    visible: root.guide.busy
-                    running: visible
-                    width: 14
-                    height: 14
-                    anchors.verticalCenter: parent.verticalCenter
-                    anchors.right: parent.left
-                    anchors.rightMargin: 6
+                // While saving: a small spinner before the busy title.
+                contentItem: Item {
+                    implicitWidth: saveLabel.implicitWidth
+                    implicitHeight: saveLabel.implicitHeight
+                    Row {
+                        id: saveLabel
+                        anchors.centerIn: parent
+                        spacing: 6
+                        C.BusyIndicator {
+                            visible: root.guide.busy
+                            running: visible
+                            width: 14
+                            height: 14
+                            padding: 0
+                            anchors.verticalCenter: parent.verticalCenter
+                            Accessible.ignored: true
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: saveButton.text
+                            textFormat: Text.PlainText
+                            maximumLineCount: 1
+                            color: saveButton.look.ink
+                            font.pointSize: saveButton.titleSize * Theme.pointScale
+                            font.weight: saveButton.titleWeight
+                        }
+                    }
                 }
             }
         }

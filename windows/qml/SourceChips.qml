@@ -125,7 +125,7 @@ Item {
                             textFormat: Text.PlainText
                             color: label.ink
                             opacity: root.chips.countOpacity
-                            font: Theme.glassFont(root.chips.textType, Font.DemiBold, -1, Theme.typeSize)
+                            font: Theme.glassFont(root.chips.textType, -1, -1, Theme.typeSize)
                         }
                     }
 
