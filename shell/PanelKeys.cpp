@@ -63,14 +63,9 @@ bool itemPanelCardKey(AppModel& model, const ListKey& key, const Loop& item,
     return true;
 }
 
-std::optional<RestingRowAction> restingRowAction(const AppModel& model, const ListKey& key,
-                                                 const Loop& loop) {
-    const std::optional<CardAction> action = list::cardAction(model, key, loop);
-    if (!action) return std::nullopt;
-    const std::vector<RestingRowAction> row = list::restingRowActions(model, loop);
-    const auto button = std::ranges::find(row, *action, &RestingRowAction::action);
-    if (button == row.end()) return std::nullopt;
-    return *button;
+std::optional<CardAction> restingRowAction(const AppModel& model, const ListKey& key, const Loop& loop) {
+    if (!listKeysActive(model)) return std::nullopt;
+    return list::cardAction(model, key, loop);
 }
 
 bool listKeysActive(const AppModel& model) {
@@ -311,9 +306,9 @@ bool cardKey(AppModel& model, const ListPanel& panel, const ListKey& key) {
     if (panel.itemPanel && panel.holdsSend) return true;
     if (panel.itemPanel && itemPanelTakesKey(key)) return itemPanelCardKey(model, key, *item, panel.askLater);
     if (isPlanDue(model)) return false;
-    const std::optional<RestingRowAction> button = restingRowAction(model, key, *item);
-    if (!button) return false;
-    list::performCardAction(model, button->action, item->id);
+    const std::optional<CardAction> action = restingRowAction(model, key, *item);
+    if (!action) return false;
+    list::performCardAction(model, *action, item->id);
     return true;
 }
 

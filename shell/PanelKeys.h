@@ -42,10 +42,12 @@ bool itemPanelTakesKey(const ListKey& key);
 bool itemPanelCardKey(AppModel& model, const ListKey& key, const Loop& item,
                       const std::function<void()>& askLater);
 
-// The resting row's button that `key` presses on `loop`: the row's button
-// whose action is the key's action on the card; none when the row has no
-// such button (a closed card has no buttons at all).
-std::optional<RestingRowAction> restingRowAction(const AppModel& model, const ListKey& key, const Loop& loop);
+// What `key` does to `loop` resting in the list with no item panel to take
+// it: the key's action on the card, every card key included (reply all, to
+// Linear and start an agent as well as the keys of its row's buttons); none
+// while a card is being edited, a page is open over the list or the list is
+// typed in, or when the key has no action on the card.
+std::optional<CardAction> restingRowAction(const AppModel& model, const ListKey& key, const Loop& loop);
 
 // Whether the list has the keys: no card is being edited, no page is open
 // over the list and the list is not being typed in.

@@ -72,6 +72,10 @@ struct KeysWorld {
         ASSERT_TRUE(listState(model).deck());
     }
     QString deckFirst() { return day::deckCards(model).front().id; }
+    // Someone besides the sender is copied on the card's mail.
+    void copyTo(const char* id) {
+        changeLoop(model, q(id), [](Loop& l) { l.gmail->cc = EmailAddressList{{q("Bo Lee"), q("bo@acme.com")}}; });
+    }
 };
 
 // The places of the panel the rows press in.
@@ -298,6 +302,13 @@ TEST(PanelKeys, LettersAndDigits) {
          [](KeysWorld& w) { EXPECT_TRUE(w.snoozed("a")); }},
         {"d marks the focused card done", nothing, inWindow(), Qt::Key_D, "d", kNone, true,
          [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::done); }},
+        {"e opens the focused card's draft", nothing, inWindow(), Qt::Key_E, "e", kNone, true,
+         [](KeysWorld& w) { EXPECT_EQ(coreState(w.model).editingLoopID(), q("a")); }},
+        {"a turns a reply to everyone into one to the sender only, also beside the item panel",
+         [](KeysWorld& w) { w.copyTo("a"); }, withItemPanel(), Qt::Key_A, "a", kNone, true,
+         [](KeysWorld& w) { EXPECT_FALSE(findLoop(w.model, q("a"))->droppedRecipients.value_or(TextList{}).empty()); }},
+        {"a on a reply to the sender alone goes on", nothing, inWindow(), Qt::Key_A, "a", kNone, false,
+         [](KeysWorld& w) { EXPECT_FALSE(findLoop(w.model, q("a"))->droppedRecipients); }},
         {"d with Alt is not the list's", nothing, inWindow(), Qt::Key_D, "d", Qt::AltModifier, false,
          [](KeysWorld& w) { EXPECT_EQ(w.status("a"), Loop::Status::open); }},
         {"d with Meta is not the list's", nothing, inWindow(), Qt::Key_D, "d", Qt::MetaModifier, false,
