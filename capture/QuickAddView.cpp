@@ -85,6 +85,12 @@ QuickAddViewModel::QuickAddViewModel(AppModel& model, bool glass, std::function<
     }
     // The desktop's appearance changing changes the colours.
     connect(new PaperColors(this), &PaperColors::changed, this, &QuickAddViewModel::colorsChanged);
+    // Undo shows while the add's notice can still be undone: a notice that
+    // runs out or gives way takes it away.
+    connect(&coreState(model_), &CoreState::toastChanged, this, [this] {
+        if (added_)
+            emit resultChanged();
+    });
     appActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
     measureLine = [](const QString& line) {
         // The field's font: 20 in the view's units, which are pixels here.

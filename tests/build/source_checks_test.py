@@ -177,5 +177,29 @@ class UnreadMembers(unittest.TestCase):
         self.assertEqual((code, out), (0, ""))
 
 
+class QtTestChecks(unittest.TestCase):
+    def test_a_qtest_check_in_a_test_is_named(self):
+        # (the test's line, the macro named or "" for none)
+        cases = [
+            ("QTRY_VERIFY(view.isReady());", "QTRY_VERIFY"),
+            ("QTRY_COMPARE_WITH_TIMEOUT(view.count(), 2, 1000);", "QTRY_COMPARE_WITH_TIMEOUT"),
+            ("QVERIFY2(ok, \"opened\");", "QVERIFY2"),
+            ("QCOMPARE (a, b);", "QCOMPARE"),
+            ("if (!ok) QFAIL(\"no window\");", "QFAIL"),
+            ("ASSERT_TRUE(test::spinUntil([&] { return view.isReady(); }));", ""),
+            ("QTest::keyClick(window, Qt::Key_Escape); // not QVERIFY(done)", ""),
+            ("const char* help = \"QCOMPARE(a, b) ends the test\";", ""),
+            ("/* once QTRY_VERIFY(ready) */ EXPECT_TRUE(ready);", ""),
+        ]
+        for line, macro in cases:
+            with self.subTest(line):
+                code, out = run("check-qtest-checks", {"tests/day/RowTest.cpp": "TEST(Row, Shows) {\n    %s\n}\n" % line})
+                if macro:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn("tests/day/RowTest.cpp:2: %s " % macro, out)
+                else:
+                    self.assertEqual((code, out), (0, ""))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -6,6 +6,7 @@
 #include "capture/QuickAddView.h"
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
+#include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 
 #include <QGuiApplication>
@@ -100,7 +101,7 @@ TEST_F(QuickAddPanelTest, EscapeAndLeavingAfterBeingActiveHideIt) {
     other.show();
     other.requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    QTRY_VERIFY(!QuickAddPanel::current());
+    EXPECT_TRUE(test::spinUntil([] { return !QuickAddPanel::current(); }));
 }
 
 } // namespace

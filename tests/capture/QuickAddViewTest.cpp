@@ -6,6 +6,7 @@
 #include "foundation/APIError.h"
 #include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Toast.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/ModelLife.h"
@@ -260,6 +261,16 @@ TEST_F(QuickAddViewTest, TheSimpleLooksViewUndoesAndClosesAsItsWindowStands) {
     undone->submit();
     settle();
     ASSERT_TRUE(undone->canUndo());
+    {
+        // The notice giving way takes Undo away while the result shows.
+        const std::optional<Toast> notice = coreState(model).toast();
+        QSignalSpy result(undone.get(), &QuickAddViewModel::resultChanged);
+        coreState(model).setToast(std::nullopt);
+        EXPECT_FALSE(undone->canUndo());
+        EXPECT_GE(result.count(), 1);
+        coreState(model).setToast(notice);
+        ASSERT_TRUE(undone->canUndo());
+    }
     undone->undo();
     settle();
     EXPECT_EQ(closes, 1);

@@ -14,6 +14,7 @@
 #include "model/records/ClosedItem.h"
 #include "model/records/Meeting.h"
 #include "tests/support/ActingModel.h"
+#include "tests/support/Async.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopFixtures.h"
@@ -192,10 +193,10 @@ TEST(DayReviewCardModel, FollowsTheAppModelsReview) {
     day::DayReviewCardModel card(*w.model);
     EXPECT_FALSE(card.hasReview()); // the day still runs
     test::setNow(*w.model, test::local(day, 17, 0));
-    QTRY_VERIFY(card.hasReview());
+    ASSERT_TRUE(test::spinUntil([&] { return card.hasReview(); }));
     EXPECT_EQ(card.closedCount(), q("1"));
     coreState(*w.model).setLoops({closed("one"), closed("two")});
-    QTRY_COMPARE(card.closedCount(), q("2"));
+    EXPECT_TRUE(test::spinUntil([&] { return card.closedCount() == q("2"); })) << card.closedCount().toStdString();
 }
 
 // The card and a stat drawn offscreen, with no QML warning.

@@ -1,6 +1,7 @@
 #include "itempanel/PanelMessageText.h"
 #include "model/LoopProperties.h"
 #include "platform/LinkOpener.h"
+#include "tests/support/Async.h"
 #include "tests/support/QmlWindow.h"
 #include "ui/InlineMarkdown.h"
 
@@ -320,7 +321,8 @@ Window {
     EXPECT_DOUBLE_EQ(pointSizeOf(text("Show the whole message")), pointSizeOf(text("Spring launch budget")));
 
     fold->toggle();
-    QTRY_COMPARE(body->height(), body->property("contentHeight").toDouble());
+    EXPECT_TRUE(test::spinUntil([&] { return qFuzzyCompare(body->height(), body->property("contentHeight").toDouble()); }))
+        << body->height() << " against " << body->property("contentHeight").toDouble();
     EXPECT_NEAR(body->height(), fold->fullHeight(), 0.5);
     EXPECT_EQ(fold->toggleTitle(), text("Show less"));
 }

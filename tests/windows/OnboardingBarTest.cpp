@@ -1,14 +1,17 @@
 // The welcome window's bar: one row per page and state, and its keys on the
 // real window.
 #include "windows/OnboardingBar.h"
+#include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
+#include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
+#include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
 #include "ui/Notifier.h"
@@ -19,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -209,6 +213,22 @@ TEST_F(BarKeys, TheButtonsActAsTheirRowsSay) {
     EXPECT_NE(flow.step(), P::notes);
 }
 
+// A GitHub token that lands while the connect page shows turns the bar's
+// offer of samples into going on.
+TEST_F(BarKeys, TheConnectPageFollowsATokenThatLands) {
+    OnboardingFlow flow(*model);
+    flow.setPicked({QStringLiteral("slack")});
+    flow.go(P::connect);
+    OnboardingBarState state;
+    state.setFlow(&flow);
+    ASSERT_EQ(state.primary()[QStringLiteral("title")].toString(), QStringLiteral("Use samples for now"));
+    QSignalSpy changed(&state, &OnboardingPageView::changed);
+    sourcesState(*model).setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp-1")}});
+    QCoreApplication::processEvents();
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_NE(state.primary()[QStringLiteral("title")].toString(), QStringLiteral("Use samples for now"));
+}
+
 // An item of the QML type `type` is among the items under `item`.
 bool shows(const QQuickItem* item, const char* type) {
     if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(type)))
@@ -269,7 +289,7 @@ TEST_F(BarKeys, AnOpenTimeMenuOnTheDayPageKeepsReturnAndEscape) {
     auto* flow = window->findChild<OnboardingFlow*>();
     ASSERT_TRUE(flow);
     flow->go(P::day);
-    QTRY_VERIFY(firstOf(window->contentItem(), "OnboardingDayPage"));
+    ASSERT_TRUE(test::spinUntil([&] { return firstOf(window->contentItem(), "OnboardingDayPage") != nullptr; }));
     QQuickItem* menu = firstOf(firstOf(window->contentItem(), "OnboardingDayPage"), "QQuickComboBox");
     ASSERT_TRUE(menu);
     auto* popup = menu->property("popup").value<QObject*>();
@@ -278,18 +298,18 @@ TEST_F(BarKeys, AnOpenTimeMenuOnTheDayPageKeepsReturnAndEscape) {
     EXPECT_FALSE(menuHasFocus(*window));
     const auto open = [&] {
         QMetaObject::invokeMethod(popup, "open");
-        QTRY_VERIFY(popup->property("opened").toBool());
+        EXPECT_TRUE(test::spinUntil([&] { return popup->property("opened").toBool(); }));
         EXPECT_TRUE(menuHasFocus(*window));
     };
 
     // Return chooses in the menu, Escape closes it; the page stays.
     open();
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_VERIFY(!popup->property("visible").toBool());
+    EXPECT_TRUE(test::spinUntil([&] { return !popup->property("visible").toBool(); }));
     EXPECT_EQ(flow->step(), P::day);
     open();
     QTest::keyClick(window, Qt::Key_Return);
-    QTRY_VERIFY(!popup->property("visible").toBool());
+    EXPECT_TRUE(test::spinUntil([&] { return !popup->property("visible").toBool(); }));
     EXPECT_EQ(flow->step(), P::day);
 
     // With the menu closed, Return is the footer's again.

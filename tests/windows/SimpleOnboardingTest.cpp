@@ -19,10 +19,14 @@
 #include "platform/UserDefaults.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
+#include "tests/support/Async.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/WindowItems.h"
 #include "ui/Notifier.h"
 #include "ui/ShowMainWindow.h"
 #include "windows/OnboardingFlow.h"
@@ -298,11 +302,11 @@ Window {
     QMetaObject::invokeMethod(box, "forceActiveFocus");
     QObject* popup = box->property("popup").value<QObject*>();
     QMetaObject::invokeMethod(popup, "open");
-    QTRY_VERIFY(popup->property("opened").toBool());
+    ASSERT_TRUE(test::spinUntil([&] { return popup->property("opened").toBool(); }));
     QTest::keyClick(w.window, Qt::Key_Escape);
     EXPECT_FALSE(coreState(*model).prefs().notificationsDeclined);
     EXPECT_EQ(swaps, 0);
-    QTRY_VERIFY(!popup->property("visible").toBool());
+    ASSERT_TRUE(test::spinUntil([&] { return !popup->property("visible").toBool(); }));
     QTest::keyClick(w.window, Qt::Key_Escape); // "Not now"
     EXPECT_TRUE(coreState(*model).prefs().notificationsDeclined);
     EXPECT_EQ(swaps, 1);
@@ -478,6 +482,19 @@ TEST_F(SimpleRun, TheConnectPageFollowsTheSituation) {
     EXPECT_EQ(page.termsOpening(), QStringLiteral("By continuing, you agree to Brenvix's"));
 }
 
+// The day page's summary follows a calendar read while it shows.
+TEST_F(SimpleRun, TheDayPageFollowsTheDaysMeetings) {
+    test::setNow(*model, test::local(test::kWednesday, 10, 0));
+    SimpleOnboardingFlow& run = start();
+    SimpleOnboardingDay page;
+    page.setFlow(&run);
+    const QString before = page.message();
+    coreState(*model).setMeetings({test::halfHourMeeting(QStringLiteral("Design crit"), test::local(test::kWednesday, 11, 0))});
+    QCoreApplication::processEvents();
+    EXPECT_NE(page.message(), before);
+    EXPECT_TRUE(page.message().startsWith(QStringLiteral("1 meeting"))) << page.message().toStdString();
+}
+
 TEST(SimpleOnboardingGmailRow, TheButtonWhileAnotherSourceIsConnected) {
     const struct {
         const char* what;
@@ -603,24 +620,24 @@ TEST_F(SimpleRun, TheWelcomeWindowsNoteQuestionAndGuideComeUpWhileAsked) {
 
         for (int time = 0; time < 2; ++time) {
             run->setProperty("setup", QStringLiteral("sharing"));
-            QTRY_COMPARE(up("QQuickDialog").size(), 1);
+            ASSERT_TRUE(test::spinUntil([&] { return up("QQuickDialog").size() == 1; }));
             QObject* note = up("QQuickDialog").first();
             EXPECT_EQ(note->property("title").toString(), QStringLiteral("What Brenvix reads, and where it goes"));
             QMetaObject::invokeMethod(note, "close");
-            QTRY_COMPARE(run->property("setup").toString(), QString());
-            QTRY_VERIFY(up("QQuickDialog").isEmpty());
+            EXPECT_TRUE(test::spinUntil([&] { return run->property("setup").toString().isEmpty(); }));
+            ASSERT_TRUE(test::spinUntil([&] { return up("QQuickDialog").isEmpty(); }));
         }
 
         run->setProperty("confirmingAgent", QStringLiteral("codex"));
-        QTRY_COMPARE(up("QQuickDialog").size(), 1);
+        EXPECT_TRUE(test::spinUntil([&] { return up("QQuickDialog").size() == 1; })) << "the agent's confirmation";
         run->setProperty("confirmingAgent", QString());
-        QTRY_VERIFY(up("QQuickDialog").isEmpty());
+        ASSERT_TRUE(test::spinUntil([&] { return up("QQuickDialog").isEmpty(); }));
 
         for (const char* sheet : {"slack", "linear"}) {
             run->setProperty("setup", QString::fromLatin1(sheet));
-            QTRY_COMPARE(up("QQuickPopup").size(), 1);
+            EXPECT_TRUE(test::spinUntil([&] { return up("QQuickPopup").size() == 1; })) << sheet;
             run->setProperty("setup", QString());
-            QTRY_VERIFY(up("QQuickPopup").isEmpty());
+            ASSERT_TRUE(test::spinUntil([&] { return up("QQuickPopup").isEmpty(); })) << sheet;
         }
     }
     for (const QQmlError& e : warnings)
@@ -678,8 +695,9 @@ TEST_F(SimpleRun, TheFullRunsSkyHeadingAndAgreementShowWhenTheirPageHasThem) {
     // band's heading.
     const auto shown = [](QQuickWindow* window) {
         QList<std::pair<QString, bool>> texts;
-        for (QQuickItem* item : window->contentItem()->findChildren<QQuickItem*>()) {
-            if (!item->inherits("QQuickText") || !item->isVisible())
+        for (QObject* o : test::objectsOf(window)) {
+            auto* item = qobject_cast<QQuickItem*>(o);
+            if (!item || !item->inherits("QQuickText") || !item->isVisible())
                 continue;
             bool inSky = false;
             for (QQuickItem* up = item; up && !inSky; up = up->parentItem())
@@ -690,8 +708,11 @@ TEST_F(SimpleRun, TheFullRunsSkyHeadingAndAgreementShowWhenTheirPageHasThem) {
     };
     for (const bool returning : {false, true}) {
         SCOPED_TRACE(returning);
+        // The full run out of the simple window; the classic look would
+        // turn the glass off.
         coreState(*model).mutatePrefs([&](Preferences& p) {
-            p.classicLook = true;
+            p.simpleWindow = false;
+            p.classicLook = false;
             p.glassSea = true;
             p.serverGmail = returning ? TextList{QStringLiteral("dana@acme.com")} : TextList{};
         });
@@ -717,11 +738,13 @@ TEST_F(SimpleRun, TheFullRunsSkyHeadingAndAgreementShowWhenTheirPageHasThem) {
             if (QByteArray(o->metaObject()->className()).startsWith("OnboardingView"))
                 view = o;
         ASSERT_TRUE(view);
-        QTRY_VERIFY(view->property("heading").value<QObject*>());
+        ASSERT_TRUE(test::spinUntil([&] { return view->property("heading").value<QObject*>() != nullptr; }))
+            << "the page of " << run->stepName().toStdString() << " offers no heading";
         QObject* heading = view->property("heading").value<QObject*>();
         const QString title = heading->property("title").toString();
         ASSERT_FALSE(title.isEmpty());
-        QTRY_VERIFY(shown(window).contains(std::pair(title, true)));
+        EXPECT_TRUE(test::spinUntil([&] { return shown(window).contains(std::pair(title, true)); }))
+            << title.toStdString();
     }
     for (const QQmlError& e : warnings)
         ADD_FAILURE() << e.toString().toStdString();

@@ -9,6 +9,7 @@
 #include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "tests/support/ActingModel.h"
+#include "tests/support/Async.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
 #include "windows/SimpleHistory.h"
@@ -103,7 +104,7 @@ void expectGlideDown(test::QmlWindow& w, const char* rows, int steps) {
     ASSERT_GT(before, 0) << "the list followed the selection";
     QTest::keyClick(w.window, Qt::Key_Down);
     EXPECT_LT(list->property("contentY").toDouble(), before + 1) << "no jump";
-    QTRY_VERIFY_WITH_TIMEOUT(list->property("contentY").toDouble() > before + 1, 1000);
+    EXPECT_TRUE(test::spinUntil([&] { return list->property("contentY").toDouble() > before + 1; }, 1000));
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
 

@@ -49,14 +49,15 @@ TEST_F(DropDownPanelX11, TakesTheKeyboardWhenShownAndLeavingItIsALook) {
 
     press(XK_j, true);
     press(XK_j, false);
-    QTRY_COMPARE(coreState(model).focusedLoopID(), std::optional<QString>(QStringLiteral("gmail:2")));
+    EXPECT_TRUE(test::pumpUntil([&] { return coreState(model).focusedLoopID() == QStringLiteral("gmail:2"); }))
+        << "J moves the focus down the list";
 
     QWindow other;
     other.resize(200, 100);
     other.show();
     other.requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    QTRY_VERIFY(!panel.isVisible());
+    EXPECT_TRUE(test::pumpUntil([&] { return !panel.isVisible(); }));
     EXPECT_EQ(dayState(model).lastLookedAt(), coreState(model).exactNow);
 }
 

@@ -71,16 +71,16 @@ TEST_F(QuickAddPanelX11, TheKeyOpensThePanelWithTheFieldFocusedAndEscapeClosesIt
     press(XK_n, false);
     press(XK_Alt_L, false);
     press(XK_Control_L, false);
-    QTRY_VERIFY(capture::QuickAddPanel::current());
+    ASSERT_TRUE(test::pumpUntil([] { return capture::QuickAddPanel::current() != nullptr; }));
     capture::QuickAddPanel* panel = capture::QuickAddPanel::current();
-    QTRY_VERIFY(panel->isActive());
+    ASSERT_TRUE(test::pumpUntil([&] { return panel->isActive(); }));
     ASSERT_TRUE(panel->activeFocusItem());
     EXPECT_TRUE(panel->activeFocusItem()->inherits("QQuickTextInput"));
     EXPECT_EQ(panel->width(), 560);
 
     press(XK_Escape, true);
     press(XK_Escape, false);
-    QTRY_VERIFY(!capture::QuickAddPanel::current());
+    EXPECT_TRUE(test::pumpUntil([] { return !capture::QuickAddPanel::current(); }));
 
     keys.unregisterKeys();
     capture::QuickAddPanel::setModel(nullptr);
