@@ -284,6 +284,10 @@ void QuickAddViewModel::submit() {
             "quick add");
 }
 
+void QuickAddViewModel::followUndo() {
+    undoTracking_ = withTracking([this] { (void)canUndo(); }, [this] { undoChangedSoon_.ask(); });
+}
+
 void QuickAddViewModel::showSimpleResult(const std::optional<QString>& said, bool worked,
                                          const std::optional<QString>& toast, bool closeAtOnce) {
     if (added_)
@@ -295,6 +299,7 @@ void QuickAddViewModel::showSimpleResult(const std::optional<QString>& said, boo
     added_ = said.value_or(QStringLiteral("Added"));
     failed_ = !worked;
     toast_ = toast;
+    followUndo();
     emit resultChanged();
     QPointer<QuickAddViewModel> self(this);
     envOf(model_).clock->callAfter(failed_ ? kFailureSeconds : kSimpleSuccessSeconds, this, [self] {

@@ -275,6 +275,19 @@ TEST_F(QuickAddViewTest, TheSimpleLooksViewUndoesAndClosesAsItsWindowStands) {
     settle();
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(coreState(model).loops().size(), before) << "Undo took the added item back";
+
+    // The notice going while the result shows takes Undo from the line
+    // within a tick.
+    std::unique_ptr<QuickAddViewModel> gone(QuickAddViewModel::simpleLook(model, [this] { ++closes; }, {}));
+    gone->setQuery(q("call the bank tomorrow"));
+    gone->submit();
+    settle();
+    ASSERT_TRUE(gone->canUndo());
+    QSignalSpy told(gone.get(), &QuickAddViewModel::resultChanged);
+    coreState(model).setToast(std::nullopt);
+    settle();
+    EXPECT_GE(told.count(), 1);
+    EXPECT_FALSE(gone->canUndo());
 }
 
 // A line that reads more than one way lists its plain reading first, and
