@@ -85,6 +85,12 @@ QuickAddViewModel::QuickAddViewModel(AppModel& model, bool glass, std::function<
     }
     // The desktop's appearance changing changes the colours.
     connect(new PaperColors(this), &PaperColors::changed, this, &QuickAddViewModel::colorsChanged);
+    // Undo shows while the add's notice can still be undone: a notice that
+    // runs out or gives way takes it away.
+    connect(&coreState(model_), &CoreState::toastChanged, this, [this] {
+        if (added_)
+            emit resultChanged();
+    });
     appActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
     measureLine = [](const QString& line) {
         // The field's font: 20 in the view's units, which are pixels here.
@@ -278,6 +284,10 @@ void QuickAddViewModel::submit() {
             "quick add");
 }
 
+void QuickAddViewModel::followUndo() {
+    undoTracking_ = withTracking([this] { (void)canUndo(); }, [this] { undoChangedSoon_.ask(); });
+}
+
 void QuickAddViewModel::showSimpleResult(const std::optional<QString>& said, bool worked,
                                          const std::optional<QString>& toast, bool closeAtOnce) {
     if (added_)
@@ -289,6 +299,7 @@ void QuickAddViewModel::showSimpleResult(const std::optional<QString>& said, boo
     added_ = said.value_or(QStringLiteral("Added"));
     failed_ = !worked;
     toast_ = toast;
+    followUndo();
     emit resultChanged();
     QPointer<QuickAddViewModel> self(this);
     envOf(model_).clock->callAfter(failed_ ? kFailureSeconds : kSimpleSuccessSeconds, this, [self] {

@@ -9,6 +9,8 @@
 // shows and hands it its close and fit callbacks.
 
 #include "capture/PaletteItem.h"
+#include "foundation/Observation.h"
+#include "foundation/SoonOnce.h"
 #include "ui/FollowingRows.h"
 #include "ui/Paper.h"
 
@@ -18,6 +20,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace brx {
@@ -175,6 +178,9 @@ class QuickAddViewModel : public QObject {
   private:
     void setSelection(int selection);
     void callClose();
+    // Hears the notice the result can undo: once it goes or is undone
+    // elsewhere, Undo goes from the result line.
+    void followUndo();
 
     AppModel& model_;
     bool glass_ = false;
@@ -190,6 +196,11 @@ class QuickAddViewModel : public QObject {
     bool simple_ = false;
     std::optional<QString> toast_;
     QVariantList marks_;
+    std::shared_ptr<ChangeHandler> undoTracking_;
+    SoonOnce undoChangedSoon_{this, [this] {
+        followUndo();
+        emit resultChanged();
+    }};
 };
 
 } // namespace brx::capture

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -54,6 +55,9 @@ QString tomorrowStartsLine(const AppModel& model, const Meeting& meeting);
 // summary.)
 // The status text of a lead: how many items matter today and how many can wait.
 QString morningLeadLine(const AppModel& model, const std::vector<Loop>& lead, qsizetype rest);
+// "1 matters today", or the count and " matter today": the lead's count as
+// the morning line and the cards page both say it.
+QString mattersToday(std::size_t count);
 // Where the user stands in the working day and how much of `cards` (the
 // needs-you list, not empty) waits: in a meeting until when, when the day
 // starts, free until the next meeting and how many cards fit before it, free

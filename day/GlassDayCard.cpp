@@ -246,10 +246,10 @@ void GlassDayCardView::openItem() {
 }
 
 QString GlassDayCardView::foldText(double dayLineWidth, double available) const {
-    return day::dayCardFoldText(state_, dayLineWidth, available);
+    return day::dayCardFoldText(drawn(), dayLineWidth, available);
 }
 
-double GlassDayCardView::fillWidth(double trackWidth) const { return day::dayCardFill(trackWidth, state_.progress); }
+double GlassDayCardView::fillWidth(double trackWidth) const { return day::dayCardFill(trackWidth, drawn().progress); }
 
 QColor GlassDayCardView::trackColor(bool dark) const { return dark ? QColor(58, 55, 52) : QColor(231, 228, 222); }
 
@@ -283,6 +283,8 @@ bool GlassDayCardView::refresh() {
     }
     if (next == state_)
         return false;
+    if (next.layout != day::DayCardLayout::hidden)
+        lastShown_ = next;
     state_ = std::move(next);
     emit changed();
     return true;

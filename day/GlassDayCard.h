@@ -181,32 +181,32 @@ class GlassDayCardView : public QObject {
     QString layoutName() const;
     bool inPane() const { return inPane_; }
     bool showsDay() const { return showsDay_; }
-    double rowInset() const { return state_.rowInset; }
-    bool pinned() const { return state_.meeting.has_value(); }
+    double rowInset() const { return drawn().rowInset; }
+    bool pinned() const { return drawn().meeting.has_value(); }
     // The pinned meeting as the card works it out (for tests: its row draws
     // it through meetingRow).
     QString startText() const { return meetingText(&day::DayCardMeeting::startText); }
     QString startHelp() const { return meetingText(&day::DayCardMeeting::startHelp); }
     QString title() const { return meetingText(&day::DayCardMeeting::title); }
     QString timeLine() const { return meetingText(&day::DayCardMeeting::timeLine); }
-    bool timeLineOpens() const { return state_.meeting && state_.meeting->itemId; }
+    bool timeLineOpens() const { return drawn().meeting && drawn().meeting->itemId; }
     QString itemHelp() const { return meetingText(&day::DayCardMeeting::itemHelp); }
-    bool join() const { return state_.meeting && state_.meeting->join; }
-    bool joinSoft() const { return state_.meeting && state_.meeting->joinSoft; }
+    bool join() const { return drawn().meeting && drawn().meeting->join; }
+    bool joinSoft() const { return drawn().meeting && drawn().meeting->joinSoft; }
     QString meetingSpoken() const { return meetingText(&day::DayCardMeeting::spoken); }
-    double meetingBottom() const { return state_.meetingBottom; }
-    bool header() const { return state_.header; }
-    double headerTop() const { return state_.headerTop; }
-    bool restOfDay() const { return state_.restOfDay; }
-    bool restRule() const { return state_.restRule; }
-    bool wontFit() const { return state_.wontFit; }
-    double progress() const { return state_.progress; }
-    QString timeLeft() const { return state_.timeLeft; }
-    QString dayLine() const { return state_.dayLine; }
-    QString foldHelp() const { return state_.foldHelp; }
-    QString foldHint() const { return state_.foldHint; }
-    bool windDownOn() const { return state_.windDownOn; }
-    QString windDownHelp() const { return state_.windDownHelp; }
+    double meetingBottom() const { return drawn().meetingBottom; }
+    bool header() const { return drawn().header; }
+    double headerTop() const { return drawn().headerTop; }
+    bool restOfDay() const { return drawn().restOfDay; }
+    bool restRule() const { return drawn().restRule; }
+    bool wontFit() const { return drawn().wontFit; }
+    double progress() const { return drawn().progress; }
+    QString timeLeft() const { return drawn().timeLeft; }
+    QString dayLine() const { return drawn().dayLine; }
+    QString foldHelp() const { return drawn().foldHelp; }
+    QString foldHint() const { return drawn().foldHint; }
+    bool windDownOn() const { return drawn().windDownOn; }
+    QString windDownHelp() const { return drawn().windDownHelp; }
     static QString accessibleName() { return QStringLiteral("Your day"); }
     static QVariantMap sizes();
     DaySectionView* daySection() const { return daySection_; }
@@ -236,7 +236,12 @@ class GlassDayCardView : public QObject {
 
   private:
     QString meetingText(QString day::DayCardMeeting::*field) const {
-        return state_.meeting ? (*state_.meeting).*field : QString();
+        return drawn().meeting ? (*drawn().meeting).*field : QString();
+    }
+    // What the card draws: its state, or while it is hidden the last state
+    // it showed, so that it leaves with its rows rather than empty.
+    const day::DayCardState& drawn() const {
+        return state_.layout == day::DayCardLayout::hidden ? lastShown_ : state_;
     }
 
     AppModel& model_;
@@ -250,6 +255,7 @@ class GlassDayCardView : public QObject {
     std::shared_ptr<ChangeHandler> tracking_;
     SoonOnce refreshSoon_{this, [this] { refresh(); }};
     day::DayCardState state_;
+    day::DayCardState lastShown_;
     // Kept between ticks. The row is worked out again when the pinned
     // meeting or the cards change, when the clock passes the first end of a
     // put-off card (which may bring one back), or when it goes back.

@@ -140,13 +140,15 @@ std::optional<std::pair<Loop, Meeting>> day::nextMeetingCard(const AppModel& mod
     return std::make_pair(std::move(*owed), *next);
 }
 
+QString day::mattersToday(std::size_t count) {
+    return count == 1 ? QStringLiteral("1 matters today") : QString::number(count) + QStringLiteral(" matter today");
+}
+
 QString day::morningLeadLine(const AppModel&, const std::vector<Loop>& lead, qsizetype rest) {
     const QString canWait = QString::number(rest);
     if (lead.empty())
         return QStringLiteral("Nothing pressing \u00B7 ") + canWait + QStringLiteral(" when you have time");
-    const QString matter = lead.size() == 1 ? QStringLiteral("1 matters today")
-                                            : QString::number(lead.size()) + QStringLiteral(" matter today");
-    return matter + QStringLiteral(" \u00B7 about ") + QString::number(roundedMinutes(lead)) +
+    return mattersToday(lead.size()) + QStringLiteral(" \u00B7 about ") + QString::number(roundedMinutes(lead)) +
            QStringLiteral(" min \u00B7 ") + canWait + QStringLiteral(" can wait");
 }
 

@@ -419,8 +419,12 @@ void SandpiperBeach::draw(QPainter& p, QSizeF size) const {
                 break;
             }
     }
-    if (season_)
-        drawSeasonVisitor(p, *season_, QPointF(0.12 * W, 0.8 * B + 8), night);
+    if (const std::optional<QPointF> foot = season_ ? visitorFootAt(size) : std::nullopt)
+        drawSeasonVisitor(p, *season_, *foot, night);
+}
+
+std::optional<QPointF> SandpiperBeach::visitorFootAt(QSizeF size) const {
+    return QPointF(0.12 * size.width(), 0.8 * kBand * size.height() + 8);
 }
 
 } // namespace brx

@@ -92,6 +92,7 @@ class SandpiperBeach : public SceneItem {
 
     void draw(QPainter& painter, QSizeF size) const override;
     std::vector<ShellButton> shellButtonsAt(QSizeF size) const override;
+    std::optional<QPointF> visitorFootAt(QSizeF size) const override;
 
     // The last run started by any beach in the process: its clear state and
     // when (wall time); none before the first.

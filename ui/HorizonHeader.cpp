@@ -1,5 +1,6 @@
 #include "ui/HorizonHeader.h"
 
+#include "foundation/Observation.h"
 #include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/MailRefs.h"
@@ -231,7 +232,6 @@ QFont HorizonHeaderModel::subtitleFont() const {
     return toQFont(FontLook{.size = 12, .weight = QFont::Medium, .monospacedDigits = true}, kHeaderPointScale);
 }
 
-bool HorizonHeaderModel::titleOneLine() const { return given_.wordsOnly && list::usesGlassSea(model_); }
 
 QString HorizonHeaderModel::accessibleName() const {
     if (given_.subtitle.isEmpty())
@@ -252,17 +252,32 @@ int HorizonHeaderModel::season() const {
     return s ? int(*s) : -1;
 }
 
-QVariantMap HorizonHeaderModel::bottle() const {
-    // A bottle washes up beside today's shells: none on an empty beach.
-    if (given_.shells.empty() || !needsYouPointers(model_).empty()) return {};
-    const std::optional<Bottle> b = beachBottle(model_);
-    return b ? bottleToVariant(*b) : QVariantMap();
+bool HorizonHeaderModel::follow() {
+    bool oneLine = false;
+    QVariantMap bottle;
+    tracking_ = withTracking(
+        [&] {
+            oneLine = given_.wordsOnly && list::usesGlassSea(model_);
+            // A bottle washes up beside today's shells: none on an empty
+            // beach, nor while anything needs the user.
+            if (given_.shells.empty() || !needsYouPointers(model_).empty())
+                return;
+            if (const std::optional<Bottle> b = beachBottle(model_))
+                bottle = bottleToVariant(*b);
+        },
+        [this] { followSoon_.ask(); });
+    if (oneLine == oneLine_ && bottle == bottle_)
+        return false;
+    oneLine_ = oneLine;
+    bottle_ = std::move(bottle);
+    return true;
 }
 
 void HorizonHeaderModel::markBottleOpened(const QString& id) {
     if (id.isEmpty())
         return;
     brx::markBottleOpened(model_, id);
+    follow();
     emit changed();
 }
 
@@ -323,7 +338,9 @@ bool HorizonHeaderModel::relook() {
 }
 
 void HorizonHeaderModel::refresh(bool force) {
-    if (relook() || force)
+    const bool moved = relook();
+    const bool followed = follow();
+    if (moved || followed || force)
         emit changed();
 }
 

@@ -11,6 +11,8 @@
 // played, and the surprise of this showing) and the once-a-day sunrise.
 // QML: HorizonHeader { header: <HorizonHeaderModel> }   (ui/qml)
 
+#include "foundation/Observation.h"
+#include "foundation/SoonOnce.h"
 #include "foundation/Timestamp.h"
 #include "model/records/CalendarDayNumber.h"
 #include "ui/DayLight.h"
@@ -30,6 +32,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -266,7 +269,7 @@ class HorizonHeaderModel : public QObject {
     QColor subtitleInk() const;
     QFont titleFont() const;
     QFont subtitleFont() const;
-    bool titleOneLine() const;
+    bool titleOneLine() const { return oneLine_; }
     int subtitleLines() const { return given_.wordsOnly ? 1 : 2; }
     QString accessibleName() const;
     QString accessibleValue() const { return look_.accessibleValue; }
@@ -276,7 +279,7 @@ class HorizonHeaderModel : public QObject {
     // The sea's visitor: the surprise unless it is the birds; -1 for none.
     int seaSurprise() const;
     int season() const;
-    QVariantMap bottle() const;
+    QVariantMap bottle() const { return bottle_; }
     // The user put the note of bottle `id` away: it never washes up again.
     Q_INVOKABLE void markBottleOpened(const QString& id);
     std::optional<Surprise> surprise() const { return surprise_; }
@@ -321,6 +324,9 @@ class HorizonHeaderModel : public QObject {
     // Works out the look again; tells `changed` only when it or the clock
     // moved, or when `force`d (the host's words changed).
     void refresh(bool force = false);
+    // Reads again what the header shows from the model (the glass look, the
+    // bottle) and hears the fields read; true when any of it moved.
+    bool follow();
     // The same without telling; true when the look or the clock moved.
     bool relook();
     void maybeRise();
@@ -338,6 +344,13 @@ class HorizonHeaderModel : public QObject {
     int rises_ = 0;
     int dips_ = 0;
     bool shown_ = false;
+    bool oneLine_ = false;
+    QVariantMap bottle_;
+    std::shared_ptr<ChangeHandler> tracking_;
+    SoonOnce followSoon_{this, [this] {
+                             if (follow())
+                                 emit changed();
+                         }};
     Draw draw_;
 };
 

@@ -4,7 +4,6 @@
 #include "ui/Sky.h"
 
 #include <QCursor>
-#include <QVariantMap>
 #include <algorithm>
 
 namespace brx {
@@ -37,10 +36,24 @@ Timestamp SceneItem::moment() const { return Timestamp::fromUnixSeconds(double(n
 
 void SceneItem::checkShellButtons() {
     std::vector<ShellButton> now = shellButtonsAt(size());
-    if (now == buttons_)
+    const std::optional<QPointF> foot = season_ ? visitorFootAt(size()) : std::nullopt;
+    const std::optional<QRectF> visitor = foot ? std::optional(seasonVisitorFrame(*season_, *foot)) : std::nullopt;
+    if (now == buttons_ && visitor == visitorFrame_)
         return;
     buttons_ = std::move(now);
+    visitorFrame_ = visitor;
     emit shellButtonsChanged();
+}
+
+QVariantMap SceneItem::visitor() const {
+    if (!season_ || !visitorFrame_)
+        return {};
+    return {{QStringLiteral("label"), seasonVisitorLabel(*season_)},
+            {QStringLiteral("tip"), seasonVisitorTip(*season_)},
+            {QStringLiteral("x"), visitorFrame_->x()},
+            {QStringLiteral("y"), visitorFrame_->y()},
+            {QStringLiteral("width"), visitorFrame_->width()},
+            {QStringLiteral("height"), visitorFrame_->height()}};
 }
 
 QVariantList SceneItem::shellButtons() const {

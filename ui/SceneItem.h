@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QTimer>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <vector>
@@ -44,6 +45,10 @@ class SceneItem : public ShownPaintedItem {
     // "id", "label" (the shell's line and caption) and "x", "y", "width",
     // "height" (where a click takes it).
     Q_PROPERTY(QVariantList shellButtons READ shellButtons NOTIFY shellButtonsChanged)
+    // The seasonal figure while one stands on the sand, for its tooltip and
+    // assistive technology: "label", "tip" and "x", "y", "width", "height"
+    // (where it is drawn); empty while none does.
+    Q_PROPERTY(QVariantMap visitor READ visitor NOTIFY shellButtonsChanged)
 
   public:
     // `fps`: frames a second while motion runs.
@@ -91,6 +96,10 @@ class SceneItem : public ShownPaintedItem {
     // in a scene without shells).
     virtual std::vector<ShellButton> shellButtonsAt(QSizeF) const { return {}; }
     QVariantList shellButtons() const;
+    // Where the seasonal figure's foot stands in a scene of `size`; none
+    // while the scene draws none.
+    virtual std::optional<QPointF> visitorFootAt(QSizeF) const { return std::nullopt; }
+    QVariantMap visitor() const;
     // Presses shell `id` as a click on it does (its bubble opens); nothing
     // when it takes no click now.
     Q_INVOKABLE void pressShell(const QString& id);
@@ -138,6 +147,7 @@ class SceneItem : public ShownPaintedItem {
   private:
     QString shellTip_;
     QRectF shellTipRect_;
+    std::optional<QRectF> visitorFrame_;
     bool pointing_ = false;
     Clock* clock_;
     QDateTime now_;

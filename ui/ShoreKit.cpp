@@ -423,6 +423,19 @@ QSizeF seasonCanvas(Season season) { return season == Season::winter ? QSizeF(22
 
 double seasonScale(Season season) { return season == Season::winter ? 1.3 : 1.0; }
 
+QRectF seasonVisitorFrame(Season season, QPointF foot) {
+    const QSizeF size = seasonCanvas(season) * seasonScale(season);
+    return {foot.x() - size.width() / 2, foot.y() - size.height(), size.width(), size.height()};
+}
+
+QString seasonVisitorTip(Season season) {
+    return season == Season::winter ? QStringLiteral("A snowman for December") : QStringLiteral("Happy Halloween");
+}
+
+QString seasonVisitorLabel(Season season) {
+    return season == Season::winter ? QStringLiteral("A snowman") : QStringLiteral("A carved pumpkin");
+}
+
 void drawSeasonVisitor(QPainter& p, Season season, QPointF foot, bool night) {
     const QSizeF canvas = seasonCanvas(season);
     p.save();

@@ -97,6 +97,11 @@ QSizeF seasonCanvas(Season season);
 double seasonScale(Season season);
 // The figure standing with its canvas's bottom centre at `foot`.
 void drawSeasonVisitor(QPainter& painter, Season season, QPointF foot, bool night);
+// Where that figure stands, as drawn (scaled), and what it says: its
+// tooltip and its label for assistive technology.
+QRectF seasonVisitorFrame(Season season, QPointF foot);
+QString seasonVisitorTip(Season season);
+QString seasonVisitorLabel(Season season);
 
 // The bottle on the sand: a 24 × 18 canvas centred at `centre`, turned by
 // +4° when rocked and −4° when not.

@@ -369,6 +369,14 @@ void VeskScene::openSaying(const QString& id) {
     update();
 }
 
+// The figure stands at the trailing end of the sand, where the shells are
+// shown.
+std::optional<QPointF> VeskScene::visitorFootAt(QSizeF size) const {
+    if (!season_ || shells_.empty() || !showsShells_)
+        return std::nullopt;
+    return QPointF(size.width() - 20, size.height() - (*season_ == Season::winter ? 8 : 4));
+}
+
 std::vector<SceneItem::ShellButton> VeskScene::shellButtonsAt(QSizeF size) const {
     std::vector<ShellButton> out;
     if (shells_.empty() || !showsShells_)
@@ -587,11 +595,10 @@ void VeskScene::draw(QPainter& p, QSizeF size) const {
             const std::vector<ShellPlace> places = shellPlaces(sand, size);
             const double t = motionTime();
             drawBeachShells(p, sand, size, [&](std::size_t i) { return shellShown(places[i], t, size); });
-            if (season_) {
+            if (const std::optional<QPointF> foot = season_ ? visitorFootAt(size) : std::nullopt) {
                 p.save();
                 p.setOpacity(m.visitor);
-                drawSeasonVisitor(p, *season_, QPointF(W - 20, H - (*season_ == Season::winter ? 8 : 4)),
-                                  night || dark() || dayPhase == DayPhase::dusk);
+                drawSeasonVisitor(p, *season_, *foot, night || dark() || dayPhase == DayPhase::dusk);
                 p.restore();
             }
             if (const std::optional<QPointF> at = bottleCentre(size)) {

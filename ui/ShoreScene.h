@@ -150,6 +150,7 @@ class VeskScene : public SceneItem {
 
     void draw(QPainter& painter, QSizeF size) const override;
     std::vector<ShellButton> shellButtonsAt(QSizeF size) const override;
+    std::optional<QPointF> visitorFootAt(QSizeF size) const override;
 
   signals:
     // The user has read the bottle's note (it closed).

@@ -250,6 +250,14 @@ void AgentSettingsView::follow(AppModel* model) {
             connect(&a, &AgentsState::agentsOutdatedChanged, this, again),
             connect(&a, &AgentsState::agentsAwaitingTrustChanged, this, again),
             connect(&a, &AgentsState::agentSetupNoteChanged, this, again),
+            // An agent's line says when it was last heard, in minutes ago:
+            // a new minute tells the view only when a line's words moved.
+            connect(&a, &AgentsState::agentLastHeardChanged, this, again),
+            connect(&coreState(*model_), &CoreState::nowMinuteChanged, this,
+                    [this] {
+                        if (agents() != shownAgents_)
+                            recompute();
+                    }),
         };
         if (refreshHooks_)
             refreshHooks_(*model_);
@@ -262,6 +270,7 @@ void AgentSettingsView::recompute() {
     start_ = model_ ? startWorkIn(*model_, presence_) : StartWorkIn{};
     fixes_->setSimpleLook(simpleLook());
     if (hasSetupNote()) note_->setNote(*agentsState(*model_).agentSetupNote());
+    shownAgents_ = agents();
     emit changed();
 }
 

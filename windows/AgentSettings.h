@@ -189,6 +189,7 @@ class AgentSettingsView : public QObject {
     std::optional<SettingsLook> look_;
     AppModel* model_ = nullptr;
     AgentPresence presence_;
+    QVariantList shownAgents_; // the agents' rows as the view was last told
     std::function<void(AppModel&)> refreshHooks_;
     StartWorkIn start_;
     AgentSetupNoteView* note_ = nullptr;

@@ -27,12 +27,29 @@ void GmailMirrorSection::setView(SettingsView* view) {
         return;
     view_ = view;
     model_ = view ? &view->model() : nullptr;
+    followSettings();
     emit changed();
 }
 
 void GmailMirrorSection::setModel(AppModel& model) {
     model_ = &model;
+    followSettings();
     emit changed();
+}
+
+void GmailMirrorSection::followSettings() {
+    disconnect(prefsWatch_);
+    if (!model_)
+        return;
+    // The section shows once the service reads a Gmail address, also when
+    // that comes while the settings are open.
+    shownWas_ = shown();
+    prefsWatch_ = connect(&coreState(*model_), &CoreState::prefsChanged, this, [this] {
+        if (shown() == shownWas_)
+            return;
+        shownWas_ = shown();
+        emit changed();
+    });
 }
 
 void GmailMirrorSection::setService(Loader load, Changer change, Connector connect) {

@@ -130,6 +130,10 @@ class GmailMirrorSection : public QObject {
     quint64 changesStarted_[2] = {0, 0};
     quint64 changesAnswered_[2] = {0, 0};
     QMetaObject::Connection activeWatch_;
+    // Hears the settings for whether the section shows.
+    void followSettings();
+    QMetaObject::Connection prefsWatch_;
+    bool shownWas_ = false;
 };
 
 } // namespace brx::windows

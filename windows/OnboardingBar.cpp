@@ -249,6 +249,8 @@ OnboardingBarState::OnboardingBarState(QObject* parent) : OnboardingPageView(par
 
 void OnboardingBarState::followMore(OnboardingFlow& flow) {
     follow(&sourcesState(flow.model()), &SourcesState::signingInToGoogleChanged);
+    // The connect page's buttons follow a token that lands while it shows.
+    follow(&sourcesState(flow.model()), &SourcesState::secretsChanged);
 }
 
 BarRow OnboardingBarState::row() const { return flow() ? bar(barInputs(*flow())) : BarRow{}; }

@@ -10,6 +10,7 @@
 #include "model/Loop.h"
 #include "model/MailRefs.h"
 #include "model/ModelParts.h"
+#include "model/SourcesState.h"
 #include "model/MomentDay.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/Moment.h"
@@ -166,10 +167,13 @@ void FirstCardPage::setFlow(OnboardingFlow* flow) {
         disconnect(flow_, nullptr, this, nullptr);
         disconnect(&coreState(flow_->model()), nullptr, this, nullptr);
         disconnect(&listState(flow_->model()), nullptr, this, nullptr);
+        disconnect(&sourcesState(flow_->model()), nullptr, this, nullptr);
     }
     flow_ = flow;
     if (flow_) {
         connect(flow_, &OnboardingFlow::changed, this, &FirstCardPage::refresh);
+        // A token that lands while the page shows: what is connected.
+        connect(&sourcesState(flow_->model()), &SourcesState::secretsChanged, this, &FirstCardPage::refresh);
         connect(&coreState(flow_->model()), &CoreState::prefsChanged, this, &FirstCardPage::refresh);
         connect(&coreState(flow_->model()), &CoreState::loopsChanged, this, &FirstCardPage::refresh);
         connect(&listState(flow_->model()), &ListState::readingProgressChanged, this,
@@ -220,10 +224,13 @@ void ReadyPage::setFlow(OnboardingFlow* flow) {
         disconnect(flow_, nullptr, this, nullptr);
         disconnect(&coreState(flow_->model()), nullptr, this, nullptr);
         disconnect(&listState(flow_->model()), nullptr, this, nullptr);
+        disconnect(&sourcesState(flow_->model()), nullptr, this, nullptr);
     }
     flow_ = flow;
     if (flow_) {
         connect(flow_, &OnboardingFlow::changed, this, &ReadyPage::refresh);
+        // A token that lands while the page shows: what is connected.
+        connect(&sourcesState(flow_->model()), &SourcesState::secretsChanged, this, &ReadyPage::refresh);
         connect(&coreState(flow_->model()), &CoreState::prefsChanged, this, &ReadyPage::refresh);
         connect(&coreState(flow_->model()), &CoreState::loopsChanged, this, &ReadyPage::refresh);
         connect(&listState(flow_->model()), &ListState::readingProgressChanged, this, &ReadyPage::refresh);

@@ -89,9 +89,20 @@ void OwnKeys::follow(AppModel* model) {
     if (model_ && envOf(*model_).defaults)
         developerShown_ =
             envOf(*model_).defaults->boolValue(QStringLiteral("BrenvixShowDeveloper")).value_or(false);
-    if (model_)
+    disconnect(watchingClient_);
+    if (model_) {
         watching_ =
             connect(&sourcesState(*model_), &SourcesState::secretsChanged, this, [this] { loadValues(); });
+        // The client id set elsewhere (the Google setup guide) shows here; the
+        // key fields are told only then, so typing in one is never undone.
+        shownClientID_ = clientID();
+        watchingClient_ = connect(&coreState(*model_), &CoreState::prefsChanged, this, [this] {
+            if (clientID() == shownClientID_)
+                return;
+            shownClientID_ = clientID();
+            emit changed();
+        });
+    }
     loadValues();
 }
 

@@ -137,6 +137,8 @@ class OwnKeys : public QObject {
     std::optional<KeyField> focus_;
     bool developerShown_ = false;
     QMetaObject::Connection watching_;
+    QMetaObject::Connection watchingClient_;
+    QString shownClientID_;
 };
 
 } // namespace brx::windows

@@ -262,7 +262,18 @@ int SimpleOnboardingDay::morningMinute() const {
     return model() ? int(coreState(*model()).prefs().morningMinute) : 45;
 }
 
-void SimpleOnboardingDay::refresh() { message_ = day::daySummary(*model()); }
+void SimpleOnboardingDay::refresh() {
+    tracking_ = withTracking([&] { message_ = day::daySummary(*model()); }, [this] { followSoon_.ask(); });
+}
+
+void SimpleOnboardingDay::follow() {
+    if (!model())
+        return;
+    const QString was = message_;
+    refresh();
+    if (message_ != was)
+        emit changed();
+}
 
 // The flow keeps every change of the settings while its window shows.
 void SimpleOnboardingDay::setFirstName(const QString& name) {

@@ -6,12 +6,15 @@
 // people of the week to tap) and the day page (the mock morning notification
 // with the name and the day-start time, which both edit the settings).
 
+#include "foundation/Observation.h"
+#include "foundation/SoonOnce.h"
 #include "windows/SimpleOnboarding.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <memory>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <vector>
@@ -265,7 +268,12 @@ class SimpleOnboardingDay : public SimpleOnboardingPageModel {
     void refresh() override;
 
   private:
+    // The day's summary hears what it is read from (the meetings, the
+    // calendar's read, the cards) and tells the view when its words move.
+    void follow();
     QString message_;
+    std::shared_ptr<ChangeHandler> tracking_;
+    SoonOnce followSoon_{this, [this] { follow(); }};
 };
 
 } // namespace brx::windows

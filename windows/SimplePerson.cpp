@@ -107,6 +107,9 @@ SimplePersonModel::SimplePersonModel(AppModel& model, Person person, QObject* pa
     connect(&core, &CoreState::prefsChanged, this, again);
     connect(&core, &CoreState::shownNowChanged, this, again);
     connect(&listState(model_), &ListState::activityChanged, this, again);
+    // The line of how the user answers them.
+    connect(&listState(model_), &ListState::interactionsChanged, this, again);
+    connect(&listState(model_), &ListState::relationshipsChanged, this, again);
     refresh();
 }
 

@@ -164,10 +164,17 @@ void SimpleSettingsPanel::setShown(bool shown) {
         // saved again.
         saving_ =
             connect(&coreState(model_), &CoreState::prefsChanged, this, [this] { saveSettingsSoon(model_); });
+        follow();
     } else {
+        tracking_.reset();
         flushSettingsSave(model_);
     }
     emit changed();
+}
+
+void SimpleSettingsPanel::follow() {
+    tracking_ = withTracking([&] { followed_ = {accountLines(), agentOptions(), agentIndex(), agentSwitches()}; },
+                             [this] { followSoon_.ask(); });
 }
 
 void SimpleSettingsPanel::close() {

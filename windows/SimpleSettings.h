@@ -7,6 +7,8 @@
 // write the settings; while it is shown every change is saved through the
 // one coalesced save (model/SettingsSave.h).
 
+#include "foundation/Observation.h"
+#include "foundation/SoonOnce.h"
 #include "model/ModelParts.h"
 #include "windows/GeneralSettings.h"
 
@@ -18,6 +20,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -145,6 +148,20 @@ class SimpleSettingsPanel : public QObject {
     std::optional<QString> problem_;
     DataSharingSheet* sharingSheet_ = nullptr;
     QMetaObject::Connection saving_;
+    // While the panel shows, its account lines and agent rows hear what
+    // they are read from (an account's trouble, Granola, the rules an
+    // organisation sets) and tell the view when they move.
+    void follow();
+    QVariantList followed_;
+    std::shared_ptr<ChangeHandler> tracking_;
+    SoonOnce followSoon_{this, [this] {
+                             if (!shown_)
+                                 return;
+                             const QVariantList was = followed_;
+                             follow();
+                             if (followed_ != was)
+                                 emit changed();
+                         }};
 };
 
 } // namespace brx::windows

@@ -131,6 +131,9 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
     connect(&core, &CoreState::loopsChanged, this, again);
     connect(&core, &CoreState::prefsChanged, this, again);
     connect(&core, &CoreState::shownNowChanged, this, &SimpleWindowModel::refreshClock);
+    // Wind-down started or ended by hand turns the header's word at once.
+    connect(&dayState(model_), &DayState::shutdownOverrideChanged, this, &SimpleWindowModel::refreshClock);
+    connect(&dayState(model_), &DayState::shutdownOverrideDayChanged, this, &SimpleWindowModel::refreshClock);
     connect(&dayState(model_), &DayState::clearedAtChanged, this, again);
     connect(&core.keptNeedsYou, &KeptBase::generationChanged, this, again);
     connect(&sourcesState(model_), &SourcesState::readingFirstInboxChanged, this, again);
@@ -210,14 +213,15 @@ HistoryListModel* SimpleWindowModel::history() const { return history_; }
 SimplePersonModel* SimpleWindowModel::person() const { return person_; }
 
 // Each page is made as it opens and let go as it closes; the page of another
-// person is a new page. A person's page outlives its closing by one change,
-// so that the window can fade it out.
+// person is a new page. A page outlives its closing by one change, so that
+// the window can fade it out.
 void SimpleWindowModel::followPages() {
     bool changed = false;
     const bool historyOpen = listState(model_).historyOpen();
     if (historyOpen != (history_ != nullptr)) {
-        if (history_)
-            history_->deleteLater();
+        if (leavingHistory_)
+            leavingHistory_->deleteLater();
+        leavingHistory_ = history_;
         history_ = historyOpen ? new HistoryListModel(model_, this) : nullptr;
         changed = true;
     }

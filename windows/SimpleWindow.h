@@ -196,6 +196,7 @@ class SimpleWindowModel : public QObject {
     // The page last closed or replaced, kept while the window fades it out;
     // let go when the next one leaves.
     QPointer<SimplePersonModel> leavingPerson_;
+    QPointer<HistoryListModel> leavingHistory_;
     SimpleKeyWindow keys_;
     std::optional<QString> lastFocused_;
     bool hadFocusedLoop_ = false;

@@ -42,16 +42,15 @@ DictationCardFrame {
             font.pointSize: 12 * Theme.pointScale
             font.weight: Font.DemiBold
         }
-        Text {
+        // A new word offered while the card shows cross-fades in.
+        ChangingText {
             id: writeText
             width: words.elided ? Math.min(implicitWidth, Math.max(words.room / 2, words.room - heardText.implicitWidth))
                                 : implicitWidth
             anchors.verticalCenter: parent.verticalCenter
             visible: root.card.hasWord
             text: root.card.write
-            textFormat: Text.PlainText
             elide: Text.ElideMiddle
-            maximumLineCount: 1
             color: root.ink
             font.pointSize: 15 * Theme.pointScale
             font.weight: Font.DemiBold

@@ -116,12 +116,9 @@ FocusScope {
             width: parent.width
             height: visible ? resultRow.implicitHeight + 2 * (root.look.resultPadY || 0) : 0
             opacity: visible ? 1 : 0
-            // The simple look's result comes with the quick spring.
+            // The result comes with the quick spring, in either look.
             Behavior on opacity {
-                NumberAnimation {
-                    duration: root.view && root.view.simple ? Theme.pressDuration : Theme.changeDuration
-                    easing.type: root.view && root.view.simple ? Theme.pressEasing : Theme.changeEasing
-                }
+                NumberAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
             }
             Row {
                 id: resultRow

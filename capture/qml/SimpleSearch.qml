@@ -15,9 +15,11 @@ FocusScope {
 
     Connections {
         target: root.search
+        // The chosen row comes into view with the least movement, in the
+        // quick spring.
         function onSelectionChanged() {
             if (root.search.selectedIndex >= 0)
-                rows.positionViewAtIndex(root.search.selectedIndex, ListView.Contain)
+                reveal.showRow(root.search.selectedIndex)
         }
     }
 
@@ -66,6 +68,7 @@ FocusScope {
         }
     }
 
+    ScrollIntoView { id: reveal; flickable: rows }
     ListView {
         id: rows
         anchors.top: fieldLine.bottom

@@ -172,8 +172,19 @@ NamedActionsItem {
             onClicked: root.card.viewDraft(root.row.id)
         }
 
+        // The open draft comes down from the top as it fades in, and goes
+        // back up as it fades out.
         Column {
-            visible: root.row.hasDraft && root.isOpen
+            id: draftPanel
+            readonly property bool shown: root.row.hasDraft && root.isOpen
+            opacity: shown ? 1 : 0
+            visible: opacity > 0
+            enabled: shown
+            Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+            transform: Translate {
+                y: draftPanel.shown || Appearance.reduceMotion ? 0 : -10
+                Behavior on y { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+            }
             x: 36
             width: parent.width - 36
             spacing: 10
@@ -206,8 +217,12 @@ NamedActionsItem {
         }
     }
 
+    // The hover buttons fade in and out.
     Row {
-        visible: root.buttonsShown
+        opacity: root.buttonsShown ? 1 : 0
+        visible: opacity > 0
+        enabled: root.buttonsShown
+        Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.topMargin: 4

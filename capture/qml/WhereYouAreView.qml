@@ -258,8 +258,15 @@ Item {
                     ink: root.card.logoInk
                     color: "#ffffff"
                 }
+                // The name comes and goes with a fade as the card opens and
+                // settles.
                 Text {
-                    visible: body.frame.contentShown
+                    opacity: body.frame.contentShown ? 1 : 0
+                    visible: opacity > 0
+                    Behavior on opacity {
+                        enabled: root.animates
+                        NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                    }
                     text: root.card.sourceName
                     textFormat: Text.PlainText
                     color: "#ffffff"

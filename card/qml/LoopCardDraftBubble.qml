@@ -107,6 +107,24 @@ Item {
             maximumLineCount: root.draft.replyTargetWraps ? 1000 : 1
             color: Theme.inkSecondary
             font.pointSize: Theme.captionSize * Theme.pointScale
+            // Who the reply goes to comes in anew with the press motion, as
+            // the reply-all switch's words beside it do; the first words
+            // show at once.
+            property string lastText
+            onTextChanged: {
+                if (lastText !== "" && visible)
+                    targetWords.restart()
+                lastText = text
+            }
+            NumberAnimation {
+                id: targetWords
+                target: targetLine
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: Theme.pressDuration
+                easing.type: Theme.pressEasing
+            }
             HoverHandler { id: targetHover }
             PlainToolTip {
                 visible: targetHover.hovered && root.draft.replyTargetHelp !== ""

@@ -5,8 +5,9 @@ import Brenvix
 // The card at the top of the glass Today page: the meeting that matters now,
 // the working day's bar with the fold that opens the rest of the day, the
 // work that won't fit near its end, and the wind-down button. On a glass card
-// of its own, or over a hairline at its foot inside a glass pane. Draws
-// nothing at all while the card is not shown.
+// of its own, or over a hairline at its foot inside a glass pane. The list
+// area shows it and hides it; as it goes, it keeps drawing what it last
+// showed until its motion ends.
 //   GlassDayCard { card: <GlassDayCardView> }
 Item {
     id: root
@@ -15,9 +16,8 @@ Item {
     readonly property var size: card.sizes
     readonly property real inset: card.rowInset
 
-    visible: card.shown
     implicitWidth: 360
-    implicitHeight: card.shown ? stack.implicitHeight + (wontFitPlace.visible ? size.wontFitBottom : 0) : 0
+    implicitHeight: stack.implicitHeight + (wontFitPlace.visible ? size.wontFitBottom : 0)
     clip: true
 
     Accessible.role: Accessible.Grouping
@@ -164,17 +164,24 @@ Item {
         // The rest of the day: unfolded in the working day, always there
         // under wind-down with the button over its top trailing corner.
         // Made the first time the day unfolds, its views from their files.
+        // It comes and goes fading as it moves from the top edge (a fade
+        // alone under reduced motion), the card growing and shrinking with
+        // it; it is drawn until its motion ends.
         FirstNeedLoader {
             id: rest
             width: parent.width
-            height: visible && item ? item.implicitHeight : 0
+            height: item ? item.implicitHeight * item.opacity : 0
             needed: root.card.restOfDay
-            visible: needed
+            visible: item !== null && (needed || item.opacity > 0)
             sourceComponent: Item {
+                id: restPart
                 implicitHeight: section.item ? section.item.implicitHeight : 0
                 opacity: rest.shown ? 1 : 0
                 Behavior on opacity {
                     NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                }
+                transform: Translate {
+                    y: Appearance.reduceMotion ? 0 : -(1 - restPart.opacity) * restPart.implicitHeight
                 }
 
                 Loader {

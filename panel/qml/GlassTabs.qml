@@ -35,7 +35,7 @@ Item {
         shadowY: 1
         Behavior on x {
             enabled: !Appearance.reduceMotion
-            NumberAnimation { duration: 300; easing.type: Easing.OutCubic }
+            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
         }
     }
 
@@ -70,11 +70,12 @@ Item {
                                               -1, Theme.typeSize)
                         Accessible.ignored: true
                     }
-                    Text {
+                    // The count's digits count up in place as it changes.
+                    ChangingText {
                         visible: tab.modelData.count !== ""
                         anchors.baseline: title.baseline
                         text: tab.modelData.count
-                        textFormat: Text.PlainText
+                        countsUp: true
                         color: Paper.inkSoft
                         font: Theme.glassFont(root.tabs.countType, Font.DemiBold, -1, Theme.typeSize)
                         Accessible.ignored: true

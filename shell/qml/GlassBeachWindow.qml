@@ -14,7 +14,9 @@ Item {
     property var reading: ({})
     readonly property bool readingBottle: reading.id !== undefined
     readonly property var look: view.beachHintLook
-    readonly property int openDuration: Appearance.reduceMotion ? 150 : 200
+    // The bottle the note shows: kept while the note fades out.
+    property var noteBottle: ({})
+    onReadingChanged: if (reading.id !== undefined) noteBottle = reading
 
     function putAway() {
         const id = root.reading.id
@@ -33,7 +35,7 @@ Item {
         opacity: wanted ? 1 : 0
         visible: opacity > 0
         Behavior on opacity {
-            NumberAnimation { duration: root.openDuration; easing.type: Easing.InOutQuad }
+            NumberAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
         }
         // It rocks five times the first time it shows, then rests rocked.
         property bool rocked: false
@@ -82,12 +84,12 @@ Item {
             id: note
             width: notePlace.place.width
             height: implicitHeight
-            bottle: root.readingBottle ? root.reading : ({})
+            bottle: root.noteBottle
             dark: Appearance.dark
             opacity: notePlace.shown && root.readingBottle ? 1 : 0
             visible: opacity > 0
             Behavior on opacity {
-                NumberAnimation { duration: root.openDuration; easing.type: Easing.InOutQuad }
+                NumberAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
             }
             Accessible.role: Accessible.Button
             Accessible.name: note.spoken
@@ -109,7 +111,12 @@ Item {
         anchors.bottomMargin: root.look.below
         width: Math.min(hint.implicitWidth + 2 * root.look.padX, root.width - 2 * root.look.side)
         height: hint.implicitHeight + 2 * root.look.padY
-        opacity: root.view.beachHint !== "" ? 1 : 0
+        // Keeps its words while it fades out.
+        property string words
+        readonly property string asked: root.view.beachHint
+        onAskedChanged: if (asked !== "") words = asked
+        Component.onCompleted: words = asked
+        opacity: asked !== "" ? 1 : 0
         visible: opacity > 0
         Behavior on opacity {
             NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
@@ -124,7 +131,7 @@ Item {
             id: hint
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 2 * root.look.padX)
-            text: root.view.beachHint
+            text: pill.words
             textFormat: Text.PlainText
             maximumLineCount: 1
             elide: Text.ElideMiddle

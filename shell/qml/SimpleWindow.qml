@@ -209,15 +209,24 @@ FocusScope {
 
                 // The history or a person's page, in place of the list; each
                 // is made afresh as it opens, fades in and takes the keys.
+                // The history stays, out of reach, until it has faded out
+                // after closing.
                 Loader {
+                    id: historyPlace
+                    readonly property HistoryListModel open: content.view.history
+                    property HistoryListModel held: null
+                    onOpenChanged: if (open !== null) held = open
+                    Component.onCompleted: held = open
                     anchors.fill: parent
-                    active: content.view.history !== null
-                    focus: active
-                    opacity: active ? 1 : 0
+                    active: held !== null
+                    focus: open !== null
+                    enabled: open !== null
+                    opacity: open !== null ? 1 : 0
+                    onOpacityChanged: if (opacity === 0 && open === null) held = null
                     Behavior on opacity {
                         NumberAnimation { duration: content.motion(content.layout.windowMotion); easing.type: Easing.OutCubic }
                     }
-                    sourceComponent: SimpleHistory { history: content.view.history }
+                    sourceComponent: SimpleHistory { history: historyPlace.held }
                 }
                 // A person's page stays, out of reach, until it has faded
                 // out after closing.
@@ -242,12 +251,23 @@ FocusScope {
                     }
                 }
 
-                // The compact settings, in place of the list.
+                // The compact settings, in place of the list; they fade in
+                // and out, kept out of reach until they have faded.
                 Loader {
                     id: settingsPage
+                    readonly property bool open: content.view.page === "settings"
+                    property bool held: false
+                    onOpenChanged: if (open) held = true
+                    Component.onCompleted: held = open
                     anchors.fill: parent
-                    active: content.view.page === "settings"
-                    focus: active
+                    active: held
+                    focus: open
+                    enabled: open
+                    opacity: open ? 1 : 0
+                    onOpacityChanged: if (opacity === 0 && !open) held = false
+                    Behavior on opacity {
+                        NumberAnimation { duration: content.motion(content.layout.windowMotion); easing.type: Easing.OutCubic }
+                    }
                     onLoaded: item.forceActiveFocus()
                     sourceComponent: SimpleSettings {
                         panel: content.view.settingsPanel

@@ -6,6 +6,7 @@
 #include "foundation/APIError.h"
 #include "model/AgentDecision.h"
 #include "model/CoreState.h"
+#include "model/Toast.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/ModelLife.h"
@@ -31,6 +32,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -259,10 +261,33 @@ TEST_F(QuickAddViewTest, TheSimpleLooksViewUndoesAndClosesAsItsWindowStands) {
     undone->submit();
     settle();
     ASSERT_TRUE(undone->canUndo());
+    {
+        // The notice giving way takes Undo away while the result shows.
+        const std::optional<Toast> notice = coreState(model).toast();
+        QSignalSpy result(undone.get(), &QuickAddViewModel::resultChanged);
+        coreState(model).setToast(std::nullopt);
+        EXPECT_FALSE(undone->canUndo());
+        EXPECT_GE(result.count(), 1);
+        coreState(model).setToast(notice);
+        ASSERT_TRUE(undone->canUndo());
+    }
     undone->undo();
     settle();
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(coreState(model).loops().size(), before) << "Undo took the added item back";
+
+    // The notice going while the result shows takes Undo from the line
+    // within a tick.
+    std::unique_ptr<QuickAddViewModel> gone(QuickAddViewModel::simpleLook(model, [this] { ++closes; }, {}));
+    gone->setQuery(q("call the bank tomorrow"));
+    gone->submit();
+    settle();
+    ASSERT_TRUE(gone->canUndo());
+    QSignalSpy told(gone.get(), &QuickAddViewModel::resultChanged);
+    coreState(model).setToast(std::nullopt);
+    settle();
+    EXPECT_GE(told.count(), 1);
+    EXPECT_FALSE(gone->canUndo());
 }
 
 // A line that reads more than one way lists its plain reading first, and

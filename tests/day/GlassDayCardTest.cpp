@@ -119,6 +119,31 @@ TEST(GlassDayCard, RowsFollowTheDayAndWindDown) {
     }
 }
 
+// The list area lets a hidden card fade and move out: it keeps drawing what
+// it last showed, and takes up what the day gives when it shows again.
+TEST(GlassDayCard, AHiddenCardLeavesWithWhatItLastShowed) {
+    CardWorld w;
+    GlassDayCardView card(*w.model);
+    w.now(at(12, 0));
+    card.refresh();
+    ASSERT_TRUE(card.shown());
+    const QString left = card.timeLeft();
+    ASSERT_FALSE(left.isEmpty());
+    w.now(at(17, 0));
+    card.toggleWindDown(); // ended after the wind-down time: the day is over
+    card.refresh();
+    EXPECT_FALSE(card.shown());
+    EXPECT_EQ(card.state().layout, DayCardLayout::hidden);
+    EXPECT_TRUE(card.header());
+    EXPECT_EQ(card.timeLeft(), left);
+    EXPECT_EQ(card.windDownHelp(), QStringLiteral("Start wind-down: wrap up the day"));
+    card.setPinned(w.meeting());
+    card.refresh();
+    EXPECT_TRUE(card.shown());
+    EXPECT_FALSE(card.header());
+    EXPECT_TRUE(card.timeLeft().isEmpty());
+}
+
 TEST(GlassDayCard, ProgressPaddingsFoldAndWontFit) {
     CardWorld w;
     GlassDayCardView card(*w.model);

@@ -248,7 +248,8 @@ TEST(PanelListAreaTest, TheGlassDayCardTakesThePinnedMeetingAndThePane) {
     EXPECT_TRUE(area.dayCard()->inPane());
     coreState(w.model).setMeetings({});
     area.setInputs({});
-    EXPECT_FALSE(area.dayCard()->pinned());
+    // The card's state; as it leaves, the card still draws the meeting it showed.
+    EXPECT_FALSE(area.dayCard()->state().meeting.has_value());
     EXPECT_FALSE(area.dayCard()->inPane());
 }
 

@@ -177,6 +177,14 @@ TEST(HandOffRules, TheComposeRoadCutsTheMailAndClosesTheCardUndoably) {
 
     EXPECT_FALSE(sending::handOffInGmail(s.model, card.id, acme)) << "a closed card is not handed again";
     EXPECT_EQ(sending::forwardedMessage(card, true).count(u'x'), 1600) << "the Gmail delivery never cuts";
+
+    // The compose road counts characters as a person sees them: 1500 emoji
+    // (3000 UTF-16 units) are not cut.
+    Loop faces = card;
+    faces.message = QString();
+    for (int i = 0; i < 1500; ++i)
+        *faces.message += QStringLiteral("\U0001F600");
+    EXPECT_FALSE(sending::forwardedMessage(faces, false).endsWith(QStringLiteral("…")));
 }
 
 TEST(HandOffRules, EditsAreStoredOnlyWhileTheItemIsOpenAndBlankNotesDontGo) {

@@ -354,6 +354,57 @@ TEST(BeachScene, EachClickableShellIsAButtonWithItsLineAndCaption) {
     EXPECT_TRUE(sand.shellButtons().isEmpty());
 }
 
+// The season's figure, on either beach, is an element over where it is
+// painted, with its label and its tooltip; none without a season.
+TEST(BeachScene, TheSeasonsFigureTellsWhatItIsWhereItIsPainted) {
+    std::vector<Shell> shells(1);
+    shells[0].id = QStringLiteral("s0");
+    shells[0].line = QStringLiteral("Replied to Ana");
+    const QSizeF size(400, 220);
+    const auto picture = [&](SceneItem& scene) {
+        QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        scene.draw(painter, size);
+        return image;
+    };
+    const auto check = [&](SceneItem& scene) {
+        scene.setReduceMotion(true);
+        scene.setSize(size);
+        scene.setNow(QDateTime(QDate(2026, 10, 31), QTime(10, 0)));
+        scene.setShells(shells);
+        EXPECT_TRUE(scene.visitor().isEmpty());
+        const QImage bare = picture(scene);
+        struct Case {
+            Season season;
+            const char* label;
+            const char* tip;
+        };
+        for (const Case& c : {Case{Season::halloween, "A carved pumpkin", "Happy Halloween"},
+                              Case{Season::winter, "A snowman", "A snowman for December"}}) {
+            QSignalSpy told(&scene, &SceneItem::shellButtonsChanged);
+            scene.setSeason(int(c.season));
+            EXPECT_EQ(told.count(), 1);
+            const QVariantMap visitor = scene.visitor();
+            EXPECT_EQ(visitor.value("label").toString(), QString::fromUtf8(c.label));
+            EXPECT_EQ(visitor.value("tip").toString(), QString::fromUtf8(c.tip));
+            const QRectF frame(visitor.value("x").toDouble(), visitor.value("y").toDouble(),
+                               visitor.value("width").toDouble(), visitor.value("height").toDouble());
+            EXPECT_EQ(frame.size(), seasonCanvas(c.season) * seasonScale(c.season));
+            ASSERT_TRUE(QRectF(QPointF(), size).contains(frame));
+            // The figure is painted there.
+            EXPECT_NE(picture(scene).copy(frame.toRect()), bare.copy(frame.toRect()));
+        }
+        scene.setSeason(-1);
+        EXPECT_TRUE(scene.visitor().isEmpty());
+    };
+    VeskScene shore;
+    check(shore);
+    SandpiperBeach sand;
+    sand.setClear(true);
+    check(sand);
+}
+
 TEST(BeachScene, AShellTellsItsLineUnderThePointerAndItsBubbleFadesOutWhenPutAway) {
     VeskScene scene;
     scene.setSize(QSizeF(400, 220));

@@ -22,6 +22,7 @@
 #include "ui/Shells.h"
 #include "ui/SkyLife.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -486,5 +487,26 @@ TEST_F(HorizonHeaderShowing, TheMoonTellsItsPhaseUnderThePointer) {
         ADD_FAILURE() << w.toStdString();
 }
 
+// What the header reads from the model besides the clock reaches it while it
+// shows: the glass look turning on keeps a header of words alone to one line.
+TEST_F(HorizonHeaderShowing, FollowsTheGlassLookWhileItShows) {
+    HorizonHeaderModel::Given g;
+    g.wordsOnly = true;
+    auto h = headerAt(placePhase(DayPhase::day), g);
+    coreState(*model).mutatePrefs([](Preferences& p) { p.glassSea = false; });
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(h->titleOneLine());
+    QSignalSpy changed(h.get(), &HorizonHeaderModel::changed);
+    coreState(*model).mutatePrefs([](Preferences& p) {
+        p.glassSea = true;
+        p.simpleWindow = false;
+        p.classicLook = false;
+    });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(h->titleOneLine());
+    EXPECT_GE(changed.count(), 1);
+}
+
 } // namespace
 } // namespace brx::horizonheader_test
+

@@ -18,6 +18,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -85,9 +86,11 @@ class GmailMirrorSectionTest : public ::testing::Test {
 
 TEST_F(GmailMirrorSectionTest, ShowsForTheServerReadingDefaultOrAMailboxTheServiceReads) {
     EXPECT_FALSE(section.shown());
+    QSignalSpy told(&section, &GmailMirrorSection::changed);
     coreState(model).mutatePrefs(
         [](Preferences& p) { p.serverGmail = {QStringLiteral("dana@firm.example")}; });
     EXPECT_TRUE(section.shown());
+    EXPECT_EQ(told.count(), 1) << "the open settings hear the mailbox the service now reads";
 
     QTemporaryDir dir;
     UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));

@@ -202,6 +202,11 @@ TEST_F(RowWithNotes, TheWaitingLineIsTheBriefsSentenceWithTheFirstName) {
     ComingUpRowView row(model, recorder, meeting(600, nullptr), true, true);
     EXPECT_EQ(row.waiting(), QStringLiteral("Person invited you: Offsite"));
     EXPECT_TRUE(row.waitingTheirs());
+    // The invitation answered while the row shows: the line goes within a
+    // tick.
+    coreState(model).setLoops({});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(row.waiting(), QString());
 }
 
 // Two quick presses start one capture; the buttons give way meanwhile, and

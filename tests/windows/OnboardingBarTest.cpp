@@ -1,11 +1,13 @@
 // The welcome window's bar: one row per page and state, and its keys on the
 // real window.
 #include "windows/OnboardingBar.h"
+#include "foundation/Keychain.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
+#include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "shell/WindowRegistry.h"
 #include "state/Preferences.h"
@@ -20,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -208,6 +211,22 @@ TEST_F(BarKeys, TheButtonsActAsTheirRowsSay) {
     EXPECT_TRUE(key(Qt::Key_Escape));
     EXPECT_TRUE(coreState(*model).prefs().notificationsDeclined);
     EXPECT_NE(flow.step(), P::notes);
+}
+
+// A GitHub token that lands while the connect page shows turns the bar's
+// offer of samples into going on.
+TEST_F(BarKeys, TheConnectPageFollowsATokenThatLands) {
+    OnboardingFlow flow(*model);
+    flow.setPicked({QStringLiteral("slack")});
+    flow.go(P::connect);
+    OnboardingBarState state;
+    state.setFlow(&flow);
+    ASSERT_EQ(state.primary()[QStringLiteral("title")].toString(), QStringLiteral("Use samples for now"));
+    QSignalSpy changed(&state, &OnboardingPageView::changed);
+    sourcesState(*model).setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp-1")}});
+    QCoreApplication::processEvents();
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_NE(state.primary()[QStringLiteral("title")].toString(), QStringLiteral("Use samples for now"));
 }
 
 // An item of the QML type `type` is among the items under `item`.

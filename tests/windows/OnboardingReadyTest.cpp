@@ -4,6 +4,7 @@
 #include "windows/OnboardingReady.h"
 #include "capture/QuickFirstCard.h"
 #include "foundation/APIError.h"
+#include "foundation/Keychain.h"
 #include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
@@ -11,6 +12,7 @@
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
+#include "model/SourcesState.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
@@ -156,6 +158,21 @@ TEST(OnboardingReady, PreviewOfTheSampleOrTheRealMorning) {
     EXPECT_EQ(page.cards()->rowCount(), 0);
     EXPECT_EQ(page.note(), QStringLiteral("Reading your inbox: 3 of 40"));
     EXPECT_TRUE(page.reading());
+}
+
+// A GitHub token that lands while the summary shows: it watches GitHub.
+TEST(OnboardingReady, TheSummaryFollowsATokenThatLands) {
+    OwnedModel modelOwned{test::modelEnv()};
+    AppModel& model = *modelOwned;
+    test::setNow(model, Timestamp{800000000});
+    coreState(model).savingStopped = true;
+    OnboardingFlow flow{model};
+    ReadyPage page;
+    page.setFlow(&flow);
+    const auto lastRow = [&] { return page.rows().back().toMap()[QStringLiteral("text")].toString(); };
+    ASSERT_EQ(lastRow(), QStringLiteral("Sample data for now; connect in Settings any time"));
+    sourcesState(model).setSecrets({{QString(Keychain::githubToken), QStringLiteral("ghp-1")}});
+    EXPECT_TRUE(lastRow().startsWith(QStringLiteral("Watching "))) << lastRow().toStdString();
 }
 
 // Without Gmail the first card is the first sample, before and after the

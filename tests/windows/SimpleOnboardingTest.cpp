@@ -21,7 +21,9 @@
 #include "state/Preferences.h"
 #include "tests/support/Async.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/Moments.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/WindowItems.h"
@@ -478,6 +480,19 @@ TEST_F(SimpleRun, TheConnectPageFollowsTheSituation) {
     EXPECT_EQ(page.gmailDetail(), QStringLiteral("dana@acme.com, dana@gmail.com · from your Brenvix account"));
     EXPECT_EQ(page.gmailTrailing(), QStringLiteral("connected"));
     EXPECT_EQ(page.termsOpening(), QStringLiteral("By continuing, you agree to Brenvix's"));
+}
+
+// The day page's summary follows a calendar read while it shows.
+TEST_F(SimpleRun, TheDayPageFollowsTheDaysMeetings) {
+    test::setNow(*model, test::local(test::kWednesday, 10, 0));
+    SimpleOnboardingFlow& run = start();
+    SimpleOnboardingDay page;
+    page.setFlow(&run);
+    const QString before = page.message();
+    coreState(*model).setMeetings({test::halfHourMeeting(QStringLiteral("Design crit"), test::local(test::kWednesday, 11, 0))});
+    QCoreApplication::processEvents();
+    EXPECT_NE(page.message(), before);
+    EXPECT_TRUE(page.message().startsWith(QStringLiteral("1 meeting"))) << page.message().toStdString();
 }
 
 TEST(SimpleOnboardingGmailRow, TheButtonWhileAnotherSourceIsConnected) {

@@ -20,8 +20,10 @@
 #include "tests/windows/ModelWithDefaults.h"
 #include "windows/DataSharingSheet.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -98,6 +100,26 @@ class SimpleSettingsPanelTest : public ::testing::Test {
     bool loginRefused = false;
     int settingsOpened = 0;
 };
+
+// A source that runs into trouble while the panel shows turns its line to
+// "Needs attention" at once, and Granola connected then gets its line.
+TEST_F(SimpleSettingsPanelTest, TheAccountLinesFollowTroubleWhileShown) {
+    sourcesState(m).mutateSecrets([](TextMap<QString>& s) { s[QString(Keychain::slackUserToken)] = q("xoxp-1"); });
+    panel.setShown(true);
+    const auto states = [&] {
+        QStringList out;
+        for (const QVariant& line : panel.accountLines())
+            out << line.toMap().value(q("name")).toString() + u'|' + line.toMap().value(q("state")).toString();
+        return out;
+    };
+    ASSERT_EQ(states(), QStringList{q("Slack|Working")});
+    QSignalSpy changed(&panel, &SimpleSettingsPanel::changed);
+    recordProblem(m, q("Slack stopped answering."), ErrorSource{ErrorSource::Kind::slack, {}});
+    dayState(m).setGranolaConnected(true);
+    QCoreApplication::processEvents();
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(states(), (QStringList{q("Slack|Needs attention"), q("Granola|Working")}));
+}
 
 TEST_F(SimpleSettingsPanelTest, MorningSummaryOffersOnlyWhatIsConnectedOrStored) {
     EXPECT_EQ(labels(panel.summaryOptions()), QStringList{q("Off")});

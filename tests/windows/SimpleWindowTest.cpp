@@ -1,5 +1,6 @@
 #include "windows/SimpleWindow.h"
 
+#include "day/WindDown.h"
 #include "foundation/Keychain.h"
 #include "foundation/Timestamp.h"
 #include "itempanel/ItemPanel.h"
@@ -123,6 +124,17 @@ TEST_F(SimpleWindowWorld, PageChoiceAndWhatTheHeaderKeepsTo) {
     EXPECT_EQ(window->itemBody()->loopId(), q("a"));
 }
 
+// Wind-down started by hand turns the header's word at once, not at the
+// next minute, and ending it turns it back.
+TEST_F(SimpleWindowWorld, TheHeadersWordFollowsWindDownByHand) {
+    const QString greeting = window->header()->title();
+    ASSERT_NE(greeting, q("Wind-down"));
+    sending::toggleWindDown(model);
+    EXPECT_EQ(window->header()->title(), q("Wind-down"));
+    sending::toggleWindDown(model);
+    EXPECT_EQ(window->header()->title(), greeting);
+}
+
 TEST_F(SimpleWindowWorld, APageClosesTheSettingsAndClosingAPageGivesTheListTheKeys) {
     for (const bool person : {false, true}) {
         SCOPED_TRACE(person ? "person" : "history");
@@ -192,19 +204,23 @@ TEST_F(SimpleWindowWorld, EachPageStartsAfreshAsItOpens) {
     EXPECT_EQ(window->person(), nullptr);
 }
 
-// The person's page shown in the window, or none.
-QQuickItem* shownPersonPage(QQuickWindow& window) {
+// The page of QML type `type` shown in the window, or none.
+QQuickItem* shownPage(QQuickWindow& window, const char* type) {
+    const QString prefix = QString::fromLatin1(type) + q("_QMLTYPE");
     std::vector<QQuickItem*> walk{window.contentItem()};
     while (!walk.empty()) {
         QQuickItem* item = walk.back();
         walk.pop_back();
-        if (QString::fromLatin1(item->metaObject()->className()).startsWith(q("SimplePerson_QMLTYPE")))
+        if (QString::fromLatin1(item->metaObject()->className()).startsWith(prefix))
             return item;
         for (QQuickItem* child : item->childItems())
             walk.push_back(child);
     }
     return nullptr;
 }
+
+// The person's page shown in the window, or none.
+QQuickItem* shownPersonPage(QQuickWindow& window) { return shownPage(window, "SimplePerson"); }
 
 // A closed person's page stays on screen, out of reach, while it fades out.
 TEST_F(SimpleWindowWorld, APersonsPageFadesOutAsItCloses) {
@@ -231,6 +247,41 @@ TEST_F(SimpleWindowWorld, APersonsPageFadesOutAsItCloses) {
     for (int waited = 0; shownPersonPage(*w.window) && waited < 2000; waited += 20)
         QTest::qWait(20);
     EXPECT_EQ(shownPersonPage(*w.window), nullptr) << "The page goes once it has faded";
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
+}
+
+// The history and the compact settings fade out too as they close: each
+// stays on screen, out of reach, until its fade ends.
+TEST_F(SimpleWindowWorld, TheHistoryAndTheSettingsFadeOutAsTheyClose) {
+    test::QmlWindow w(kShownWindow);
+    ASSERT_TRUE(w.window) << w.error;
+    w.window->setProperty("view", QVariant::fromValue(window.get()));
+    const struct {
+        const char* type;
+        std::function<void(bool)> open;
+    } pages[] = {
+        {"SimpleHistory", [&](bool on) { listState(model).setHistoryOpen(on); }},
+        {"SimpleSettings", [&](bool on) { listState(model).setSimpleSettingsOpen(on); }},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.type);
+        p.open(true);
+        QQuickItem* page = nullptr;
+        for (int waited = 0; waited < 2000 && !(page && page->parentItem()->opacity() == 1.0); waited += 20) {
+            QTest::qWait(20);
+            page = shownPage(*w.window, p.type);
+        }
+        ASSERT_NE(page, nullptr);
+        QQuickItem* place = page->parentItem();
+        p.open(false);
+        QTest::qWait(50);
+        if (place->opacity() > 0.0) {
+            EXPECT_EQ(shownPage(*w.window, p.type), page) << "kept while it fades";
+            EXPECT_FALSE(place->isEnabled()) << "a closing page takes no clicks or keys";
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownPage(*w.window, p.type) == nullptr; }, 2000))
+            << "it goes once it has faded";
+    }
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -38,8 +39,8 @@ QStringList stored(const AppModel& model) {
 
 QStringList groupNames(const VoiceWordsState& words) {
     QStringList out;
-    for (const QVariant& g : words.groups())
-        out.push_back(g.toMap().value(QStringLiteral("write")).toString());
+    for (const VoiceWordGroup& g : words.groups()->rows())
+        out.push_back(g.id);
     return out;
 }
 
@@ -93,8 +94,7 @@ TEST_F(Words, AHeardFormMovesBetweenWordsAndGoesInEveryCase) {
     words.addFromFields();
     EXPECT_EQ(stored(model), (QStringList{"cube cuddle>kubectl", "cube control>kubectl"}));
     EXPECT_EQ(groupNames(words), QStringList{"kubectl"});
-    EXPECT_EQ(words.groups()[0].toMap().value(QStringLiteral("accessibleName")).toString(),
-              QStringLiteral("kubectl, fixes cube cuddle, cube control"));
+    EXPECT_EQ(words.groups()->rows()[0].accessibleName, QStringLiteral("kubectl, fixes cube cuddle, cube control"));
 
     store({word("cube control", "kubectl"), word("CUBE CONTROL", "kubectl"), word("cube cuddle", "kubectl")});
     words.remove(QStringLiteral("Cube Control"));
@@ -104,9 +104,9 @@ TEST_F(Words, AHeardFormMovesBetweenWordsAndGoesInEveryCase) {
 TEST_F(Words, TheHeardAsFieldAddsOnceAndClosesAsItShould) {
     store({word("cube cuddle", "kubectl"), word("jason", "JSON")});
     const auto openOn = [&] {
-        for (const QVariant& g : words.groups())
-            if (g.toMap().value(QStringLiteral("open")).toBool())
-                return g.toMap().value(QStringLiteral("write")).toString();
+        for (const VoiceWordGroup& g : words.groups()->rows())
+            if (g.open)
+                return g.id;
         return QString();
     };
     words.openAdding(QStringLiteral("kubectl"));
@@ -141,8 +141,28 @@ TEST_F(Words, TheHeardAsFieldAddsOnceAndClosesAsItShould) {
     EXPECT_TRUE(openOn().isEmpty());
 }
 
+// A written word added or taken away is a row inserted or removed, the
+// other rows kept, so the view fades that row alone in or out.
+TEST_F(Words, AWordComesAndGoesAsItsOwnRow) {
+    store({word("cube cuddle", "kubectl"), word("post gress", "Postgres")});
+    QSignalSpy inserted(words.groups(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(words.groups(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(words.groups(), &QAbstractItemModel::modelReset);
+    words.setWrite(QStringLiteral("JSON"));
+    words.setHeard(QStringLiteral("jason"));
+    words.addFromFields();
+    EXPECT_EQ(groupNames(words), (QStringList{"kubectl", "Postgres", "JSON"}));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 2);
+    words.remove(QStringLiteral("cube cuddle"));
+    EXPECT_EQ(groupNames(words), (QStringList{"Postgres", "JSON"}));
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 0);
+    EXPECT_EQ(reset.count(), 0);
+}
+
 TEST_F(Words, TheLearnedNoteShowsWhileALearnedEntryIsLeft) {
-    EXPECT_TRUE(words.groups().isEmpty());
+    EXPECT_EQ(words.groups()->rowCount(), 0);
     EXPECT_FALSE(words.showsLearnedNote());
     store({word("cube cuddle", "kubectl", true), word("jason", "JSON")});
     EXPECT_TRUE(words.showsLearnedNote());

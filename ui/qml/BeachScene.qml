@@ -29,6 +29,9 @@ SandpiperBeach {
         }
     }
 
+    // The season's figure: its label and its tooltip.
+    SeasonVisitorSpot { visitor: root.visitor }
+
     // The tooltip of the shell under the pointer: its line.
     Item {
         x: root.shellTipRect.x

@@ -5,8 +5,8 @@ import Brenvix
 // fade in, or, counting up, the words that changed (a number, say) rise into
 // place from below while the old ones rise away (counting down, they come
 // down from above while the old ones sink away), the rest of the line
-// standing still (a cross-fade only under reduced motion). The first words
-// show at once.
+// standing still (a cross-fade only under reduced motion, and for words that
+// wrap onto a second line). The first words show at once.
 Item {
     id: root
 
@@ -14,6 +14,8 @@ Item {
     property color color
     property font font
     property int elide: Text.ElideRight
+    property int wrapMode: Text.NoWrap
+    property int maximumLineCount: 1000
     property bool countsUp: false
     property bool countsDown: false
     property int duration: Theme.changeDuration
@@ -32,7 +34,7 @@ Item {
     property bool ready: false
     // Rising, the line is drawn in three: what stays at the start, what
     // changed, and what stays at the end.
-    readonly property bool split: rises && change < 1
+    readonly property bool split: rises && change < 1 && shown.lineCount <= 1
     readonly property var part: Kit.changedPart(before, words)
 
     implicitWidth: shown.implicitWidth
@@ -67,6 +69,8 @@ Item {
     Text {
         id: leaving
         width: root.width
+        wrapMode: root.wrapMode
+        maximumLineCount: root.maximumLineCount
         visible: root.change < 1 && !root.split
         opacity: 1 - root.change
         text: root.before
@@ -79,6 +83,8 @@ Item {
     Text {
         id: shown
         width: root.width
+        wrapMode: root.wrapMode
+        maximumLineCount: root.maximumLineCount
         opacity: root.split ? 0 : root.change
         text: root.words
         textFormat: Text.PlainText

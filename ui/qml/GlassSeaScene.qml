@@ -76,14 +76,14 @@ Item {
     // to show it, so that a sky over the sea does not read the beach's views
     // at all, and a window whose beach comes as it opens makes it after its
     // first frame rather than before it.
+    // Kept while it fades out, as the sea fades back in.
     Loader {
         anchors.fill: parent
-        active: root.beach && opacity > 0
+        active: opacity > 0
         visible: opacity > 0
         opacity: root.beach ? 1 : 0
         Behavior on opacity {
-            enabled: !Appearance.reduceMotion
-            NumberAnimation { duration: 350; easing.type: Easing.InOutQuad }
+            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
         }
         Component.onCompleted: setSource("GlassSeaBeach.qml", {
             clear: Qt.binding(() => !root.welcoming && root.clear),
@@ -97,13 +97,14 @@ Item {
     GlassSea {
         id: sea
         anchors.fill: parent
-        visible: !root.beach && opacity > 0
+        visible: opacity > 0
         vesk: root.vesk
         moving: lively.lively && root.awake
         horizon: skyGradient.colors.length > 0 ? skyGradient.colors[skyGradient.colors.length - 1] : "#4f74b0"
         night: sky.phase === 3
         lightAt: light.lightAt
-        opacity: root.seaShown ? 1 : 0
+        // It fades out as the beach comes, and in as the beach goes.
+        opacity: root.seaShown && !root.beach ? 1 : 0
         Behavior on opacity {
             NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
         }

@@ -70,36 +70,36 @@ Item {
                 fontSizeMode: root.header.titleOneLine ? Text.HorizontalFit : Text.FixedSize
                 minimumPointSize: root.header.titleFont.pointSize * 0.8
                 elide: root.header.titleOneLine ? Text.ElideRight : Text.ElideNone
+                // A new title cross-fades: the old words fade out, the new in.
                 Behavior on text {
-                    enabled: !Appearance.reduceMotion
                     SequentialAnimation {
-                        NumberAnimation { target: title; property: "opacity"; to: 0; duration: 120 }
+                        NumberAnimation { target: title; property: "opacity"; to: 0; duration: Theme.changeDuration / 2; easing.type: Theme.changeEasing }
                         PropertyAction { }
-                        NumberAnimation { target: title; property: "opacity"; to: 1; duration: 180 }
+                        NumberAnimation { target: title; property: "opacity"; to: 1; duration: Theme.changeDuration / 2; easing.type: Theme.changeEasing }
                     }
                 }
             }
-            Text {
+            // Its numbers count up in place as they change.
+            ChangingText {
                 id: subtitle
                 width: words.width
                 visible: text !== ""
                 text: root.header.subtitle
-                textFormat: Text.PlainText
                 color: root.header.subtitleInk
                 font: root.header.subtitleFont
                 wrapMode: Text.Wrap
                 maximumLineCount: root.header.subtitleLines
-                elide: Text.ElideRight
+                countsUp: true
             }
         }
     }
 
     // The still-water scene (HorizonShore.qml), read and made the first time
-    // the sea shows.
+    // the sea shows; drawn until its fade out ends.
     FirstNeedFile {
         id: shore
         needed: root.header.sea
-        visible: root.header.sea
+        visible: root.header.sea || (item !== null && item.opacity > 0)
         y: band.height
         width: root.width
         height: root.header.seaHeight

@@ -2,8 +2,8 @@ import QtQuick
 import Brenvix
 
 // The still water under the day views' header (HorizonHeader.qml), with
-// today's shells and the bottle, from the header's model; it fades in as its
-// place first shows it.
+// today's shells and the bottle, from the header's model; it fades in as the
+// sea turns still and out as it stirs.
 ShoreScene {
     id: shore
     required property HorizonHeaderModel header
@@ -23,5 +23,5 @@ ShoreScene {
     onOpenBottle: (bottle) => shore.header.markBottleOpened(bottle.id)
     startsOut: shore.header.seaStartsOut
     opacity: shore.place.shown ? 1 : 0
-    Behavior on opacity { enabled: !Appearance.reduceMotion; NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+    Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
 }

@@ -3,8 +3,10 @@ import Brenvix
 
 // Scrolls a list the least that brings an item of its content into view,
 // with the quick spring (the short ease under reduced motion); a move asked
-// while one runs starts from where that one was going.
+// while one runs starts from where that one was going. A list view's row
+// that may not be made yet is brought in by its index.
 //   ScrollIntoView { id: reveal; flickable: list }   ...   reveal.show(row)
+//   ScrollIntoView { id: reveal; flickable: listView } ... reveal.showRow(index)
 NumberAnimation {
     id: root
     required property Flickable flickable
@@ -31,6 +33,20 @@ NumberAnimation {
             return
         root.stop()
         root.from = view.contentY
+        root.to = to
+        root.start()
+    }
+
+    function showRow(index) {
+        const view = root.flickable
+        root.stop()
+        const from = view.contentY
+        view.positionViewAtIndex(index, ListView.Contain)
+        const to = view.contentY
+        view.contentY = from
+        if (to === from)
+            return
+        root.from = from
         root.to = to
         root.start()
     }

@@ -31,6 +31,9 @@ VeskScene {
         }
     }
 
+    // The season's figure: its label and its tooltip.
+    SeasonVisitorSpot { visitor: root.visitor }
+
     // The tooltip of the shell under the pointer: its line.
     Item {
         x: root.shellTipRect.x

@@ -6,6 +6,7 @@
 #include "day/BookEntries.h"
 
 #include "day/DayClosed.h"
+#include "day/DayTexts.h"
 #include "day/GamePlan.h"
 #include "foundation/Observation.h"
 #include "foundation/Timestamp.h"
@@ -118,8 +119,7 @@ std::optional<std::size_t> canWaitStart(const std::vector<Loop>& items, const st
 }
 
 std::pair<QString, QString> matterCountTexts(std::size_t count, std::size_t canWaitCount) {
-    return {count == 1 ? QStringLiteral("1 matters today") : QString::number(count) + QStringLiteral(" matter today"),
-            QString::number(canWaitCount) + QStringLiteral(" can wait")};
+    return {day::mattersToday(count), QString::number(canWaitCount) + QStringLiteral(" can wait")};
 }
 
 CardsLayout cardsLayout(const CardsPageInputs& in, bool oneList, const QString& picked, const ItemRow& itemRow) {

@@ -236,10 +236,17 @@ ComingUpRowView::ComingUpRowView(AppModel& model, MeetingRecorder& recorder, Mee
 }
 
 void ComingUpRowView::refresh() {
-    faces_ = meetingFaces(model_, meeting_);
-    waiting_.reset();
-    if (const auto brief = meetingBrief(model_, meeting_))
-        waiting_ = waitingLine(brief->people, [](const Loop& loop, const QString& name) { return owedLine(loop, name); });
+    // Whatever the faces and the waiting line are read from (the people, the
+    // items, the notes and the mail) asks for them again when it changes.
+    tracking_ = withTracking(
+        [this] {
+            faces_ = meetingFaces(model_, meeting_);
+            waiting_.reset();
+            if (const auto brief = meetingBrief(model_, meeting_))
+                waiting_ = waitingLine(brief->people,
+                                       [](const Loop& loop, const QString& name) { return owedLine(loop, name); });
+        },
+        [this] { refreshSoon_.ask(); });
     emit changed();
 }
 

@@ -5,6 +5,8 @@
 // fits the moment, and the plain meeting line (MeetingListRow.qml). Also
 // taking notes as far as these pages start it.
 
+#include "foundation/Observation.h"
+#include "foundation/SoonOnce.h"
 #include "foundation/Timestamp.h"
 #include "meetings/MeetingRecorder.h"
 #include "model/records/MeetingRecord.h"
@@ -21,6 +23,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -284,6 +287,8 @@ class ComingUpRowView : public QObject {
     MeetingFaces faces_;
     std::optional<WaitingLine> waiting_;
     QString joinProblem_;
+    std::shared_ptr<ChangeHandler> tracking_;
+    SoonOnce refreshSoon_{this, [this] { refresh(); }};
 };
 
 } // namespace brx::windows

@@ -33,7 +33,29 @@ void removeVoiceWord(AppModel& model, const DictationWord& word) {
     changeVoiceSettings(model, [&](Preferences& p) { dropHeard(p.dictationWords, id); });
 }
 
-VoiceWordsState::VoiceWordsState(AppModel& model, QObject* parent) : QObject(parent), model_(model) { recompute(); }
+QVariant VoiceWordGroupList::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const VoiceWordGroup& g = rows()[std::size_t(index.row())];
+    switch (role) {
+    case WriteRole: return g.id;
+    case AccessibleNameRole: return g.accessibleName;
+    case AddHelpRole: return g.addHelp;
+    case OpenRole: return g.open;
+    case ChipsRole: return g.chips;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> VoiceWordGroupList::roleNames() const {
+    return {{WriteRole, "write"}, {AccessibleNameRole, "accessibleName"}, {AddHelpRole, "addHelp"},
+            {OpenRole, "open"},   {ChipsRole, "chips"}};
+}
+
+VoiceWordsState::VoiceWordsState(AppModel& model, QObject* parent)
+    : QObject(parent), model_(model), groups_(new VoiceWordGroupList(this)) {
+    recompute();
+}
 
 VoiceWordsState::~VoiceWordsState() = default;
 
@@ -44,6 +66,7 @@ void VoiceWordsState::recompute() {
     if (words == words_)
         return;
     words_ = std::move(words);
+    showGroups();
     emit groupsChanged();
 }
 
@@ -83,6 +106,7 @@ void VoiceWordsState::setAddingTo(std::optional<QString> write) {
     if (write == addingTo_)
         return;
     addingTo_ = std::move(write);
+    showGroups();
     emit groupsChanged();
 }
 
@@ -140,8 +164,8 @@ void VoiceWordsState::remove(const QString& heard) {
     recompute();
 }
 
-QVariantList VoiceWordsState::groups() const {
-    QVariantList out;
+void VoiceWordsState::showGroups() {
+    std::vector<VoiceWordGroup> rows;
     for (const DictationWordGroup& group : DictationWordGroup::grouped(words_)) {
         QVariantList chips;
         QStringList heardForms;
@@ -151,14 +175,13 @@ QVariantList VoiceWordsState::groups() const {
                                         {QStringLiteral("learned"), w.learned.has_value()},
                                         {QStringLiteral("removeName"), QStringLiteral("Remove ") + w.heard}});
         }
-        out.push_back(QVariantMap{
-            {QStringLiteral("write"), group.write},
-            {QStringLiteral("accessibleName"), group.write + QStringLiteral(", fixes ") + heardForms.join(QStringLiteral(", "))},
-            {QStringLiteral("addHelp"), QStringLiteral("Add another way voice typing hears ") + group.write},
-            {QStringLiteral("open"), addingTo_ && *addingTo_ == group.write},
-            {QStringLiteral("chips"), chips}});
+        rows.push_back({.id = group.write,
+                        .accessibleName = group.write + QStringLiteral(", fixes ") + heardForms.join(QStringLiteral(", ")),
+                        .addHelp = QStringLiteral("Add another way voice typing hears ") + group.write,
+                        .open = addingTo_ && *addingTo_ == group.write,
+                        .chips = chips});
     }
-    return out;
+    groups_->follow(std::move(rows));
 }
 
 bool VoiceWordsState::showsLearnedNote() const {

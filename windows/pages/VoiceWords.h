@@ -10,6 +10,7 @@
 
 #include "foundation/SoonOnce.h"
 #include "state/SettingsRecords.h"
+#include "ui/FollowingRows.h"
 
 #include <QObject>
 #include <QString>
@@ -17,6 +18,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace brx {
 class AppModel;
@@ -31,6 +33,32 @@ namespace brx::windows {
 void addVoiceWord(AppModel& model, const DictationWord& word);
 // Removes every entry with the heard form of `word` (in lower case).
 void removeVoiceWord(AppModel& model, const DictationWord& word);
+
+// One written word's row: its heard forms as chips ({heard, learned,
+// removeName} each), `open` while its "heard as…" field is. Its id is the
+// written word.
+struct VoiceWordGroup {
+    QString id;
+    QString accessibleName;
+    QString addHelp;
+    bool open = false;
+    QVariantList chips;
+    friend bool operator==(const VoiceWordGroup&, const VoiceWordGroup&) = default;
+};
+
+// The written words' rows as a list model: a word added or taken away is a
+// row inserted or removed, so the view moves rather than starting again.
+class VoiceWordGroupList : public FollowingRows<VoiceWordGroup> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the voice words")
+
+  public:
+    enum Role { WriteRole = Qt::UserRole + 1, AccessibleNameRole, AddHelpRole, OpenRole, ChipsRole };
+    using FollowingRows::FollowingRows;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+};
 
 class VoiceWordsState : public QObject {
     Q_OBJECT
@@ -48,10 +76,8 @@ class VoiceWordsState : public QObject {
     Q_PROPERTY(int focus READ focus WRITE setFocus NOTIFY fieldsChanged)
     // The heard label and field show once a word to write is typed.
     Q_PROPERTY(bool showsHeard READ showsHeard NOTIFY fieldsChanged)
-    // One per written word: {write, accessibleName, addHelp, open, chips:
-    // [{heard, learned, removeName}]}; `open` on the group whose "heard as…"
-    // field is open.
-    Q_PROPERTY(QVariantList groups READ groups NOTIFY groupsChanged)
+    // One row per written word.
+    Q_PROPERTY(brx::windows::VoiceWordGroupList* groups READ groups CONSTANT)
     Q_PROPERTY(bool showsLearnedNote READ showsLearnedNote NOTIFY groupsChanged)
 
     Q_PROPERTY(QString heading READ heading CONSTANT)
@@ -78,7 +104,7 @@ class VoiceWordsState : public QObject {
     // Focus moved; away from an empty "heard as…" field it closes.
     void setFocus(int field);
     bool showsHeard() const;
-    QVariantList groups() const;
+    VoiceWordGroupList* groups() const { return groups_; }
     bool showsLearnedNote() const;
 
     static QString heading() { return QStringLiteral("Words"); }
@@ -115,6 +141,8 @@ class VoiceWordsState : public QObject {
   private:
     void recompute();
     void setAddingTo(std::optional<QString> write);
+    // The rows follow the words and the open field.
+    void showGroups();
 
     AppModel& model_;
     QString write_;
@@ -123,6 +151,7 @@ class VoiceWordsState : public QObject {
     int focus_ = NoField;
     std::optional<QString> addingTo_;
     std::vector<DictationWord> words_;
+    VoiceWordGroupList* groups_;
     std::shared_ptr<ChangeHandler> tracking_;
     SoonOnce recomputeSoon_{this, [this] { recompute(); }};
 };

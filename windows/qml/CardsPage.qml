@@ -78,10 +78,24 @@ Item {
                 contentHeight: sections.height + 2 * root.page.listInset
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                Behavior on contentY {
-                    NumberAnimation {
-                        duration: Theme.changeDuration
-                        easing.type: Theme.changeEasing
+                // The picked row scrolls into view with the quick spring. The
+                // rows are made again as the list changes, so the page's
+                // picked id, not a row, says when.
+                ScrollIntoView {
+                    id: reveal
+                    flickable: scroller
+                }
+                Connections {
+                    target: root.page
+                    function onPickedChanged() { Qt.callLater(scroller.revealPicked) }
+                }
+                function revealPicked() {
+                    const id = root.page.picked
+                    for (let k = 0; id !== "" && k < sectionRows.count; ++k) {
+                        const section = sectionRows.itemAt(k)
+                        const row = section ? section.rowOf(id) : null
+                        if (row)
+                            return reveal.show(row)
                     }
                 }
                 ScrollBar.vertical: ScrollBar {
@@ -96,10 +110,19 @@ Item {
                     spacing: root.page.sectionSpacing
 
                     Repeater {
+                        id: sectionRows
                         model: root.page.sections
                         delegate: Column {
                             id: section
                             required property var modelData
+                            function rowOf(id) {
+                                for (let k = 0; k < itemRows.count; ++k) {
+                                    const row = itemRows.itemAt(k)
+                                    if (row && row.modelData.id === id)
+                                        return row
+                                }
+                                return null
+                            }
                             width: sections.width
                             spacing: root.page.sectionSpacing
                             Item {
@@ -119,23 +142,13 @@ Item {
                                 }
                             }
                             Repeater {
+                                id: itemRows
                                 model: section.modelData.rows
                                 delegate: PageRow {
-                                    id: itemRow
                                     required property var modelData
                                     page: root.page
                                     row: modelData
                                     onPressed: root.page.open(modelData.id)
-                                    // The picked row scrolls into view.
-                                    readonly property bool picked: modelData.selected
-                                    onPickedChanged: if (picked) {
-                                        const top = itemRow.mapToItem(sections, 0, 0).y + sections.y
-                                        const bottom = top + itemRow.height
-                                        if (top < scroller.contentY)
-                                            scroller.contentY = top
-                                        else if (bottom > scroller.contentY + scroller.height)
-                                            scroller.contentY = bottom - scroller.height
-                                    }
                                 }
                             }
                             BookEntries {

@@ -41,6 +41,9 @@ T.AbstractButton {
         color: root.selected ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, Paper.sea.a * 0.08) : Theme.hoverWash
         border.color: root.selected ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, Paper.sea.a * 0.7) : Theme.hairline
         border.width: root.selected ? 1.2 : 0.5
+        // A new choice moves in the change's motion, as the page's line does.
+        Behavior on color { ColorAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+        Behavior on border.color { ColorAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
     }
 
     contentItem: Item {
@@ -57,6 +60,7 @@ T.AbstractButton {
                 height: 32
                 radius: 9
                 color: root.selected ? Paper.sea : Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, Paper.sea.a * 0.13)
+                Behavior on color { ColorAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                 Text {
                     anchors.centerIn: parent
                     text: Kit.glyph(root.symbol)

@@ -126,12 +126,12 @@ Rectangle {
                 color: Theme.secondary
                 font.pointSize: look.noteSize(Theme.typeSize) * Theme.pointScale
             }
-            Text {
+            // A reading count rolls up in place as it grows.
+            ChangingText {
                 width: root.width - 2 * look.padding - x
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.note
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
+                countsUp: true
                 color: Theme.secondary
                 font.pointSize: look.noteSize(Theme.typeSize) * Theme.pointScale
             }

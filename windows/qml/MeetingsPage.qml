@@ -282,13 +282,14 @@ Item {
                             visible: root.page.comingUpHeader.length > 0
                             width: parent.width
                             height: header.implicitHeight + 8
-                            Text {
+                            // A step to another day, or the clock, changes
+                            // the line with a cross-fade.
+                            ChangingText {
                                 id: header
                                 x: 8
                                 y: 2
                                 width: parent.width - x - earlier.width - later.width - 8
                                 text: root.page.comingUpHeader
-                                textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 color: root.listInk
                                 font.pointSize: 15 * Theme.pointScale
@@ -302,7 +303,7 @@ Item {
                                 ink: root.onSky ? root.page.look.headerInkSoft : undefined
                                 help: root.page.earlierDayLabel
                                 enabled: root.page.canStepEarlier
-                                onClicked: root.page.stepEarlier()
+                                onClicked: { root.page.stepEarlier(); comingUpFade.restart() }
                             }
                             IconButton {
                                 id: later
@@ -312,20 +313,37 @@ Item {
                                 ink: root.onSky ? root.page.look.headerInkSoft : undefined
                                 help: root.page.laterDayLabel
                                 enabled: root.page.canStepLater
-                                onClicked: root.page.stepLater()
+                                onClicked: { root.page.stepLater(); comingUpFade.restart() }
                             }
                         }
 
-                        Repeater {
-                            id: comingUpRows
-                            model: root.page.comingUpRows
-                            delegate: ComingUpRow {
-                                required property var modelData
-                                width: list.width
-                                row: modelData
-                                pill: Paper.sea
-                                ink: root.listInk
-                                inkSoft: root.listInkSoft
+                        // The meetings of a day stepped to fade in, in the
+                        // page's motion.
+                        Column {
+                            id: comingUpColumn
+                            visible: comingUpRows.count > 0
+                            width: parent.width
+                            spacing: list.spacing
+                            NumberAnimation {
+                                id: comingUpFade
+                                target: comingUpColumn
+                                property: "opacity"
+                                from: 0
+                                to: 1
+                                duration: Theme.changeDuration
+                                easing.type: Theme.changeEasing
+                            }
+                            Repeater {
+                                id: comingUpRows
+                                model: root.page.comingUpRows
+                                delegate: ComingUpRow {
+                                    required property var modelData
+                                    width: list.width
+                                    row: modelData
+                                    pill: Paper.sea
+                                    ink: root.listInk
+                                    inkSoft: root.listInkSoft
+                                }
                             }
                         }
                     }

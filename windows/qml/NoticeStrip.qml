@@ -4,18 +4,35 @@ import Brenvix
 // The simple window's notice strip (windows/NoticeStrip.h): the most
 // pressing notice as one row, its symbol, its line, its action and its
 // close button, on a wash of its colour. No notice: no room taken. A new
-// notice moves in from the bottom edge and fades in.
+// notice moves in from the bottom edge and fades in; the last one fades as
+// the strip closes, with its words.
 Item {
     id: root
     required property NoticeStripModel strip
     readonly property var layout: strip.layout
-    readonly property color tone: strip.failure ? Paper.dusk : Paper.sea
+    // The notice as it last showed: the strip closes with its words.
+    property var kept: ({})
+    Binding {
+        target: root
+        property: "kept"
+        value: ({ symbol: root.strip.symbol, line: root.strip.line, help: root.strip.help, action: root.strip.action,
+                  actionHelp: root.strip.actionHelp, closeHelp: root.strip.closeHelp, failure: root.strip.failure })
+        when: root.strip.shown
+        restoreMode: Binding.RestoreNone
+    }
+    readonly property color tone: kept.failure ? Paper.dusk : Paper.sea
     // The symbol in the same colour, lifted where the surface is dark.
-    readonly property color ink: strip.failure ? Paper.duskInk : Paper.sea
-    implicitHeight: strip.shown ? Math.max(layout.minHeight, row.implicitHeight + 2 * layout.padY) : 0
+    readonly property color ink: kept.failure ? Paper.duskInk : Paper.sea
+    readonly property int motionMs: Appearance.reduceMotion ? layout.reducedMs : layout.motionMs
+    // 1 open, 0 closed: the strip opens and closes in the notice motion.
+    property real open: strip.shown ? 1 : 0
+    Behavior on open { NumberAnimation { duration: root.motionMs; easing.type: Easing.InOutQuad } }
+    readonly property real fullHeight: Math.max(layout.minHeight, row.implicitHeight + 2 * layout.padY)
+    implicitHeight: fullHeight * open
     height: implicitHeight
     clip: true
-    visible: strip.shown
+    visible: open > 0
+    enabled: strip.shown
     // The strip tells its model when it is on screen, with each new notice:
     // the policy notice counts its first appearance only then.
     onVisibleChanged: if (visible) strip.markShownOnScreen(Window.window)
@@ -31,7 +48,7 @@ Item {
     }
 
     Accessible.role: Accessible.Grouping
-    Accessible.name: root.strip.help
+    Accessible.name: root.kept.help || ""
 
     Rectangle {
         anchors.fill: parent
@@ -43,7 +60,7 @@ Item {
         id: row
         objectName: "noticeRow"
         x: root.layout.padLeading
-        y: (root.height - height) / 2
+        y: (root.fullHeight - height) / 2
         width: root.width - root.layout.padLeading - root.layout.padTrailing
         spacing: root.layout.spacing
         // Each notice that comes later moves in afresh; the first one is
@@ -51,18 +68,29 @@ Item {
         property string shownId: root.strip.noticeId
         property bool settled: false
         Component.onCompleted: Qt.callLater(() => settled = true)
-        onShownIdChanged: if (settled && shownId !== "") arrive.restart()
+        onShownIdChanged: {
+            if (!settled)
+                return
+            if (shownId !== "") {
+                leave.stop()
+                arrive.restart()
+            } else {
+                arrive.stop()
+                leave.restart()
+            }
+        }
         ParallelAnimation {
             id: arrive
-            NumberAnimation { target: row; property: "opacity"; from: 0; to: 1; duration: Appearance.reduceMotion ? root.layout.reducedMs : root.layout.motionMs; easing.type: Easing.InOutQuad }
-            NumberAnimation { target: row; property: "y"; from: root.height; to: (root.height - row.height) / 2; duration: Appearance.reduceMotion ? root.layout.reducedMs : root.layout.motionMs; easing.type: Easing.OutCubic }
+            NumberAnimation { target: row; property: "opacity"; from: 0; to: 1; duration: root.motionMs; easing.type: Easing.InOutQuad }
+            NumberAnimation { target: row; property: "y"; from: root.fullHeight; to: (root.fullHeight - row.height) / 2; duration: root.motionMs; easing.type: Easing.OutCubic }
         }
+        NumberAnimation { id: leave; target: row; property: "opacity"; to: 0; duration: root.motionMs; easing.type: Easing.InOutQuad }
 
         Text {
             width: root.layout.symbolWidth
             anchors.verticalCenter: parent.verticalCenter
             horizontalAlignment: Text.AlignHCenter
-            text: Kit.glyph(root.strip.symbol)
+            text: Kit.glyph(root.kept.symbol || "")
             textFormat: Text.PlainText
             color: root.ink
             font.pointSize: root.layout.textSize * Theme.pointScale
@@ -73,7 +101,7 @@ Item {
             objectName: "noticeLine"
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - root.layout.symbolWidth - (action.visible ? action.width + row.spacing : 0) - close.width - 3 * row.spacing - 4
-            text: root.strip.line
+            text: root.kept.line || ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -82,16 +110,16 @@ Item {
             font.pointSize: root.layout.textSize * Theme.pointScale
             HoverHandler { id: lineHover }
             KitToolTip {
-                text: root.strip.help
+                text: root.kept.help || ""
                 shown: lineHover.hovered
             }
         }
         SoftButton {
             id: action
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.strip.action !== ""
-            text: root.strip.action
-            help: root.strip.actionHelp
+            visible: (root.kept.action || "") !== ""
+            text: root.kept.action || ""
+            help: root.kept.actionHelp || ""
             enabled: root.strip.actionEnabled
             tint: Paper.sea
             onClicked: root.strip.act()
@@ -100,7 +128,7 @@ Item {
             id: close
             anchors.verticalCenter: parent.verticalCenter
             symbol: "xmark"
-            help: root.strip.closeHelp
+            help: root.kept.closeHelp || ""
             onClicked: root.strip.close()
         }
     }

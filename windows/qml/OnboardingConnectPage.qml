@@ -57,13 +57,32 @@ Item {
                 glassSea: page.flow.glass
                 onClicked: connect.toggleMore()
             }
-            Repeater {
-                model: connect.layout === "places" ? connect.restRows : []
-                delegate: ConnectRow {
-                    required property var modelData
-                    width: rows.width
-                    row: modelData
-                    glass: page.flow.glass
+            // The connections the button brings in fade in and out in the
+            // change's motion, kept while they go.
+            Column {
+                id: more
+                readonly property bool shown: connect.layout === "places" && connect.restRows.length > 0
+                property var kept: []
+                Binding {
+                    target: more
+                    property: "kept"
+                    value: connect.restRows
+                    when: more.shown
+                    restoreMode: Binding.RestoreNone
+                }
+                width: rows.width
+                spacing: connect.rowSpacing
+                opacity: shown ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+                Repeater {
+                    model: more.kept
+                    delegate: ConnectRow {
+                        required property var modelData
+                        width: rows.width
+                        row: modelData
+                        glass: page.flow.glass
+                    }
                 }
             }
         }
@@ -93,12 +112,23 @@ Item {
         spacing: connect.problemSpacing
 
         Row {
+            id: problemLine
             width: below.width
             spacing: connect.problemSpacing
-            // The mark and the text sit on the button's line.
-            visible: connect.layout !== "serverGmail" && connect.problem !== ""
-            opacity: visible ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 150 } }
+            // The mark and the text sit on the button's line. The line fades
+            // in and out, keeping the words it last showed as it goes.
+            readonly property bool shown: connect.layout !== "serverGmail" && connect.problem !== ""
+            property string words
+            Binding {
+                target: problemLine
+                property: "words"
+                value: connect.problem
+                when: problemLine.shown
+                restoreMode: Binding.RestoreNone
+            }
+            opacity: shown ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
             Text {
                 id: problemMark
                 height: tryAgain.visible ? tryAgain.height : implicitHeight
@@ -111,7 +141,7 @@ Item {
             }
             Text {
                 width: below.width - problemMark.width - (tryAgain.visible ? tryAgain.width + 2 * parent.spacing : parent.spacing)
-                text: connect.problem
+                text: problemLine.words
                 height: Math.max(implicitHeight, tryAgain.visible ? tryAgain.height : 0)
                 verticalAlignment: Text.AlignVCenter
                 textFormat: Text.PlainText
@@ -177,11 +207,12 @@ Item {
             }
         }
 
-        Text {
+        // Its numbers count up in place as the reading goes on.
+        ChangingText {
             visible: connect.layout !== "serverGmail" && connect.readingText !== ""
             width: below.width
             text: Kit.glyph(connect.readingSymbol) + "  " + connect.readingText
-            textFormat: Text.PlainText
+            countsUp: true
             wrapMode: Text.Wrap
             color: connect.readingFound ? Paper.kelp : Theme.secondary
             font.pointSize: Theme.captionSize * Theme.pointScale

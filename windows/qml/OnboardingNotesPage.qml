@@ -94,9 +94,11 @@ ComposedPage {
         }
     }
 
-    // The desktop's answer.
+    // The desktop's answer: it comes in with the change's motion.
     Text {
-        visible: view.outcome === "on"
+        opacity: view.outcome === "on" ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
         width: root.width
         text: Kit.glyph(view.onSymbol) + " " + view.onText
         textFormat: Text.PlainText
@@ -105,7 +107,9 @@ ComposedPage {
         font.weight: Font.DemiBold
     }
     Column {
-        visible: view.outcome === "off"
+        opacity: view.outcome === "off" ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
         width: root.width
         spacing: view.rowSpacing
         Row {

@@ -8,8 +8,6 @@ FocusScope {
     id: root
     required property HistoryListModel history
 
-    function springTime(response) { return Appearance.reduceMotion ? 150 : response }
-
     // Ctrl+F anywhere on the page shows or hides the search.
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_F && (event.modifiers & Qt.ControlModifier)) {
@@ -30,18 +28,7 @@ FocusScope {
         function onFocusFieldAsked() { field.forceActiveFocus() }
         // The chosen row comes into view with the least movement, as a
         // short glide.
-        function onSelectionMoved(row) {
-            const from = rows.contentY
-            follow.stop()
-            rows.positionViewAtIndex(row, ListView.Contain)
-            const to = rows.contentY
-            if (from === to)
-                return
-            rows.contentY = from
-            follow.from = from
-            follow.to = to
-            follow.restart()
-        }
+        function onSelectionMoved(row) { follow.showRow(row) }
     }
 
     Rectangle {
@@ -163,13 +150,7 @@ FocusScope {
                     }
                 }
                 ScrollEdgeFades { anchors.fill: parent }
-                NumberAnimation {
-                    id: follow
-                    target: rows
-                    property: "contentY"
-                    duration: root.springTime(200)
-                    easing.type: Easing.OutCubic
-                }
+                ScrollIntoView { id: follow; flickable: rows }
             }
         }
     }

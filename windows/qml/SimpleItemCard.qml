@@ -122,12 +122,24 @@ Item {
                 toggle: (index, done) => root.card.setStep(index, done)
             }
 
+            // The thread's brief comes and goes with a fade, keeping the
+            // brief it showed until its fade out ends.
             Column {
+                id: briefBlock
+                readonly property bool shown: root.card.showsBrief && root.card.brief !== null
+                property var held: null
+                Binding {
+                    target: briefBlock
+                    property: "held"
+                    value: root.card.brief
+                    when: briefBlock.shown
+                    restoreMode: Binding.RestoreNone
+                }
                 width: parent.width
                 spacing: root.layout.briefSpacing
-                visible: root.card.showsBrief && root.card.brief !== null
-                opacity: visible ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: Theme.changeDuration } }
+                opacity: shown ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                 Rectangle {
                     width: parent.width
                     height: 1
@@ -135,8 +147,8 @@ Item {
                 }
                 Loader {
                     width: parent.width
-                    active: root.card.brief !== null
-                    sourceComponent: ThreadBriefView { brief: root.card.brief }
+                    active: briefBlock.held !== null
+                    sourceComponent: ThreadBriefView { brief: briefBlock.held }
                 }
             }
         }

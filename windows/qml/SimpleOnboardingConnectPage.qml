@@ -129,11 +129,12 @@ Item {
         Column {
             width: parent.width
             spacing: connect.lineSpacing
-            Text {
+            // Its numbers count up in place as the reading goes on.
+            ChangingText {
                 visible: connect.statusText !== ""
                 width: parent.width
                 text: Kit.glyph(connect.statusSymbol) + "  " + connect.statusText
-                textFormat: Text.PlainText
+                countsUp: true
                 wrapMode: Text.Wrap
                 color: connect.statusFound ? Paper.kelp : Theme.secondary
                 font.pointSize: Theme.captionSize * Theme.pointScale

@@ -5,16 +5,32 @@ import Brenvix
 // The transient line at the bottom of a simple-look page
 // (windows/SimpleToast.h): a pending send's words with Undo, or the latest
 // toast with its offer and Undo. A new toast (a new identity) slides in
-// from the bottom with a fade.
+// from the bottom with a fade; the line that goes sinks to the bottom as it
+// fades, with the words and buttons it last showed.
 Item {
     id: root
     property SimpleToastModel toast: null
+
+    readonly property bool shown: toast !== null && toast.shown
+    // What the line last showed, kept while it leaves.
+    property string words
+    property bool withOffer: false
+    property bool withUndo: false
+    property string offerWords
+    Binding { target: root; property: "words"; value: root.toast ? root.toast.text : ""; when: root.shown; restoreMode: Binding.RestoreNone }
+    Binding { target: root; property: "withOffer"; value: root.toast !== null && root.toast.showsOffer; when: root.shown; restoreMode: Binding.RestoreNone }
+    Binding { target: root; property: "withUndo"; value: root.toast !== null && root.toast.showsUndo; when: root.shown; restoreMode: Binding.RestoreNone }
+    Binding { target: root; property: "offerWords"; value: root.toast ? root.toast.offerTitle : ""; when: root.shown; restoreMode: Binding.RestoreNone }
 
     // The page gives the line its width; the row inside is as wide as its
     // words and buttons, up to that.
     implicitWidth: 480
     implicitHeight: row.height
-    visible: root.toast !== null && root.toast.shown
+    opacity: shown ? 1 : 0
+    visible: opacity > 0
+    enabled: shown
+    Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+    transform: Translate { y: root.shown || Appearance.reduceMotion ? 0 : (1 - root.opacity) * 24 }
 
     Item {
         id: row
@@ -73,7 +89,7 @@ Item {
                 // As wide as the words, up to what the page leaves beside
                 // the buttons.
                 width: row.width - row.leadingPad - row.trailingPad - row.buttonsWidth
-                text: root.toast ? root.toast.text : ""
+                text: root.words
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -84,15 +100,15 @@ Item {
             ToastButton {
                 id: offer
                 objectName: "toastOffer"
-                visible: root.toast !== null && root.toast.showsOffer
-                text: root.toast ? root.toast.offerTitle : ""
+                visible: root.withOffer
+                text: root.offerWords
                 help: root.toast ? root.toast.offerHelp : ""
                 onClicked: root.toast.acceptOffer()
             }
             ToastButton {
                 id: undo
                 objectName: "toastUndo"
-                visible: root.toast !== null && root.toast.showsUndo
+                visible: root.withUndo
                 text: root.toast ? root.toast.undoTitle : ""
                 help: root.toast ? root.toast.undoHelp : ""
                 onClicked: root.toast.undo()

@@ -47,8 +47,11 @@ Rectangle {
                 height: 1
                 color: Qt.rgba(0.42, 0.42, 0.42, 0.12)
             }
+            // The words come in with the phase's motion.
             Text {
                 width: parent.width
+                opacity: root.demo.body.trim().length > 0 ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                 text: root.demo.body
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -71,8 +74,8 @@ Rectangle {
         width: root.demo.pillWidth
         height: 22 + 26 + 6
         opacity: root.demo.showsPill ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
-        Behavior on width { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+        Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+        Behavior on width { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
         Rectangle {
             anchors.fill: parent
             radius: 16
@@ -97,7 +100,6 @@ Rectangle {
             y: 22 + (26 - height) / 2
             width: Math.min(implicitWidth, pill.width - 28)
             height: 16
-            visible: root.demo.showsPill
         }
     }
 }

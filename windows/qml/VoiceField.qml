@@ -15,7 +15,14 @@ C.TextField {
     color: Paper.ink
     placeholderTextColor: Paper.inkSoft
     font.pointSize: 14.5 * Theme.pointScale
-    onWantsFocusChanged: if (wantsFocus && !activeFocus) forceActiveFocus()
-    Component.onCompleted: if (wantsFocus) forceActiveFocus()
+    // Taken once it can be: a field made inside a list's row, or shown
+    // as its row opens, is not in the window or not visible yet.
+    function takeFocus() {
+        if (wantsFocus && !activeFocus)
+            forceActiveFocus()
+    }
+    onWantsFocusChanged: takeFocus()
+    onVisibleChanged: if (visible) takeFocus()
+    Component.onCompleted: Qt.callLater(takeFocus)
     onActiveFocusChanged: activeFocus ? gotFocus() : lostFocus()
 }

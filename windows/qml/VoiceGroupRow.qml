@@ -9,7 +9,8 @@ Item {
     default property alias content: body.data
     width: parent ? parent.width : 0
     height: Math.max(look.groupRowHeight, body.childrenRect.height)
-    readonly property bool divided: Positioner.index > 0
+    // Under a hairline unless first; a list's rows say so themselves.
+    property bool divided: Positioner.index > 0
 
     Rectangle {
         visible: root.divided

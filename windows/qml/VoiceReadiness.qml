@@ -3,32 +3,65 @@ import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The line that says voice typing is warming up or ready; nothing until the
-// setup is done and after the first few dictations.
+// setup is done and after the first few dictations. It fades in and out,
+// keeping its words while it goes, and fades its new words in as the
+// engine turns warm.
 VoiceGroup {
     id: root
     required property VoiceSetupView setup
-    visible: setup.readinessShown
+    readonly property bool shown: setup.readinessShown
+    property string title
+    property string note
+    property bool warming
+    function keep() {
+        if (!shown)
+            return
+        if (warming !== setup.warming && title !== "")
+            lineFade.restart()
+        title = setup.readinessTitle
+        note = setup.readinessNote
+        warming = setup.warming
+    }
+    Component.onCompleted: keep()
+    Connections {
+        target: root.setup
+        function onChanged() { root.keep() }
+    }
+    opacity: shown ? 1 : 0
+    visible: opacity > 0
     height: visible ? implicitHeight : 0
+    Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+
+    NumberAnimation {
+        id: lineFade
+        target: line
+        property: "opacity"
+        from: 0
+        to: 1
+        duration: Theme.changeDuration
+        easing.type: Theme.changeEasing
+    }
 
     VoiceGroupRow {
+        id: line
         look: root.look
         height: Math.max(root.look.groupRowHeight, lines.implicitHeight)
         Accessible.role: Accessible.StaticText
-        Accessible.name: root.setup.readinessTitle + ", " + root.setup.readinessNote
+        Accessible.name: root.title + ", " + root.note
         Item {
             id: symbol
             width: 18
             height: 18
             anchors.verticalCenter: parent.verticalCenter
             C.BusyIndicator {
-                visible: root.setup.warming
+                visible: root.warming
                 running: visible
                 anchors.centerIn: parent
                 width: 18
                 height: 18
             }
             Text {
-                visible: !root.setup.warming
+                visible: !root.warming
                 anchors.centerIn: parent
                 text: Kit.glyph("checkmark.circle.fill")
                 textFormat: Text.PlainText
@@ -48,7 +81,7 @@ VoiceGroup {
             spacing: 2
             Text {
                 width: parent.width
-                text: root.setup.readinessTitle
+                text: root.title
                 textFormat: Text.PlainText
                 color: Paper.ink
                 font.pointSize: 14.5 * Theme.pointScale
@@ -56,7 +89,7 @@ VoiceGroup {
             }
             Text {
                 width: parent.width
-                text: root.setup.readinessNote
+                text: root.note
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Paper.inkSoft

@@ -17,22 +17,23 @@ VoiceGroup {
         }
     }
 
+    // A row per step, kept while the steps change, so that a step coming
+    // done moves: its mark cross-fades and its control fades out.
     Repeater {
-        model: root.setup.steps
+        model: root.setup.steps.length
         delegate: VoiceGroupRow {
             id: row
-            required property var modelData
             required property int index
+            readonly property var modelData: root.setup.steps[index] || ({})
             look: root.look
             height: Math.max(root.look.groupRowHeight, titles.implicitHeight + 16)
             Accessible.role: Accessible.Grouping
             Accessible.name: modelData.accessibleName
 
-            Text {
+            ChangingText {
                 id: mark
                 anchors.verticalCenter: parent.verticalCenter
                 text: Kit.glyph(row.modelData.done ? "checkmark.circle.fill" : "circle")
-                textFormat: Text.PlainText
                 color: row.modelData.done ? (Paper.dark ? root.setup.doneGreen : root.setup.doneGreenOnLight) : Paper.inkSoft
                 font.pointSize: 16 * Theme.pointScale
                 Accessible.ignored: true
@@ -44,10 +45,9 @@ VoiceGroup {
                 anchors.right: control.left
                 anchors.rightMargin: root.setup.stepSpacing
                 anchors.verticalCenter: parent.verticalCenter
-                Text {
+                ChangingText {
                     width: parent.width
-                    text: row.modelData.title
-                    textFormat: Text.PlainText
+                    text: row.modelData.title || ""
                     elide: Text.ElideRight
                     color: Paper.ink
                     font.pointSize: 14.5 * Theme.pointScale
@@ -67,16 +67,34 @@ VoiceGroup {
                 id: control
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                width: childrenRect.width
-                height: childrenRect.height
+                // As wide as what shows (both while one fades into the
+                // other), each standing at the trailing edge.
+                width: Math.max(stepButton.visible ? stepButton.width : 0, progress.visible ? progress.width : 0)
+                height: Math.max(stepButton.visible ? stepButton.height : 0, progress.visible ? progress.height : 0)
                 SoftButton {
-                    visible: row.modelData.button.length > 0
-                    text: row.modelData.button
+                    id: stepButton
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    // Kept with its word while it fades out.
+                    readonly property string asked: row.modelData.button || ""
+                    readonly property bool shown: asked.length > 0
+                    property string word
+                    Component.onCompleted: word = asked
+                    onAskedChanged: if (shown) word = asked
+                    visible: opacity > 0
+                    opacity: shown ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+                    text: word
                     tint: Paper.ink
-                    onClicked: root.setup.act(row.index)
+                    onClicked: if (shown) root.setup.act(row.index)
                 }
                 Row {
-                    visible: row.modelData.downloading
+                    id: progress
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    opacity: row.modelData.downloading ? 1 : 0
+                    visible: opacity > 0
+                    Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                     spacing: root.setup.percentGap
                     C.ProgressBar {
                         anchors.verticalCenter: parent.verticalCenter

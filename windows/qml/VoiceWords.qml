@@ -36,7 +36,11 @@ Column {
                 VoiceField {
                     id: writeField
                     anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - x - (hears.visible ? hears.width + heardField.width + 20 : 0)
+                    // Makes room for the heard words and field as they fade
+                    // in, and takes it back as they fade out.
+                    property real heardRoom: root.words.showsHeard ? hears.implicitWidth + heardField.width + 20 : 0
+                    Behavior on heardRoom { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+                    width: parent.width - x - heardRoom
                     text: root.words.write
                     placeholderText: root.words.writePrompt
                     font.weight: Font.DemiBold
@@ -48,7 +52,9 @@ Column {
                 }
                 Text {
                     id: hears
-                    visible: root.words.showsHeard
+                    opacity: root.words.showsHeard ? 1 : 0
+                    visible: opacity > 0
+                    Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.words.hearsText
                     textFormat: Text.PlainText
@@ -57,7 +63,9 @@ Column {
                 }
                 VoiceField {
                     id: heardField
-                    visible: root.words.showsHeard
+                    opacity: root.words.showsHeard ? 1 : 0
+                    visible: opacity > 0
+                    Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                     anchors.verticalCenter: parent.verticalCenter
                     width: 150
                     text: root.words.heard
@@ -71,15 +79,51 @@ Column {
             }
         }
 
-        Repeater {
+        // A written word's row fades in as it comes and out as it goes,
+        // the rows under it moving up or down; the list holds its height
+        // while a row fades out.
+        ListView {
+            id: groupRows
+            property real held: 0
+            width: root.width
+            height: Math.max(contentHeight, held)
+            interactive: false
             model: root.words.groups
+            Connections {
+                target: root.words.groups
+                function onRowsAboutToBeRemoved() {
+                    groupRows.held = groupRows.height
+                    shrinking.restart()
+                }
+            }
+            NumberAnimation on held {
+                id: shrinking
+                running: false
+                to: 0
+                duration: Theme.changeDuration
+                easing.type: Theme.changeEasing
+            }
+            add: Transition {
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
+            remove: Transition {
+                NumberAnimation { property: "opacity"; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
+            displaced: Transition {
+                NumberAnimation { properties: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+            }
             delegate: VoiceGroupRow {
                 id: group
-                required property var modelData
+                required property string write
+                required property string accessibleName
+                required property string addHelp
+                required property bool open
+                required property var chips
                 look: root.look
+                divided: true
                 height: Math.max(root.look.groupRowHeight, groupRow.height + 18)
                 Accessible.role: Accessible.Grouping
-                Accessible.name: modelData.accessibleName
+                Accessible.name: group.accessibleName
 
                 Row {
                     id: groupRow
@@ -88,7 +132,7 @@ Column {
                     spacing: 10
                     Text {
                         id: written
-                        text: group.modelData.write
+                        text: group.write
                         textFormat: Text.PlainText
                         color: Paper.ink
                         font.pointSize: 14.5 * Theme.pointScale
@@ -107,7 +151,7 @@ Column {
                         width: groupRow.width - written.width - fixes.width - 2 * groupRow.spacing
                         spacing: 6
                         Repeater {
-                            model: group.modelData.chips
+                            model: group.chips
                             delegate: HeardChip {
                                 required property var modelData
                                 heard: modelData.heard
@@ -119,7 +163,7 @@ Column {
                             }
                         }
                         Rectangle {
-                            visible: group.modelData.open
+                            visible: group.open
                             width: 120 + 18
                             height: moreField.implicitHeight + 6
                             radius: height / 2
@@ -132,24 +176,24 @@ Column {
                                 text: root.words.more
                                 placeholderText: root.words.morePrompt
                                 font.pointSize: 13.5 * Theme.pointScale
-                                wantsFocus: group.modelData.open && root.words.focus === VoiceWordsState.MoreField
+                                wantsFocus: group.open && root.words.focus === VoiceWordsState.MoreField
                                 onTextEdited: root.words.more = text
                                 onGotFocus: root.words.focus = VoiceWordsState.MoreField
                                 onLostFocus: if (root.words.focus === VoiceWordsState.MoreField) root.words.focus = VoiceWordsState.NoField
-                                onAccepted: root.words.addAnotherHeard(group.modelData.write)
+                                onAccepted: root.words.addAnotherHeard(group.write)
                                 Keys.onEscapePressed: root.words.closeAdding()
                             }
                         }
                         Item {
-                            visible: !group.modelData.open
+                            visible: !group.open
                             width: addRow.implicitWidth + 12
                             height: addRow.implicitHeight + 6
                             Accessible.role: Accessible.Button
                             Accessible.name: root.words.morePrompt
                             C.ToolTip.visible: addHover.hovered
-                            C.ToolTip.text: group.modelData.addHelp
+                            C.ToolTip.text: group.addHelp
                             HoverHandler { id: addHover; cursorShape: Qt.PointingHandCursor }
-                            TapHandler { onTapped: root.words.openAdding(group.modelData.write) }
+                            TapHandler { onTapped: root.words.openAdding(group.write) }
                             Row {
                                 id: addRow
                                 anchors.centerIn: parent
