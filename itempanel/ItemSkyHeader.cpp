@@ -358,6 +358,16 @@ void ItemSkyHeaderView::refresh() {
         next.everythingTip = list::touchHelp(model, PanelTouch(PanelTouch::Case::everythingWith), *loop);
         next.sourceGlyph = symbolGlyph(loop->sourceSymbol());
         next.whenTip = fullDateShortTimeText(loop->receivedAt, QLocale(), Calendar::current().timeZone);
+    } else {
+        // The item went (the list emptied): the host fades the header out,
+        // so it keeps the words it last showed until the fade ends.
+        next.face = values_.face;
+        next.texts = values_.texts;
+        next.nameTip = values_.nameTip;
+        next.placeTip = values_.placeTip;
+        next.sourceGlyph = values_.sourceGlyph;
+        next.whenTip = values_.whenTip;
+        next.everythingTip = values_.everythingTip;
     }
     if (next == values_)
         return;
@@ -367,7 +377,8 @@ void ItemSkyHeaderView::refresh() {
 }
 
 void ItemSkyHeaderView::refit() {
-    fit_ = values_.shown ? list::skyHeaderFit(width_, values_.texts, glassSeaHeader_, measure_) : list::SkyHeaderFit{};
+    fit_ = values_.texts != list::SkyHeaderTexts{} ? list::skyHeaderFit(width_, values_.texts, glassSeaHeader_, measure_)
+                                                    : list::SkyHeaderFit{};
 }
 
 int ItemSkyHeaderView::nameElide() const {

@@ -85,18 +85,42 @@ FocusScope {
                     x: content.layout.itemHeaderLeft
                     width: parent.width - x
                     height: content.layout.itemHeaderHeight
-                    visible: shownId !== "" && content.view.skyHeader.shown
+                    readonly property bool showing: shownId !== "" && content.view.skyHeader.shown
+                    visible: showing || fadeOut.running
                     // A new item fades in over where the last one stood; the
-                    // first one is simply there.
+                    // first one is simply there. When the pane has no item
+                    // left the header fades out with the words it last
+                    // showed (its view keeps them).
                     property bool settled: false
                     Component.onCompleted: settled = true
-                    onShownIdChanged: if (settled && shownId !== "") fadeIn.restart()
+                    onShownIdChanged: if (settled && showing) appear()
+                    onShowingChanged: {
+                        if (showing) {
+                            if (opacity < 1)
+                                appear()
+                        } else if (settled) {
+                            fadeIn.stop()
+                            fadeOut.restart()
+                        }
+                    }
+                    function appear() {
+                        fadeOut.stop()
+                        fadeIn.restart()
+                    }
                     NumberAnimation {
                         id: fadeIn
                         target: itemSky
                         property: "opacity"
                         from: 0
                         to: 1
+                        duration: content.motion(content.layout.windowMotion)
+                        easing.type: Easing.OutCubic
+                    }
+                    NumberAnimation {
+                        id: fadeOut
+                        target: itemSky
+                        property: "opacity"
+                        to: 0
                         duration: content.motion(content.layout.windowMotion)
                         easing.type: Easing.OutCubic
                     }
@@ -107,6 +131,8 @@ FocusScope {
                     ItemSkyHeader {
                         anchors.fill: parent
                         view: content.view.skyHeader
+                        // The band above shows and hides it, fading.
+                        visible: true
                     }
                 }
             }

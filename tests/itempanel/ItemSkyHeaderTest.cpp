@@ -407,5 +407,36 @@ TEST(ItemSkyHeader, TheViewFollowsTheItemsChangesButNotThePanelsMeasures) {
     EXPECT_EQ(view.ink(), plainInk);
 }
 
+// The simple window fades the header out when the pane's item goes: it
+// keeps drawing the words it last showed, and takes up the next item's.
+TEST(ItemSkyHeader, AHeaderWhoseItemWentKeepsWhatItLastShowed) {
+    test::ActingModel w;
+    Loop card = test::gmailReply(q("gmail:1"));
+    Loop next = test::gmailReply(q("gmail:2"));
+    next.counterpart = q("Bea Lin");
+    next.counterpartEmail = q("bea@lin.org");
+    coreState(*w.model).setLoops({card, next});
+    windows::ItemBody body(*w.model);
+    ItemSkyHeaderView view(body, nullptr, tenEach);
+    body.setLoopId(card.id);
+    view.setWidth(800);
+    ASSERT_TRUE(view.shown());
+    const QString when = view.when();
+    ASSERT_FALSE(when.isEmpty());
+
+    coreState(*w.model).setLoops({});
+    body.setLoopId(QString());
+    EXPECT_FALSE(view.shown());
+    EXPECT_EQ(view.name(), q("Ann Smith"));
+    EXPECT_EQ(view.nameTip(), q("ann@acme.com"));
+    EXPECT_EQ(view.when(), when);
+    EXPECT_EQ(view.everythingTitle(), q("Everything with Ann"));
+
+    coreState(*w.model).setLoops({next});
+    body.setLoopId(next.id);
+    EXPECT_TRUE(view.shown());
+    EXPECT_EQ(view.name(), q("Bea Lin"));
+}
+
 } // namespace
 } // namespace brx
