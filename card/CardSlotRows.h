@@ -8,7 +8,7 @@
 // says "exits") stays where it stood, its map marked "leaving", until its
 // view says the fade ended.
 
-#include "ui/FollowingRows.h"
+#include "ui/LeavingRows.h"
 
 #include <QHash>
 #include <QString>
@@ -25,7 +25,7 @@ struct CardSlotRow {
     bool operator==(const CardSlotRow&) const = default;
 };
 
-class CardSlotRows : public FollowingRows<CardSlotRow> {
+class CardSlotRows : public LeavingRows<CardSlotRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the card for its detail content")
@@ -33,7 +33,7 @@ class CardSlotRows : public FollowingRows<CardSlotRow> {
   public:
     enum Role { EntryRole = Qt::UserRole + 1, RowIdRole };
 
-    using FollowingRows::FollowingRows;
+    using LeavingRows::LeavingRows;
 
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -42,7 +42,12 @@ class CardSlotRows : public FollowingRows<CardSlotRow> {
     // their order.
     void followEntries(const QVariantList& entries);
     // The view of the leaving row `rowId` ended its fade: the row goes.
-    Q_INVOKABLE void exitEnded(const QString& rowId);
+    Q_INVOKABLE void exitEnded(const QString& rowId) { endLeaving(rowId); }
+
+  protected:
+    bool fadesOut(const CardSlotRow& row) const override;
+    bool isLeaving(const CardSlotRow& row) const override;
+    void markLeaving(CardSlotRow& row) const override;
 };
 
 } // namespace brx

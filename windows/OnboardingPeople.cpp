@@ -35,7 +35,8 @@ QString priorityNamesText(const std::vector<Person>& people, const QLocale& loca
     return drafting::andList(names, locale);
 }
 
-PeoplePage::PeoplePage(QObject* parent) : QObject(parent) {}
+PeoplePage::PeoplePage(QObject* parent)
+    : QObject(parent), chips_(new PersonChipRows(this)), suggestions_(new PersonChipRows(this)) {}
 
 void PeoplePage::setFlow(OnboardingFlow* flow) {
     if (flow == flow_)
@@ -65,8 +66,6 @@ bool PeoplePage::quick() const { return flow_ && flow_->quickFirstRun(); }
 
 void PeoplePage::refresh() {
     suggested_.clear();
-    chips_.clear();
-    suggestions_.clear();
     closing_.clear();
     readingText_.clear();
     readingSymbol_.clear();
@@ -75,11 +74,8 @@ void PeoplePage::refresh() {
         AppModel& model = flow_->model();
         const std::vector<Person> first = people::priorityPersons(model);
         const TextList& keys = coreState(model).prefs().priorityPeople;
-        for (std::size_t i = 0; i < first.size() && i < keys.size(); ++i)
-            chips_.append(QVariantMap{{QStringLiteral("key"), keys[i]}, {QStringLiteral("name"), first[i].name}});
+        chips_->followChosen(first, keys);
         suggested_ = prioritySuggestions(model);
-        for (const Person& p : suggested_)
-            suggestions_.append(QVariantMap{{QStringLiteral("name"), p.name}});
         closing_ = first.empty() ? QStringLiteral("Skip it if nobody comes to mind. Star anyone on their card later.")
                                  : priorityNamesText(first, QLocale()) + QStringLiteral(" first, from now on.");
         if (quick()) {
@@ -89,6 +85,9 @@ void PeoplePage::refresh() {
             readingFound_ = line.found;
         }
     }
+    suggestions_->followSuggested(suggested_);
+    if (!flow_)
+        chips_->followChosen({}, {});
     emit changed();
 }
 

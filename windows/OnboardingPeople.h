@@ -7,12 +7,12 @@
 #include "model/records/Person.h"
 
 #include "windows/OnboardingFlow.h"
+#include "windows/PersonChipRows.h"
 
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
@@ -44,10 +44,9 @@ class PeoplePage : public QObject {
     Q_PROPERTY(bool readingFound READ readingFound NOTIFY changed)
     Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
     Q_PROPERTY(QString fieldLabel READ fieldLabel CONSTANT)
-    // [{key, name}] of the people put first, in order.
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
-    // [{name}] of the people of the week to tap.
-    Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY changed)
+    // The people put first, in order, and the people of the week to tap.
+    Q_PROPERTY(brx::windows::PersonChipRows* chips READ chips CONSTANT)
+    Q_PROPERTY(brx::windows::PersonChipRows* suggestions READ suggestions CONSTANT)
     Q_PROPERTY(QString suggestionsCaption READ suggestionsCaption CONSTANT)
     Q_PROPERTY(QString closing READ closing NOTIFY changed)
     // Layout numbers (points).
@@ -72,8 +71,8 @@ class PeoplePage : public QObject {
     bool readingFound() const { return readingFound_; }
     QString placeholder() const { return QStringLiteral("A name, an email, or @acme.com"); }
     QString fieldLabel() const { return QStringLiteral("Someone whose messages come first"); }
-    QVariantList chips() const { return chips_; }
-    QVariantList suggestions() const { return suggestions_; }
+    PersonChipRows* chips() const { return chips_; }
+    PersonChipRows* suggestions() const { return suggestions_; }
     QString suggestionsCaption() const { return QStringLiteral("From your week"); }
     QString closing() const { return closing_; }
     int spacing() const { return 16; }
@@ -83,7 +82,7 @@ class PeoplePage : public QObject {
     int fieldRadius() const { return 14; }
     double fieldTextSize() const { return 15; }
 
-    // Puts the person of the week at `index` first.
+    // Puts the person of the week at `index` (a chip's pick) first.
     Q_INVOKABLE void putFirst(int index);
     // Takes the person put first under `key` out again.
     Q_INVOKABLE void takeOut(const QString& key);
@@ -98,8 +97,8 @@ class PeoplePage : public QObject {
     QPointer<OnboardingFlow> flow_;
     std::vector<QMetaObject::Connection> watching_;
     std::vector<Person> suggested_;
-    QVariantList chips_;
-    QVariantList suggestions_;
+    PersonChipRows* chips_;
+    PersonChipRows* suggestions_;
     QString closing_;
     QString readingText_;
     QString readingSymbol_;

@@ -220,19 +220,14 @@ void SimpleOnboardingConnect::openPrivacy() {
 
 // ---- SimpleOnboardingPeople
 
-SimpleOnboardingPeople::SimpleOnboardingPeople(QObject* parent) : SimpleOnboardingPageModel(parent) {}
+SimpleOnboardingPeople::SimpleOnboardingPeople(QObject* parent)
+    : SimpleOnboardingPageModel(parent), chosen_(new PersonChipRows(this)), suggestions_(new PersonChipRows(this)) {}
 
 void SimpleOnboardingPeople::refresh() {
     AppModel& m = *model();
-    chosen_.clear();
-    suggestions_.clear();
-    const std::vector<Person> persons = list::knownCompanies(m);
-    const TextList& keys = coreState(m).prefs().priorityPeople;
-    for (std::size_t i = 0; i < persons.size() && i < keys.size(); ++i)
-        chosen_.append(QVariantMap{{QStringLiteral("key"), keys[i]}, {QStringLiteral("name"), persons[i].name}});
+    chosen_->followChosen(list::knownCompanies(m), coreState(m).prefs().priorityPeople);
     suggested_ = prioritySuggestions(m);
-    for (const Person& p : suggested_)
-        suggestions_.append(QVariantMap{{QStringLiteral("name"), p.name}});
+    suggestions_->followSuggested(suggested_);
 }
 
 void SimpleOnboardingPeople::takeOut(const QString& key) {

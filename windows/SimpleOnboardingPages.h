@@ -8,6 +8,7 @@
 
 #include "foundation/Observation.h"
 #include "foundation/SoonOnce.h"
+#include "windows/PersonChipRows.h"
 #include "windows/SimpleOnboarding.h"
 
 #include <QObject>
@@ -187,10 +188,9 @@ class SimpleOnboardingPeople : public SimpleOnboardingPageModel {
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
     Q_PROPERTY(QString fieldLabel READ fieldLabel CONSTANT)
-    // [{key, name}] of the people put first, in order.
-    Q_PROPERTY(QVariantList chosen READ chosen NOTIFY changed)
-    // [{name}] of the people of the week to tap.
-    Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY changed)
+    // The people put first, in order, and the people of the week to tap.
+    Q_PROPERTY(brx::windows::PersonChipRows* chosen READ chosen CONSTANT)
+    Q_PROPERTY(brx::windows::PersonChipRows* suggestions READ suggestions CONSTANT)
     Q_PROPERTY(int spacing READ spacing CONSTANT)
     Q_PROPERTY(int chipSpacing READ chipSpacing CONSTANT)
     Q_PROPERTY(int fieldPaddingX READ fieldPaddingX CONSTANT)
@@ -204,8 +204,8 @@ class SimpleOnboardingPeople : public SimpleOnboardingPageModel {
     QString title() const { return QStringLiteral("Whose messages should always come first?"); }
     QString placeholder() const { return QStringLiteral("A name, an email, or @acme.com"); }
     QString fieldLabel() const { return QStringLiteral("Someone whose messages come first"); }
-    QVariantList chosen() const { return chosen_; }
-    QVariantList suggestions() const { return suggestions_; }
+    PersonChipRows* chosen() const { return chosen_; }
+    PersonChipRows* suggestions() const { return suggestions_; }
     int spacing() const { return 18; }
     int chipSpacing() const { return 6; }
     int fieldPaddingX() const { return 12; }
@@ -215,7 +215,7 @@ class SimpleOnboardingPeople : public SimpleOnboardingPageModel {
 
     // Takes the person put first under `key` out again.
     Q_INVOKABLE void takeOut(const QString& key);
-    // Puts the suggested person at `index` first.
+    // Puts the suggested person at `index` (a chip's pick) first.
     Q_INVOKABLE void putFirst(int index);
 
   protected:
@@ -223,8 +223,8 @@ class SimpleOnboardingPeople : public SimpleOnboardingPageModel {
 
   private:
     std::vector<Person> suggested_;
-    QVariantList chosen_;
-    QVariantList suggestions_;
+    PersonChipRows* chosen_;
+    PersonChipRows* suggestions_;
 };
 
 class SimpleOnboardingDay : public SimpleOnboardingPageModel {

@@ -1,4 +1,5 @@
 #include "windows/OnboardingPeople.h"
+#include "windows/PersonChipRows.h"
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
 #include "model/CoreState.h"
@@ -143,8 +144,8 @@ TEST(OnboardingPeople, TheClosingSentenceNamesCompaniesAndFirstNamesAsTheLocaleL
     OnboardingFlow flow(m);
     PeoplePage page;
     page.setFlow(&flow);
-    EXPECT_EQ(page.chips().size(), 3);
-    EXPECT_EQ(page.chips()[2].toMap()[QStringLiteral("key")].toString(), u"zed@q.com");
+    ASSERT_EQ(page.chips()->rows().size(), 3u);
+    EXPECT_EQ(page.chips()->rows()[2].key, u"zed@q.com");
     EXPECT_EQ(page.closing(), u"Acme, Tove, and Zed first, from now on.");
     coreState(m).mutatePrefs([](Preferences& p) { p.priorityPeople.clear(); });
     EXPECT_EQ(page.closing(), u"Skip it if nobody comes to mind. Star anyone on their card later.");
@@ -161,13 +162,32 @@ TEST(OnboardingPeople, TappingASuggestionPutsThatVeryPersonFirst) {
     OnboardingFlow flow(m);
     PeoplePage page;
     page.setFlow(&flow);
-    ASSERT_EQ(page.suggestions().size(), 2);
+    const auto shown = [](const PersonChipRows& rows) {
+        QStringList out;
+        for (const PersonChipRow& row : rows.rows())
+            out << row.name + u' ' + QString::number(row.pick) + (row.leaving ? QStringLiteral(" leaving") : QString());
+        return out;
+    };
+    ASSERT_EQ(shown(*page.suggestions()), (QStringList{"Dana Reyes 0", "Dana Reyes 1"}));
+    const QString first = page.suggestions()->rows()[0].id;
     page.putFirst(0);
     // Her own key, not the address a typed name would have found; it
-    // answers for every Dana Reyes, so both leave the suggestions.
+    // answers for every Dana Reyes, so both leave the suggestions: each
+    // fades out where it stood, no longer to be tapped, while her chip
+    // comes among the chosen.
     EXPECT_EQ(coreState(m).prefs().priorityPeople, TextList{QStringLiteral("name:dana reyes")});
-    EXPECT_TRUE(page.suggestions().isEmpty());
-    EXPECT_EQ(page.chips().size(), 1);
+    EXPECT_EQ(shown(*page.suggestions()), (QStringList{"Dana Reyes -1 leaving", "Dana Reyes -1 leaving"}));
+    EXPECT_EQ(shown(*page.chips()), QStringList{"Dana Reyes -1"});
+    page.suggestions()->exitEnded(first);
+    EXPECT_EQ(page.suggestions()->rows().size(), 1u);
+    page.suggestions()->exitEnded(page.suggestions()->rows()[0].id);
+    EXPECT_TRUE(page.suggestions()->rows().empty());
+
+    // Taken out again, her chip fades out with her name, and she is
+    // offered again as a chip that comes.
+    page.takeOut(QStringLiteral("name:dana reyes"));
+    EXPECT_EQ(shown(*page.chips()), QStringList{"Dana Reyes -1 leaving"});
+    EXPECT_EQ(shown(*page.suggestions()), (QStringList{"Dana Reyes 0", "Dana Reyes 1"}));
 }
 
 // Names, addresses and problem texts that hold markup are drawn as text:

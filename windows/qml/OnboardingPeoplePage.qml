@@ -52,23 +52,20 @@ Item {
         }
 
         FlowLayout {
-            visible: people.chips.length > 0
+            visible: chosen.count > 0
             width: parent.width
             spacing: people.chipSpacing
-            Repeater {
-                model: people.chips
-                delegate: PersonChip {
-                    required property var modelData
-                    name: modelData.name
-                    selected: true
-                    glass: page.flow.glass
-                    onToggled: people.takeOut(modelData.key)
-                }
+            PersonChipRepeater {
+                id: chosen
+                rows: people.chips
+                selected: true
+                look: page.flow.glass ? "glass" : "plain"
+                onToggled: (key, pick) => people.takeOut(key)
             }
         }
 
         Column {
-            visible: people.suggestions.length > 0
+            visible: suggested.count > 0
             width: parent.width
             spacing: people.chipSpacing
             Text {
@@ -81,16 +78,11 @@ Item {
             FlowLayout {
                 width: parent.width
                 spacing: people.chipSpacing
-                Repeater {
-                    model: people.suggestions
-                    delegate: PersonChip {
-                        required property var modelData
-                        required property int index
-                        name: modelData.name
-                        selected: false
-                        glass: page.flow.glass
-                        onToggled: people.putFirst(index)
-                    }
+                PersonChipRepeater {
+                    id: suggested
+                    rows: people.suggestions
+                    look: page.flow.glass ? "glass" : "plain"
+                    onToggled: (key, pick) => people.putFirst(pick)
                 }
             }
         }

@@ -38,26 +38,16 @@ Item {
         FlowLayout {
             width: parent.width
             spacing: people.chipSpacing
-            Repeater {
-                model: people.chosen
-                delegate: PersonChip {
-                    required property var modelData
-                    name: modelData.name
-                    selected: true
-                    look: "simple"
-                    onToggled: people.takeOut(modelData.key)
-                }
+            PersonChipRepeater {
+                rows: people.chosen
+                selected: true
+                look: "simple"
+                onToggled: (key, pick) => people.takeOut(key)
             }
-            Repeater {
-                model: people.suggestions
-                delegate: PersonChip {
-                    required property var modelData
-                    required property int index
-                    name: modelData.name
-                    selected: false
-                    look: "simple"
-                    onToggled: people.putFirst(index)
-                }
+            PersonChipRepeater {
+                rows: people.suggestions
+                look: "simple"
+                onToggled: (key, pick) => people.putFirst(pick)
             }
         }
     }
