@@ -1,4 +1,4 @@
-// Agent starts the service holds for the user's Macs.
+// Agent starts the service holds for the user's computers.
 
 #include "agents/AgentStartsTick.h"
 
@@ -96,7 +96,7 @@ QCoro::Task<BrenvixServer::Result<bool>> BrenvixServer::claimAgentStart(HttpClie
     Result<HttpResponse> answer =
         co_await request(http, endpoint(*path), QByteArray(kPost), QByteArray("{}"), std::move(token));
     if (!answer) {
-        // Another Mac took it first.
+        // Another computer took it first.
         const APIError* refusal = std::get_if<APIError>(&answer.error());
         if (refusal && refusal->kind == APIError::Kind::http && refusal->status == 409) {
             const std::expected<JSONValue, DecodeError> body = JSONValue::parse(refusal->body.toUtf8());

@@ -1,9 +1,9 @@
 #pragma once
 
-// Agent starts the service holds for the user's Macs: about once a minute
-// this Mac takes the waiting ones it can run, claims each (only one Mac wins
+// Agent starts the service holds for the user's computers: about once a minute
+// this computer takes the waiting ones it can run, claims each (only one computer wins
 // a claim), hands the card to the coding agent and tells the service what
-// happened. A start this Mac cannot run is left for another Mac.
+// happened. A start this computer cannot run is left for another computer.
 
 #include "model/records/CodingAgent.h"
 #include "service/BrenvixServer.h"
@@ -17,7 +17,7 @@ namespace brx {
 class AppModel;
 
 // One start waiting on the service: its id, the card to start the agent on,
-// and which agent ("default": the user's own choice on this Mac,
+// and which agent ("default": the user's own choice on this computer,
 // "claudeCode", "codex" or "cursor").
 struct BrenvixServer::AgentStartRequest {
 #define BRX_AGENTSTARTREQUEST_FIELDS(F) F(QString, id) F(QString, cardId) F(QString, agent)
@@ -35,16 +35,16 @@ void agentStartsTick(AppModel& model, const std::function<QCoro::Task<>(AppModel
 // A session token and a renewal record are stored and demo mode is off.
 bool mayTakeAgentStarts(const AppModel& model);
 
-// One pass: the waiting starts are claimed and started where this Mac can
+// One pass: the waiting starts are claimed and started where this computer can
 // run them, then every outcome not yet reported goes to the service, in
 // order of start id; a failed report is sent again in the next pass.
 QCoro::Task<> takeAgentStarts(AppModel& model);
 
-// The agent a start's `agent` names on this Mac; "default" is the user's
+// The agent a start's `agent` names on this computer; "default" is the user's
 // choice when it can be reached, else the fallback agent.
 std::optional<CodingAgent> agentForStart(const AppModel& model, const QString& agent);
 
-// None when this Mac can run the start; else the sentence why not (sent to
+// None when this computer can run the start; else the sentence why not (sent to
 // the service, without a full stop).
 std::optional<QString> agentStartProblem(const AppModel& model, const BrenvixServer::AgentStartRequest& start);
 

@@ -1,6 +1,6 @@
 // The gallery's pictures of the settings window's account section: signed
 // out (it shows nothing), and signed in with two identities, two devices and
-// a connection another Mac keeps, with the terms agreed and not.
+// a connection another computer keeps, with the terms agreed and not.
 
 #include "app/KitGallery.h"
 #include "model/OwnedModel.h"
@@ -27,7 +27,7 @@ brx::BrenvixAccount::Device device(const char* id, const char* name, double seen
     return d;
 }
 
-// A model signed in to an account of two identities and two Macs; the terms
+// A model signed in to an account of two identities and two computers; the terms
 // agreed at `version`.
 std::function<QVariantMap(QObject&)> signedIn(qint64 version) {
     return [version](QObject& owner) {

@@ -14,7 +14,7 @@ class AppModel;
 namespace brx::connectors {
 
 // Connections and connectors (connectors/ConnectionSync.cpp).
-// True when this Mac may read Google: the list is not shared, or it holds
+// True when this computer may read Google: the list is not shared, or it holds
 // the lease of the first of the accounts' lowercased addresses in
 // ascending order (true when no account has an address).
 bool mayReadGoogle(const AppModel& model);

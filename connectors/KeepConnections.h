@@ -8,7 +8,7 @@ class AppModel;
 
 namespace brx::connectors {
 
-// Whether the service account keeps the connections made on this Mac: the
+// Whether the service account keeps the connections made on this computer: the
 // setting is stored (an organisation's value still wins) and the connection
 // sync starts over. On, the connections are synced at once; off, with a
 // session, the account forgets every credential it keeps, and until the

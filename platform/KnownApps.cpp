@@ -20,7 +20,7 @@ KnownApp app(AppKind kind, std::initializer_list<const char*> names) {
 const std::vector<KnownApp>& knownApps() {
     using K = AppKind;
     // Each line: the desktop-file ids (GTK, KDE, flatpak), the WM_CLASS
-    // texts, then the bundle id on a Mac.
+    // texts, then the bundle id on a computer.
     static const std::vector<KnownApp> apps = {
         // terminals
         app(K::terminal, {"org.gnome.Terminal", "gnome-terminal-server", "gnome-terminal"}),

@@ -6,7 +6,7 @@
 // _GTK_APPLICATION_ID such as "org.gnome.Terminal", KDE's
 // _KDE_NET_WM_DESKTOP_FILE such as "org.kde.konsole", a flatpak's id) or by
 // the two texts of its WM_CLASS ("gnome-terminal-server", "Gnome-terminal");
-// histories made on a Mac name it by its bundle id ("com.apple.Terminal").
+// histories made on a computer name it by its bundle id ("com.apple.Terminal").
 // Names are compared ignoring letter case: one application's class changes
 // case between versions and desktops ("Thunderbird", "thunderbird").
 

@@ -24,7 +24,7 @@ bool serviceSendsAlone(const AppModel& model, const Loop& card);
 // Google account isn't connected here, and the service doesn't send it);
 // none when it can.
 std::optional<QString> accountMissingNote(const AppModel& model, const Loop& card);
-// "<the card's Google account> isn't connected on this Mac. Connect it in
+// "<the card's Google account> isn't connected on this computer. Connect it in
 // Settings → Accounts, or send this from a device that has it." ("The Google
 // account it came to" when the card names none).
 QString accountNotConnectedText(const Loop& card);

@@ -14,7 +14,7 @@ struct Loop;
 namespace brx::sending {
 
 // "Didn't send to <first name>." (or "Didn't send.") and that it may have
-// gone ("been posted" for Slack), " from a Mac" when `fromMac`, with what to
+// gone ("been posted" for Slack), " from a computer" when `fromMac`, with what to
 // check before pressing Send again.
 QString mayHaveGoneMessage(const QString& firstName, bool slack, bool fromMac);
 // The same for the card's counterpart; for a comment on a Linear issue, that

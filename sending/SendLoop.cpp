@@ -71,7 +71,7 @@ void sending::sendLoop(AppModel& model, const QString& id) {
     if (item.status != Loop::Status::open)
         return;
 
-    // Something this Mac can send; nothing happens without it. A sample
+    // Something this computer can send; nothing happens without it. A sample
     // with a draft always goes on: its send only says that nothing went.
     if (item.isDemo) {
         if (!item.hasDraft())

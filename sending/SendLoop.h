@@ -12,7 +12,7 @@ class AppModel;
 namespace brx::sending {
 
 // Sends what the item `id` has ready: refuses with a notice when it can't go
-// from this Mac now (an account not connected here, a placeholder left in the
+// from this computer now (an account not connected here, a placeholder left in the
 // text, a customer note not ready), does nothing when there is nothing to
 // send, and otherwise queues it with the undo window. Only open items are
 // sent.

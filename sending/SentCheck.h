@@ -42,7 +42,7 @@ using SendCheckError = std::variant<RequestError, GmailClient::SendUnconfirmed, 
 // (errorMeansNotSent) is passed on unchanged, its record cleared; after any
 // other the message is looked for in Sent by `rfcMessageId`: not found, the
 // send is recorded as one that may have gone and fails with SendUnconfirmed.
-// While this Mac holds a claim on the card,
+// While this computer holds a claim on the card,
 // the claim is asked again before every attempt of the send (retries and
 // pacing waits included): once it no longer holds, nothing more is sent and
 // the send fails with `outOfTime`. One guarded send per card at a time.

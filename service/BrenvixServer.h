@@ -102,7 +102,7 @@ public:
             friend bool operator==(const CardChanged&, const CardChanged&) = default;
         };
         // An earlier send may have gone unconfirmed: the Message-ID to look
-        // for in Sent, whether a Mac made it, the service's operation and the
+        // for in Sent, whether a computer made it, the service's operation and the
         // seconds until the service frees the claim.
         struct Unconfirmed {
             std::optional<QString> lookFor;
@@ -166,7 +166,7 @@ public:
             std::optional<QString> op;
             friend bool operator==(const Unconfirmed&, const Unconfirmed&) = default;
         };
-        // The service will not send this one: the Mac sends it itself.
+        // The service will not send this one: the computer sends it itself.
         struct MacSends {
             friend bool operator==(const MacSends&, const MacSends&) = default;
         };
@@ -239,12 +239,12 @@ public:
     // error it is, and nothing counts as deleted.
     QCoro::Task<Result<void>> deleteAccount(HttpClient& http, QString token) const;
 
-    // ---- sign-in identities, this Mac's connections, the other Macs ----
+    // ---- sign-in identities, this computer's connections, the other computers ----
     // Lets the Google account of `idToken` sign in to the account too: false
     // when added, true when it already signs in to another account (409).
     QCoro::Task<Result<bool>> addIdentity(HttpClient& http, QString idToken, QString token) const;
     QCoro::Task<Result<void>> removeIdentity(HttpClient& http, QString email, QString token) const;
-    // This Mac's connections, in the order given ("connections" may be []).
+    // This computer's connections, in the order given ("connections" may be []).
     QCoro::Task<Result<void>> reportConnections(HttpClient& http, std::vector<ConnectionReport> connections,
                                                 QString deviceId, QString token) const;
     // Ends every session of the account but the one of `token`; any 2xx
@@ -341,7 +341,7 @@ public:
     static std::optional<ServerSend> serverSendAnswer(int status, const QString& body);
 
     // ---- the service's reading of Gmail: its status, its differences with
-    // this Mac's, its mirror into Gmail (service/ServerInbox.h,
+    // this computer's, its mirror into Gmail (service/ServerInbox.h,
     // service/ServerDifference.h, service/GmailMirror.h) ----
     struct ServerInbox;
     struct ServerDifference;
@@ -360,9 +360,9 @@ public:
 
     // ---- agent starts (agents/AgentStartsTick.h) ----
     struct AgentStartRequest;
-    // The starts waiting for the user's Macs.
+    // The starts waiting for the user's computers.
     QCoro::Task<Result<std::vector<AgentStartRequest>>> waitingAgentStarts(HttpClient& http, QString token) const;
-    // True when this Mac holds the start, false when another Mac took it.
+    // True when this computer holds the start, false when another computer took it.
     QCoro::Task<Result<bool>> claimAgentStart(HttpClient& http, QString id, QString token) const;
     QCoro::Task<Result<void>> reportAgentStart(HttpClient& http, QString id, AgentStartOutcome outcome,
                                                QString token) const;

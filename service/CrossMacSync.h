@@ -14,7 +14,7 @@ class AppModel;
 
 namespace brx::service {
 
-// Sync with the service and across Macs (service/CrossMacSync.cpp).
+// Sync with the service and across computers (service/CrossMacSync.cpp).
 // True when the one list is shared through the service.
 bool sharesListWithService(const AppModel& model);
 // True unless the list is shared and another computer holds an unexpired

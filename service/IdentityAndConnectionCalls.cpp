@@ -1,5 +1,5 @@
-// The calls that change the account's sign-in identities, report this Mac's
-// connections and sign out the account's other Macs.
+// The calls that change the account's sign-in identities, report this computer's
+// connections and sign out the account's other computers.
 
 #include "service/BrenvixServer.h"
 #include "service/BundleValues.h"

@@ -2,7 +2,7 @@
 
 // Changes to the service account that must not fail silently: forgetting the
 // credentials the account keeps (when the user stops keeping connections in
-// it) and signing out the account's other Macs. A change the service did not
+// it) and signing out the account's other computers. A change the service did not
 // take stays pending (kept in the user defaults), the user is told, and the
 // sync cycle tries it again until the service takes it.
 

@@ -39,7 +39,7 @@ bool isCodeCharacter(QChar c) {
            u == u'_';
 }
 
-// Gives a session this Mac does not keep back to the service, in a task of
+// Gives a session this computer does not keep back to the service, in a task of
 // its own; the outcome is dropped, nothing is logged.
 void revokeInBackground(AppModel& model, const QString& accessToken) {
     if (accessToken.isEmpty())
@@ -69,7 +69,7 @@ void redemptionFailed(AppModel& model, const RequestError& error) {
     recordSignInProblem(model, QStringLiteral("Couldn't sign in to Brenvix: ") + describe(error));
 }
 
-// The display names of this Mac's connections that would be kept in the
+// The display names of this computer's connections that would be kept in the
 // account: only while connections are kept there, with consent at version 3
 // or later, outside demo mode.
 QCoro::Task<TextList> connectionsKeptInAccount(AppModel& model) {
@@ -140,7 +140,7 @@ QCoro::Task<void> service::receiveSignInLink(AppModel& model, QString code) {
 
     if (current) {
         if (session.accountID == *current) {
-            // A link of the account this Mac is signed in to: no question.
+            // A link of the account this computer is signed in to: no question.
             co_await adoptLinkSession(*self, std::move(session), attempt);
             co_return;
         }

@@ -3,7 +3,7 @@
 // A sign-in handed over from the service's web page by a link
 // ("brenvix://signin?code=…"): the code is redeemed for a session, and the
 // session is taken over once the user confirms (at once when it belongs to
-// the account this Mac is already signed in to). Every session obtained
+// the account this computer is already signed in to). Every session obtained
 // here and not taken over is given back to the service at once. The link's
 // code is a credential: it is never logged, shown or stored.
 
@@ -34,7 +34,7 @@ std::optional<QString> signInLinkCode(const QUrl& url);
 // session that names no address is refused and revoked.
 QCoro::Task<void> receiveSignInLink(AppModel& model, QString code);
 
-// The account this Mac is signed in to: none without a session token; the
+// The account this computer is signed in to: none without a session token; the
 // renewal record's account, else the loaded account's id, else "" (a session
 // of an unknown account, which counts as another account).
 std::optional<QString> signedInAccountID(const AppModel& model);
@@ -42,7 +42,7 @@ std::optional<QString> signedInAccountID(const AppModel& model);
 // The user's answer to the hand-over prompt: nothing when `handoff` is no
 // longer the pending one (a newer link replaced it); else the pending
 // hand-over is cleared at once, which closes the prompt. "Sign In" while
-// this Mac holds no session takes the session over; anything else revokes
+// this computer holds no session takes the session over; anything else revokes
 // it.
 void answerHandoff(AppModel& model, const PendingHandoff& handoff, bool signIn);
 

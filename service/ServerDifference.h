@@ -1,6 +1,6 @@
 #pragma once
 
-// The messages on which the service's reading of a mailbox and this Mac's
+// The messages on which the service's reading of a mailbox and this computer's
 // disagree, and the rows the settings list them in.
 
 #include "service/BrenvixServer.h"
@@ -11,9 +11,9 @@
 namespace brx {
 
 // One message the two readings differ on: `onlyServer` true when only the
-// service made a card for it, false when only this Mac did; `server` the
+// service made a card for it, false when only this computer did; `server` the
 // service's word for its reading ("not read" when it has not read it),
-// `macRead` whether this Mac read it, and each side's judgement when known.
+// `macRead` whether this computer read it, and each side's judgement when known.
 struct BrenvixServer::ServerDifference {
     QString address;
     QString threadId;
@@ -34,7 +34,7 @@ QString differenceText(const MailJudged& judged);
 namespace service {
 
 // One row of the differences of a mailbox: the message and what it is
-// called (the title of this Mac's card on its thread, or "A message this Mac
+// called (the title of this computer's card on its thread, or "A message this computer
 // has no card for").
 struct ServerDifferenceRow {
     BrenvixServer::ServerDifference difference;
@@ -42,7 +42,7 @@ struct ServerDifferenceRow {
 
     // "true|<message>" or "false|<message>".
     QString id() const;
-    // The one line under the title: who made a card, what this Mac and the
+    // The one line under the title: who made a card, what this computer and the
     // service made of the message, joined by " · ".
     QString detail() const;
     friend bool operator==(const ServerDifferenceRow&, const ServerDifferenceRow&) = default;

@@ -10,13 +10,13 @@
 namespace brx {
 
 // `address` the mailbox; `mode` "reading" when the service reads for the
-// user's list (any other text: it only compares with this Mac);
+// user's list (any other text: it only compares with this computer);
 // `lastReadAt` when it last read it; `problem` the service's sentence on why
 // reading does not work; `agreement` how the two readings compared this
 // week.
 struct BrenvixServer::ServerInbox {
     // Cards both made this week, cards only the service made, cards only
-    // this Mac made.
+    // this computer made.
     struct Agreement {
 #define BRX_SERVERINBOX_AGREEMENT_FIELDS(F) F(qint64, both) F(qint64, onlyServer) F(qint64, onlyMac)
         BRX_FIELDS(BRX_SERVERINBOX_AGREEMENT_FIELDS)

@@ -17,7 +17,7 @@ struct BrenvixAccount;
 namespace service {
 
 // The list of mailboxes the settings keep: the account's addresses in lower
-// case, without repeats, sorted; none on a Mac that has Google accounts of its
+// case, without repeats, sorted; none on a computer that has Google accounts of its
 // own and no mailbox read by the service yet.
 TextList serverGmailToKeep(const TextList& accountList, const TextList& googleAccounts,
                            const TextList& serverGmail);

@@ -2,7 +2,7 @@
 
 // The service's own reading of the user's Gmail, as the settings' advanced
 // page shows it: turning it on, how each mailbox is doing, and the messages
-// on which its decisions and this Mac's differ over the last seven days.
+// on which its decisions and this computer's differ over the last seven days.
 
 #include "service/ServerDifference.h"
 #include "service/ServerInbox.h"

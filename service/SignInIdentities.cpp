@@ -1,4 +1,4 @@
-// Sign-in identities of the account, and signing out the other Macs.
+// Sign-in identities of the account, and signing out the other computers.
 
 #include "service/SignInIdentities.h"
 
@@ -156,7 +156,7 @@ QCoro::Task<void> service::signOutOtherMacs(AppModel& model) {
         server.signOutOthers(service::serviceHttp(*self), token);
     const BrenvixServer::Result<void> signedOut = co_await std::move(signingOut);
     if (!self) co_return;
-    // A Mac that may be lost stays signed in until the service takes it: the
+    // A computer that may be lost stays signed in until the service takes it: the
     // user is told, and the sync cycle sends it again. When no answer came,
     // the account read again says whether it was taken.
     if (signedOut) {

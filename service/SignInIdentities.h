@@ -1,9 +1,9 @@
 #pragma once
 
 // The Google accounts that sign in to the service account (its sign-in
-// identities): which of this Mac's may be added, adding one, removing one,
+// identities): which of this computer's may be added, adding one, removing one,
 // each ending with one sentence in `brenvixSignInNote`; and signing out the
-// account's other Macs.
+// account's other computers.
 
 #include "foundation/Codec.h"
 
@@ -17,7 +17,7 @@ struct BrenvixAccount;
 
 namespace brx::service {
 
-// The lower-cased addresses of this Mac's Google accounts, in their order,
+// The lower-cased addresses of this computer's Google accounts, in their order,
 // without those that already sign in to the account (letter case aside).
 TextList addableSignInIdentities(const AppModel& model);
 
@@ -27,13 +27,13 @@ QCoro::Task<void> addSignInIdentity(AppModel& model, QString address);
 // Stops `address` signing in to the account; never the last identity.
 QCoro::Task<void> removeSignInIdentity(AppModel& model, QString address);
 
-// Ends every session of the account but this Mac's, then reads the account
+// Ends every session of the account but this computer's, then reads the account
 // again. When the service did not take it, the user is told and the sync
 // cycle tries again until it does; when its answer never came, the account
 // read again tells whether it did.
 QCoro::Task<void> signOutOtherMacs(AppModel& model);
 
-// Whether the account lists another computer still signed in (this Mac's
+// Whether the account lists another computer still signed in (this computer's
 // aside).
 bool othersSignedIn(const BrenvixAccount& account);
 

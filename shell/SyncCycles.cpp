@@ -256,7 +256,7 @@ QCoro::Task<void> shell::syncGitHub(AppModel& model) {
     if (coreState(model).prefs().demoMode) co_return;
     const QString key = secret(model, QString(Keychain::githubToken)).value_or(QString());
     if (key.isEmpty()) {
-        // Without a token the GitHub cards go, unless another Mac may read
+        // Without a token the GitHub cards go, unless another computer may read
         // GitHub for the shared list, or the keychain could not be read and
         // the token may well be there.
         if (!service::sharesListWithService(model) && !secretUnavailable(model, Keychain::githubToken))

@@ -10,7 +10,7 @@
 // Other names of the same steps: takeJudgedMail is the reader's "judged mail
 // into loops"; finishMailCard = buildMailCard + placeMailCard (the "card
 // finishing step"); recordMailJudged stores the judgment shared with the
-// user's other Macs.
+// user's other computers.
 
 #include "ai/Drafter.h"
 #include "model/records/CalendarDayNumber.h"

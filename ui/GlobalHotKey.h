@@ -1,6 +1,6 @@
 #pragma once
 
-// The app's global hot keys, all with Ctrl and Alt held (the Mac's Control
+// The app's global hot keys, all with Ctrl and Alt held (the computer's Control
 // and Option): id 1 Space (shows or hides the main window), id 2 N (the
 // quick-add panel), id 3 W (the next coding agent waiting on the user), and
 // id 4 A (the ask key, held while speaking).

@@ -4,7 +4,7 @@
 // the key caps drawn for it, and the shortcuts the keyboard-shortcuts sheet
 // lists with their help texts.
 //
-// The keys are those of the Mac original, said the Linux way: Command and
+// The keys are those of the computer original, said the Linux way: Command and
 // Control both stand for Ctrl, Option for Alt.
 
 #include <QString>

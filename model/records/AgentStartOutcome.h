@@ -1,6 +1,6 @@
 #pragma once
 
-// What became of an agent start that the service asked this Mac for, kept
+// What became of an agent start that the service asked this computer for, kept
 // until it is reported back (agents/AgentStartsTick.h).
 
 #include "foundation/Codec.h"

@@ -29,7 +29,7 @@ struct BrenvixAccount {
 #define BRX_BRENVIXACCOUNT_SIGNIN_FIELDS(F) F(QString, provider) F(QString, email)
         BRX_FIELDS(BRX_BRENVIXACCOUNT_SIGNIN_FIELDS)
     };
-    // One device registered to the account; `current` marks the Mac that
+    // One device registered to the account; `current` marks the computer that
     // asked.
     struct Device {
 #define BRX_BRENVIXACCOUNT_DEVICE_FIELDS(F)                                                                  \

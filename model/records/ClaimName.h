@@ -8,7 +8,7 @@
 
 namespace brx {
 
-// `send` the service's id of the send, `attempt` this Mac's attempt id,
+// `send` the service's id of the send, `attempt` this computer's attempt id,
 // `expiresIn` how many seconds the claim is held, `op` the service's id of
 // the operation.
 struct ClaimName {

@@ -1,6 +1,6 @@
 #pragma once
 
-// One connection of this Mac as reported to the user's service account.
+// One connection of this computer as reported to the user's service account.
 
 #include "foundation/Codec.h"
 

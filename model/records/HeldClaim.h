@@ -1,6 +1,6 @@
 #pragma once
 
-// A claim this Mac holds at the service on one card, so that no other device
+// A claim this computer holds at the service on one card, so that no other device
 // sends the same reply. `since` is an instant of the continuous clock (seconds,
 // counting through sleep), read just before the claim was asked for; the claim
 // lasts `seconds` from then. `account` is the service account it was made

@@ -10,7 +10,7 @@
 namespace brx {
 
 // `session`: the session the one-time code was redeemed for, not yet stored
-// anywhere; `connections`: display names of the kinds of connection this Mac
+// anywhere; `connections`: display names of the kinds of connection this computer
 // holds that will be kept in the account too (each once, in the order first
 // met; empty when they were not collected). Lives only in memory.
 struct PendingHandoff {

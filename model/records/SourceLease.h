@@ -11,7 +11,7 @@
 
 namespace brx {
 
-// `mine` when this Mac holds it, `holder` the name of the Mac that does,
+// `mine` when this computer holds it, `holder` the name of the computer that does,
 // `expiresAt` when the lease ends, `server` when the service itself reads
 // the source.
 struct SourceLease {

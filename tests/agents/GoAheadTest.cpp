@@ -170,7 +170,8 @@ TEST(GoAhead, TheLastStepOfAHeldAgentsCardSendsItOnce) {
     agents::setHandoffStep(w.model, id, 1, false);
     agents::setHandoffStep(w.model, id, 1, true);
     agents::finishAllSteps(w.model, id);
-    test::spinUntil([&] { return answered > 0; }, 1000);
+    ASSERT_TRUE(test::spinUntil([&] { return answered > 0; })) << "the go-ahead was never answered";
+    // A second answer would come within these turns.
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(answered, 1);

@@ -73,10 +73,10 @@ struct HandoffWorld {
         EXPECT_TRUE(socket.waitForConnected(2000));
         socket.write(head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         QByteArray reply;
-        test::spinUntil([&] {
+        EXPECT_TRUE(test::spinUntil([&] {
             reply += socket.readAll();
             return socket.state() == QAbstractSocket::UnconnectedState;
-        });
+        })) << "the connection was never closed after the answer";
         reply += socket.readAll();
         Answer a;
         const qsizetype end = reply.indexOf("\r\n\r\n");

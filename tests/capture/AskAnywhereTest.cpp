@@ -288,6 +288,7 @@ TEST_F(AskAnywhereHeld, StartingToListenNeverWaitsOnTheSoundServer) {
     ask.keyUp();
     ::kill(server, SIGCONT);
     EXPECT_LT(startMs, 200);
+    // A capture that started late would be heard by now.
     test::spinUntil([] { return false; }, 1500);
     EXPECT_FALSE(test::recordsFromHere());
     EXPECT_EQ(ask.said(), QString());

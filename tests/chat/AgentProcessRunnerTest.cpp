@@ -61,7 +61,7 @@ class AgentRunner : public test::TempHome {
     }
     static Ran untilExit(const ChatOutput& output) {
         Ran ran;
-        test::spinUntil([&] { return take(output, ran); }, 20000);
+        EXPECT_TRUE(test::spinUntil([&] { return take(output, ran); }, 20000)) << "the agent never exited";
         return ran;
     }
     // Moves the fake clock in small steps, letting the children's events in.
@@ -181,6 +181,7 @@ TEST_F(AgentRunner, AnExistingTurnFolderStartsNothingAndWritesNothing) {
     EXPECT_EQ(output.error(), ChatStartError::turnFolderNotNew());
     EXPECT_FALSE(QFileInfo::exists(folder + "/prompt.md"));
     EXPECT_TRUE(QFileInfo::exists(folder));
+    // A child that was started would have run by now.
     test::spinUntil([] { return false; }, 100);
     EXPECT_FALSE(QFileInfo::exists(home() + "/ran"));
     EXPECT_TRUE(registry.isEmpty());

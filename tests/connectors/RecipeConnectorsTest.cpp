@@ -345,12 +345,13 @@ TEST(RecipeConnectors, WritesOfOneItemReachTheServiceInTurn) {
     QCoro::Task<bool> second = connectors::writeConnectorItem(*w.model, ref, true);
     QCoro::Task<bool> third = connectors::writeConnectorItem(*w.model, ref, false);
     // Only the first is on the wire until it is answered.
-    test::spinUntil([&] { return !slow->arrived.empty(); });
+    ASSERT_TRUE(test::spinUntil([&] { return !slow->arrived.empty(); })) << "no write reached the service";
     EXPECT_EQ(slow->arrived.size(), 1u);
     for (int i = 0; i < 3; ++i) {
         w.world.clock.advance(2);
-        test::spinUntil([&] { return slow->answered.size() == std::size_t(i + 1); });
-        test::spinUntil([&] { return slow->arrived.size() == std::size_t(std::min(i + 2, 3)); }, 200);
+        ASSERT_TRUE(test::spinUntil([&] { return slow->answered.size() == std::size_t(i + 1); })) << i;
+        ASSERT_TRUE(test::spinUntil([&] { return slow->arrived.size() == std::size_t(std::min(i + 2, 3)); }))
+            << "the next write did not follow the answer " << i;
     }
     EXPECT_TRUE(test::finish(std::move(first)));
     EXPECT_TRUE(test::finish(std::move(second)));
@@ -389,7 +390,8 @@ TEST(RecipeConnectors, TheCardMakerFindsCardsAgainAfterItsWait) {
     // The list answers after 2 s; then, during the check-off's wait, other
     // work rewrites the list: the card of "b" is already there, "mail:1" goes.
     w.world.clock.advance(2);
-    test::spinUntil([&] { return slow->arrived.size() == 2; });
+    ASSERT_TRUE(test::spinUntil([&] { return slow->arrived.size() == 2; }))
+        << "the check-off never reached the service";
     Loop b;
     b.id = QStringLiteral("todoist:b");
     b.status = LoopStatus::open;
@@ -423,7 +425,8 @@ TEST(RecipeConnectors, DoneAndUndoWriteOncePerPressAlsoWhenTheAnswerIsLost) {
             w.server.tools[kReopen] = [](const Request&) { return Reply::close(); };
         }
         list::markDone(*w.model, QStringLiteral("todoist:9"));
-        test::spinUntil([&] { return sourcesState(*w.model).connectorWrites.empty(); });
+        ASSERT_TRUE(test::spinUntil([&] { return sourcesState(*w.model).connectorWrites.empty(); }))
+            << "the write never ended";
         EXPECT_EQ(w.server.count(kComplete), 1) << dropped;
         const Loop* card = w.card(QStringLiteral("9"));
         ASSERT_TRUE(card);
@@ -441,7 +444,8 @@ TEST(RecipeConnectors, DoneAndUndoWriteOncePerPressAlsoWhenTheAnswerIsLost) {
         EXPECT_EQ(w.server.calls().back(), kDue) << dropped;
 
         sending::undoLast(*w.model);
-        test::spinUntil([&] { return sourcesState(*w.model).connectorWrites.empty(); });
+        ASSERT_TRUE(test::spinUntil([&] { return sourcesState(*w.model).connectorWrites.empty(); }))
+            << "the write never ended";
         EXPECT_EQ(w.server.count(kReopen), 1) << dropped;
         EXPECT_EQ(w.card(QStringLiteral("9"))->status, LoopStatus::open);
     }
@@ -459,7 +463,8 @@ TEST(RecipeConnectors, TickingOffAToDoChecksOffEveryItemOfItsTaskOnceAndDismissi
                 if (l.id == u"todoist:8") l.sameAs = QStringLiteral("todoist:9");
         });
         list::finishTodo(*w.model, QStringLiteral("todoist:9"), done);
-        test::spinUntil([&] { return sourcesState(*w.model).connectorWrites.empty(); });
+        ASSERT_TRUE(test::spinUntil([&] { return sourcesState(*w.model).connectorWrites.empty(); }))
+            << "the write never ended";
         EXPECT_EQ(w.server.count(kComplete), done ? 2 : 0) << done;
         EXPECT_EQ(w.server.tasks.size(), done ? 1 : 3) << done;
         EXPECT_EQ(w.card(QStringLiteral("8"))->status, LoopStatus::done) << done;
@@ -474,7 +479,8 @@ TEST(RecipeConnectors, ALostCheckOffIsWrittenAgainOnlyWhenTheListStillHoldsIt) {
     // The connection drops before the service did anything.
     w.server.tools[kComplete] = [](const Request&) { return Reply::close(); };
     list::markDone(*w.model, QStringLiteral("todoist:9"));
-    test::spinUntil([&] { return sourcesState(*w.model).connectorWrites.empty(); });
+    ASSERT_TRUE(test::spinUntil([&] { return sourcesState(*w.model).connectorWrites.empty(); }))
+        << "the write never ended";
     w.server.tools[kComplete] = [&w](const Request& r) {
         w.server.takeOut(QStringLiteral("9"));
         return FakeTodoServer::toolText(r, QStringLiteral("done"), false);
@@ -505,8 +511,9 @@ TEST(RecipeConnectors, ACheckOffCutOffByARestartIsNotWrittenBlindly) {
             return Reply::close();
         };
         list::markDone(*w.model, QStringLiteral("todoist:9"));
-        test::spinUntil(
-            [&] { return w.server.count(kComplete) == 1 && sourcesState(*w.model).connectorWrites.empty(); });
+        ASSERT_TRUE(test::spinUntil([&] {
+            return w.server.count(kComplete) == 1 && sourcesState(*w.model).connectorWrites.empty();
+        })) << "the check-off never reached the service";
         w.model.reset();
         w.world.folder = kept.path();
         w.start();

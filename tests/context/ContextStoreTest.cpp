@@ -390,7 +390,8 @@ TEST_F(ContextStoreTest, ADamagedDatabaseFoundWhileWorkingIsReplaced) {
                   -1);
         EXPECT_TRUE(log.all().contains(QStringLiteral("context index failed (SQLite %1)").arg(c.code)));
         EXPECT_EQ(number(*store, "SELECT count(*) FROM item"), c.replaced ? 0 : 1);
-        test::spinUntil([&] { return startedOver_ > 0; }, c.replaced ? 1000 : 50);
+        EXPECT_EQ(test::spinUntil([&] { return startedOver_ > 0; }, c.replaced ? 1000 : 50), c.replaced)
+            << "whether the index started over";
         EXPECT_EQ(startedOver_, c.replaced ? 1 : 0);
         QFile::remove(path_);
     }

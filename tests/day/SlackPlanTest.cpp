@@ -355,6 +355,7 @@ TEST(SlackPlanReplies, DoneOneInThePlansThreadClosesCardOneAndAnswersThere) {
     EXPECT_EQ(answer.value("channel").toString(), QStringLiteral("D9"));
     EXPECT_EQ(answer.value("thread_ts").toString(), kPlanTs);
     EXPECT_EQ(answer.value("text").toString(), QStringLiteral("1. Done: Send the &lt;deck&gt;\n_\u2014 Brenvix_"));
+    // A third post would be on the wire by now.
     test::spinUntil([] { return false; }, 50);
     EXPECT_EQ(w.posts().size(), 2u);
 }
@@ -420,6 +421,7 @@ TEST(SlackPlanReplies, AnswersEachNumberOnceAndOnlyInThePlansThread) {
             EXPECT_EQ(w.posts()[1].json().value("text").toString(), *c.answer + QStringLiteral("\n_\u2014 Brenvix_"));
             EXPECT_EQ(w.posts()[1].json().value("thread_ts").toString(), kPlanTs);
         } else {
+            // An answer would be on the wire by now.
             test::spinUntil([] { return false; }, 50);
             EXPECT_EQ(w.posts().size(), 1u);
         }

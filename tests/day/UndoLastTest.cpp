@@ -371,8 +371,8 @@ const std::vector<UndoCase>& undoCases() {
          },
          [](UndoWorld& w) {
              // The removal runs after the undo: its failure is the new toast.
-             test::spinUntil([&] { return coreState(*w.model).toast().has_value(); });
-             ASSERT_TRUE(coreState(*w.model).toast());
+             ASSERT_TRUE(test::spinUntil([&] { return coreState(*w.model).toast().has_value(); }))
+                 << "the failed removal never showed a toast";
              EXPECT_TRUE(coreState(*w.model).toast()->text.startsWith(q("ENG-7 is still in Linear: ")));
          }},
     };

@@ -376,6 +376,7 @@ TEST(ItemBodyBrief, AMailItemsThreadIsReadASecondAfterItShows) {
     w.world.clock.advance(0.5);
     body.setLoopId(q("gmail:t2"));
     w.world.clock.advance(0.9);
+    // A read would be asked for by now.
     test::spinUntil([] { return false; }, 50);
     EXPECT_EQ(reads("t2"), 0) << "not before its second";
     w.world.clock.advance(0.2);
@@ -413,11 +414,13 @@ TEST(ItemBodyBrief, OnlyTheItemRestedOnIsReadAndOnlyOnce) {
             body.setLoopId(q("gmail:t") + QString::number(i));
             w.world.clock.advance(0.2);
         }
+        // A read would be asked for by now.
         test::spinUntil([] { return false; }, 100);
         EXPECT_EQ(threadReads(), 0) << "no item passed at 200 ms is read";
         w.world.clock.advance(1.5);
         EXPECT_TRUE(test::spinUntil([&] { return threadReads() > 0; }));
         w.world.clock.advance(5);
+        // A second read would be asked for by now.
         test::spinUntil([] { return false; }, 100);
         EXPECT_EQ(threadReads(), 1) << "the item rested on is read once";
     }
@@ -428,6 +431,7 @@ TEST(ItemBodyBrief, OnlyTheItemRestedOnIsReadAndOnlyOnce) {
         body.reset();
     }
     w.world.clock.advance(2);
+    // A read would be asked for by now.
     test::spinUntil([] { return false; }, 100);
     EXPECT_EQ(threadReads(), 1) << "a body gone within its second asks for nothing";
 }

@@ -280,7 +280,8 @@ TEST_F(ReminderWatch, AStreamRecordedByACallAppOpensTheOnACallPromptWithinTenSec
         clock.advance(1);
         // A cycle's probe answers from a thread of its own, then the next
         // cycle's wait is set.
-        test::spinUntil([&] { return clock.pendingWaits() == waits; }, 5000);
+        ASSERT_TRUE(test::spinUntil([&] { return clock.pendingWaits() == waits; }, 5000))
+            << "the next cycle's wait was never set";
     }
     EXPECT_TRUE(showing(ReminderPrompt::Case::call));
     EXPECT_EQ(reminder.title(), q("On a call"));

@@ -143,7 +143,8 @@ TEST_F(DemoSwitch, SwitchingOffRunsTheWholeTrackerCycleAtOnce) {
     addLoop(*model, test::loop("github:1", Loop::Kind::reply, Loop::Source::github));
     addLoop(*model, test::loop("linear:1", Loop::Kind::reply, Loop::Source::linear));
     google::setDemoMode(*model, false);
-    test::spinUntil([&] { return coreState(*model).loops().size() == 2; }, 500);
+    ASSERT_TRUE(test::spinUntil([&] { return coreState(*model).loops().size() == 2; }))
+        << "the sample loops were never taken out";
     EXPECT_EQ(idList(coreState(*model).loops()), (QStringList{"own1", "own2"}));
 }
 

@@ -209,7 +209,8 @@ TEST(OpenInSource, OnlyAWebPermalinkReachesTheDesktop) {
         sending::openInSource(*w.model, loop.id);
         ASSERT_TRUE(test::spinUntil([&] { return w.server.count(q("/slack/api/chat.getPermalink")) == 1; }));
         // The answer is read once it comes: a refused link is waited for too.
-        test::spinUntil([&] { return !desktop.opened.isEmpty(); }, c.opens ? 5000 : 300);
+        EXPECT_EQ(test::spinUntil([&] { return !desktop.opened.isEmpty(); }, c.opens ? 5000 : 300), c.opens)
+            << "whether a link was opened";
         EXPECT_EQ(desktop.opened, c.opens ? QStringList{q(c.permalink)} : QStringList{});
     }
 }

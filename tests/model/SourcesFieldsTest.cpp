@@ -74,7 +74,7 @@ TEST_F(SourcesFields, FreshModelStartsAsGiven) {
         EXPECT_TRUE(row.holds(model)) << row.field;
 }
 
-// Other Macs read a judgement's outcome by its raw text.
+// Other computers read a judgement's outcome by its raw text.
 TEST(SourcesRecords, MailJudgedOutcomeIsItsRawText) {
     MailJudged judged;
     judged.outcome = MailJudged::Outcome::noReply;

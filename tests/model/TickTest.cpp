@@ -441,7 +441,7 @@ TEST(TickTest, OtherAreasGetTheirTurnsAtTheirOwnRhythm) {
     EXPECT_EQ(t.agentStartPasses, 2);
 
     // A paused Slack catch-up is retried once its time has come, only while
-    // this Mac holds a live connection.
+    // this computer holds a live connection.
     sourcesState(t.model).slackCatchUpRetryAt = t.now() + 2;
     t.run(5);
     EXPECT_TRUE(sourcesState(t.model).slackCatchUpRetryAt) << "not holding Slack";

@@ -119,7 +119,8 @@ TEST(PersonFiles, ACancelledLoadKeepsNothingAndAnotherPersonStartsEmpty) {
     PersonFiles files(*drive.model, PersonFiles::Reload::keepsFiles);
     files.load(kAnn);
     files.cancel();
-    test::spinUntil([&] { return drive.listings() > 0; });
+    ASSERT_TRUE(test::spinUntil([&] { return drive.listings() > 0; })) << "the listing never reached Drive";
+    // Its answer has time to arrive, and must be dropped.
     test::spinUntil([] { return false; }, 200);
     EXPECT_TRUE(files.files().empty());
 

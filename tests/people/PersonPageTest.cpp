@@ -537,6 +537,7 @@ TEST(PersonPageDrive, TheFirstThreeSharedFilesAndNoneOfAnotherPersons) {
     again.setPerson(kAnn);
     again.setPerson(Person{q("Bob"), q("bob@example.com"), std::nullopt});
     EXPECT_TRUE(sectionOf(again, "drive").isEmpty());
+    // A late answer would show by now.
     test::spinUntil([] { return false; }, 300);
     EXPECT_EQ(drive.listingsFor(q("ann@example.com")), 2);
     EXPECT_TRUE(sectionOf(again, "drive").isEmpty());

@@ -312,6 +312,7 @@ TEST(PersonViewFiles, ThreeOfSevenAndNoneOfAnEarlierPersonsLateAnswer) {
     view.setPerson(kAnn);
     view.setPerson(bob);
     EXPECT_TRUE(view.files().isEmpty());
+    // A late answer would show by now.
     test::spinUntil([] { return false; }, 300);
     EXPECT_TRUE(view.files().isEmpty());
 }

@@ -1,6 +1,6 @@
 // The one table of applications: each application by every name a desktop
 // gives its window (GTK's application id, KDE's desktop file, a flatpak's
-// id, WM_CLASS), and the bundle id of a history made on a Mac.
+// id, WM_CLASS), and the bundle id of a history made on a computer.
 
 #include "platform/KnownApps.h"
 

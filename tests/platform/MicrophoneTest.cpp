@@ -238,6 +238,7 @@ TEST_F(MicrophoneServer, StartingNeverWaitsForTheServerAndAStopBeforeTheOpenKeep
     ::kill(server, SIGCONT);
     EXPECT_LT(startMs, 200);
     EXPECT_TRUE(early.empty());
+    // A capture that started late would be heard by now.
     test::spinUntil([] { return false; }, 1500);
     EXPECT_FALSE(test::recordsFromHere());
     EXPECT_TRUE(capture.stop().empty());
@@ -279,7 +280,8 @@ TEST_F(MicrophoneServer, ACaptureKeepsEverySampleAndHandsItOnOnceInOrder) {
     ASSERT_FALSE(pieces.empty());
     EXPECT_GE(pieces.front(), std::size_t(kSamples / 4));
     // The rest of the ramp.
-    test::spinUntil([&] { return listened.size() >= std::size_t(kSamples); }, 5000);
+    EXPECT_TRUE(test::spinUntil([&] { return listened.size() >= std::size_t(kSamples); }, 5000))
+        << "the whole ramp was never heard";
     const std::vector<float> recording = capture.stop();
     EXPECT_EQ(listened, recording);
     EXPECT_EQ(capture.stop(), recording) << "a second stop gives the same recording";

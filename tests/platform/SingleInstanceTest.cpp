@@ -56,6 +56,7 @@ TEST(OneCopy, DISABLED_Start) {
                      [](const QString& link) { say(QStringLiteral("received ") + link); });
     ASSERT_TRUE(instance.listen());
     say(QStringLiteral("running"));
+    // Runs until the test that started this process ends it.
     test::spinUntil([] { return false; }, 120000);
 }
 

@@ -78,9 +78,8 @@ TEST(HandOffPicker, APressInThePanelOpensTheNoteAndCancelKeepsTheItem) {
     ASSERT_TRUE(picker.shown());
     EXPECT_FALSE(note.shown()) << "the picker comes first";
     picker.choose(0);
-    test::spinUntil([&] { return note.shown(); });
+    ASSERT_TRUE(test::spinUntil([&] { return note.shown(); })) << "the note never showed after the choice";
     EXPECT_FALSE(picker.shown());
-    ASSERT_TRUE(note.shown());
     EXPECT_EQ(note.personName(), q("Bob Stone"));
     EXPECT_TRUE(note.text().startsWith(q("Hi Bob,")));
     EXPECT_EQ(note.noteHelp(), q("Your note to Bob: change it as you like"));

@@ -175,7 +175,8 @@ TEST_F(SendReports, RecordingDeliversAtOnceAndTheTickEveryThirtySecondsAtMost) {
         coreState(model()).exactNow = Timestamp{syncState(model()).sendReportsTriedAt->seconds + seconds};
         server().clearRequests();
         sending::deliverSendReportsIfDue(model());
-        test::spinUntil([&] { return !syncState(model()).deliveringSendReports; });
+        EXPECT_TRUE(test::spinUntil([&] { return !syncState(model()).deliveringSendReports; }))
+            << "the delivery never ended";
         return offered().size();
     };
     EXPECT_EQ(tickAfter(29.5), 0u);

@@ -736,6 +736,7 @@ TEST(SendPress, OneMessageLeavesAfterTheWindowAndOnlyOne) {
     sending::undoSend(s.model, ann.id);
     coreState(s.model).exactNow = start + 30;
     shell::startHeldSends(s.model);
+    // A send would be on the wire by now.
     test::spinUntil([] { return false; }, 50);
     EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 0);
     EXPECT_EQ(s.card(ann.id).status, Loop::Status::open);
@@ -745,6 +746,7 @@ TEST(SendPress, OneMessageLeavesAfterTheWindowAndOnlyOne) {
     sending::sendLoop(s.model, ann.id);
     coreState(s.model).exactNow = start + 37.9;
     shell::startHeldSends(s.model);
+    // A send would be on the wire by now.
     test::spinUntil([] { return false; }, 50);
     EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 0);
     coreState(s.model).exactNow = start + 38;

@@ -46,7 +46,8 @@ struct SendingWorld {
     // has ended; it ends before this world goes, so that no exchange of it is
     // left to finish against the next test's world.
     ~SendingWorld() {
-        spinUntil([this] { return !syncState(model).deliveringSendReports; });
+        EXPECT_TRUE(spinUntil([this] { return !syncState(model).deliveringSendReports; }))
+            << "a delivery of send reports never ended";
     }
 
     // Shares the list with the service, signed in as "acc", so that sends

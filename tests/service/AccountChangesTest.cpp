@@ -1,6 +1,6 @@
 // Changes to the service account: the calls on its identities and
-// connections, this Mac's connections report, adding and removing sign-in
-// identities, signing out the other Macs and forgetting the kept
+// connections, this computer's connections report, adding and removing sign-in
+// identities, signing out the other computers and forgetting the kept
 // credentials (both retried until the service takes them).
 
 #include "connectors/KeepConnections.h"

@@ -54,7 +54,7 @@ TEST(AccountSectionTexts, JoiningNamingAndDevices) {
     EXPECT_EQ(service::providerDisplayName(QStringLiteral("Slack")), u"Slack");
     EXPECT_EQ(service::providerDisplayName(QStringLiteral("notion")), u"notion");
 
-    // This Mac, then signed in by last seen, then signed out; ties keep order.
+    // This computer, then signed in by last seen, then signed out; ties keep order.
     const std::vector<BrenvixAccount::Device> sorted = service::sortedDevices(
         {device("out-late", 900, false, false), device("in-early", 100, true, false),
          device("here", 50, true, true), device("in-late", 500, true, false),

@@ -1,4 +1,4 @@
-// Agent starts the service holds for the user's Macs: the minute between
+// Agent starts the service holds for the user's computers: the minute between
 // passes, which starts this computer leaves, the single claim, the hand-over
 // to the coding agent, and the reports.
 

@@ -289,7 +289,8 @@ TEST_F(LeaseRefresh, DemoModeClaimsNothingUntilItIsTurnedOff) {
     coreState(model).mutatePrefs([](Preferences& p) { p.demoMode = true; });
     const auto tick = [&] {
         service::leaseTick(model);
-        test::spinUntil([&] { return !syncState(model).leasesRequest; });
+        EXPECT_TRUE(test::spinUntil([&] { return !syncState(model).leasesRequest; }))
+            << "the lease request never ended";
     };
     tick();
     advance(60);

@@ -31,7 +31,7 @@ TEST(ServerMailboxes, TheListToKeep) {
     const TextList sorted{QStringLiteral("a@x.com"), QStringLiteral("b@x.com")};
     const TextList mine{QStringLiteral("me@x.com")};
     EXPECT_EQ(service::serverGmailToKeep(mixed, {}, {}), sorted);
-    // A Mac with its own Google account and none read by the service takes
+    // A computer with its own Google account and none read by the service takes
     // nothing over.
     EXPECT_TRUE(service::serverGmailToKeep(mixed, mine, {}).empty());
     EXPECT_EQ(service::serverGmailToKeep(mixed, mine, {QStringLiteral("a@x.com")}), sorted);

@@ -108,7 +108,9 @@ struct Link : ::testing::Test {
                     found.push_back(r.header("Authorization"));
             return found;
         };
-        test::spinUntil([&] { return tokens().size() >= awaited; });
+        EXPECT_TRUE(test::spinUntil([&] { return tokens().size() >= awaited; }))
+            << "too few signed requests came";
+        // A request beyond those awaited would come within this pause.
         test::spinUntil([] { return false; }, 50);
         return tokens();
     }

@@ -399,7 +399,7 @@ TEST_F(SignIn, AfterALapseTheFirstKnownAccountThatGivesATokenSignsInAgain) {
             }
         EXPECT_EQ(sessions, 1) << c.what;
     }
-    // A Mac that held nothing is told nothing.
+    // A computer that held nothing is told nothing.
     SignInWorld t;
     test::finish(service::signInAgainAfterLapse(t.model));
     EXPECT_FALSE(t.problem());

@@ -120,7 +120,8 @@ TEST_F(LaterStarts, WhatOtherProgramsWriteIsRefusedAndTheInstanceGoesOn) {
         ASSERT_TRUE(raw.waitForConnected(1000));
         raw.write(bytes);
         raw.flush();
-        test::spinUntil([&] { return raw.state() == QLocalSocket::UnconnectedState; }, 1000);
+        EXPECT_TRUE(test::spinUntil([&] { return raw.state() == QLocalSocket::UnconnectedState; }, 1000))
+            << "the running instance never closed the connection";
     };
     send(QByteArray(SingleInstance::kMaxMessageBytes + 10, 'a'));
     send("brenvix://card/a%zz\n");

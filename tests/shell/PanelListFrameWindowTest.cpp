@@ -82,8 +82,8 @@ TEST_F(PanelListFrameWindow, ACardFocusedBelowTheFoldIsUnfoldedAndScrolledIntoVi
     EXPECT_TRUE(panelState().showAll);
     // On a loaded machine the unfolded list may ask only once it has laid
     // itself out, a few turns of the event loop later.
-    test::spinUntil([&] { return scrolls.count() >= 1; }, 2000);
-    ASSERT_GE(scrolls.count(), 1);
+    ASSERT_TRUE(test::spinUntil([&] { return scrolls.count() >= 1; }, 2000))
+        << "the list never asked to scroll";
     EXPECT_TRUE(scrolls.last()[1].toBool()) << "a change of focus moves with the panel's motion";
     // Where the motion ends, as often as the list, laying itself out, asks
     // again.

@@ -129,6 +129,7 @@ TEST_F(Quitting, StopsTheChildrenThenSpeechThenTheIndexThenWritesTheState) {
     EXPECT_EQ(coreState(*model).stateFile.writes, 1); // at once, before any step
 
     clock.advance(1.9);
+    // A step that ran early would show by now.
     test::spinUntil([] { return false; }, 100);
     EXPECT_EQ(::kill(pid_t(group), 0), 0);
     EXPECT_FALSE(endOf());
@@ -154,6 +155,7 @@ TEST_F(Quitting, AStepThatNeverEndsCannotKeepTheStateFromBeingWritten) {
                    recorded("after")};
     quit->request();
     quit->request(); // a second request joins the quit under way
+    // Lets the quit run up to its stuck step.
     test::spinUntil([] { return false; }, 50);
     EXPECT_EQ(savedLoops(), 1u);
     // A change while the quit is stuck is still written at its end.
@@ -167,6 +169,7 @@ TEST_F(Quitting, AStepThatNeverEndsCannotKeepTheStateFromBeingWritten) {
     EXPECT_EQ(savedLoops(), 2u);
     // The stuck step ending late runs nothing more.
     stuck.cancel();
+    // A step run after the late end would show by now.
     test::spinUntil([] { return false; }, 50);
     EXPECT_EQ(order, std::vector<std::string>{"first"});
     EXPECT_EQ(exits, 1);
@@ -186,8 +189,10 @@ TEST_F(Quitting, LetsTheKeyringsChangesLandForASecondAtMost) {
         quit->exit = [this] { ++exits; };
         QCoro::Task<SecretChange> pasted = keyring.writeLater(QStringLiteral("openai_api_key"), "sk-pasted");
         quit->request();
+        // Lets the quit reach its wait for the keyring.
         test::spinUntil([] { return false; }, 50);
         clock.advance(0.5);
+        // An exit would come by now.
         test::spinUntil([] { return false; }, 20);
         EXPECT_EQ(exits, 0) << "the quit waits for the keyring";
         if (answers) {
@@ -196,6 +201,7 @@ TEST_F(Quitting, LetsTheKeyringsChangesLandForASecondAtMost) {
             EXPECT_EQ(keyring.items[QStringLiteral("openai_api_key")], "sk-pasted");
         } else {
             clock.advance(0.49);
+            // An exit would come by now.
             test::spinUntil([] { return false; }, 20);
             EXPECT_EQ(exits, 0);
             clock.advance(0.02);

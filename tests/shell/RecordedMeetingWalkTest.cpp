@@ -173,6 +173,7 @@ TEST(RecordedMeetingWalk, SendMailsTheRecapAndPostsItInTheRememberedChannelOnce)
     sending::sendLoop(w.model, kRecap);
     coreState(w.model).exactNow = start + 30.0;
     shell::startHeldSends(w.model);
+    // A second send would be on the wire by now.
     test::spinUntil([] { return false; }, 50);
 
     EXPECT_EQ(w.s.w.server.count(test::kGmailSendPath), 1);

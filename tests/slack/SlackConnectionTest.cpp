@@ -71,8 +71,10 @@ protected:
     }
     ~SlackConnection() override {
         stop.cancel();
-        if (started)
-            test::spinUntil([&] { return running.isReady(); }, 2000);
+        if (started) {
+            EXPECT_TRUE(test::spinUntil([&] { return running.isReady(); }, 2000))
+                << "the connection never ended on cancel";
+        }
         for (const std::string& line : log.lines)
             for (const QString& secret : {kUserToken, kAppToken, kTicket})
                 EXPECT_EQ(line.find(secret.toStdString()), std::string::npos) << line;
@@ -152,6 +154,7 @@ TEST_F(SlackConnection, OtherFailuresTryAgainAfterLongerAndLongerWaits) {
         SCOPED_TRACE(wait);
         listState(model).setLastError(std::nullopt);
         advance(wait - 1);
+        // A reconnect before its time would be on the wire by now.
         test::spinUntil([] { return false; }, 30);
         EXPECT_EQ(count(kAuth), attempts);
         advance(1);

@@ -217,6 +217,7 @@ TEST_F(SlackLease, LosingTheLeaseStopsTheSocketAndGettingItStartsOne) {
     advance(59);
     check();
     slack::slackLeaseTick(model);
+    // A second lease request would be on the wire by now.
     test::spinUntil([] { return false; }, 50);
     EXPECT_EQ(asked(), 1);
     // An agent's question relayed to Slack clears the throttle.

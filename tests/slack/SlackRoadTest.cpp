@@ -71,7 +71,8 @@ struct SlackRoad : test::SlackMessageWorld {
     }
     ~SlackRoad() {
         if (sourcesState(*model).slackTask) sourcesState(*model).slackTask->cancel();
-        test::spinUntil([&] { return sockets.openConnections() == 0; }, 2000);
+        EXPECT_TRUE(test::spinUntil([&] { return sockets.openConnections() == 0; }, 2000))
+            << "a socket was left open after cancel";
         for (const std::string& line : log.lines)
             for (const QString& secret : {kUserToken, kAppToken})
                 EXPECT_EQ(line.find(secret.toStdString()), std::string::npos) << line;

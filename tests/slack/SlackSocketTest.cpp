@@ -98,7 +98,8 @@ protected:
 
     void TearDown() override {
         stop.cancel();
-        test::spinUntil([&] { return running.isReady(); }, 2000);
+        EXPECT_TRUE(test::spinUntil([&] { return running.isReady(); }, 2000))
+            << "the connection never ended on cancel";
         for (const std::string& line : log.lines) {
             EXPECT_EQ(line.find(kTicket.toStdString()), std::string::npos) << line;
             EXPECT_EQ(line.find(kAppToken.toStdString()), std::string::npos) << line;

@@ -256,7 +256,8 @@ TEST(BringIn, ASlackMessageComesInByACardOrAnAnswerElseShowsAgain) {
             co_return c.handling;
         };
         triage::bringIn(w.model, c.item, takeIn);
-        test::spinUntil([&] { return sourcesState(w.model).broughtIn().empty(); });
+        ASSERT_TRUE(test::spinUntil([&] { return sourcesState(w.model).broughtIn().empty(); }))
+            << "the item was never brought in: " << c.what;
 
         ASSERT_EQ(handed.size(), 1u) << c.what;
         const slack::SlackJudging& context = handed.front();

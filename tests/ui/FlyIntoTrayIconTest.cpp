@@ -108,8 +108,7 @@ TEST_F(FlyIntoTrayIcon, ThePictureShrinksIntoTheIconThenTheFollowUpRuns) {
     EXPECT_NEAR(lastOpacity, 0.2, 0.05);
     EXPECT_TRUE(!flying || !flying->isVisible());
     EXPECT_TRUE(w.window->isVisible()) << "the window itself is left as it is";
-    test::spinUntil([&] { return !flying; }, 1000);
-    EXPECT_FALSE(flying);
+    EXPECT_TRUE(test::spinUntil([&] { return !flying; }, 1000)) << "the flying copy was never let go";
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <functional>
@@ -259,6 +260,31 @@ TEST_F(AgentSettingsTest, AgentRowsCarryTheirMarks) {
     EXPECT_EQ(mark("claudeCode"), QStringLiteral("terminal|LogoClaudeCode|0|3"));
     EXPECT_EQ(mark("codex"), QStringLiteral("terminal|LogoCodex|1|3"));
     EXPECT_EQ(mark("cursor"), QStringLiteral("cursorarrow.rays||0|0"));
+}
+
+// While the page shows, an agent's line follows when it was last heard:
+// a new hook call, and the minutes as they pass.
+TEST_F(AgentSettingsTest, TheLastHeardLineFollowsTheHooksAndTheClock) {
+    agentsState(model).setHookStatus(QStringLiteral("Ready"));
+    coreState(model).mutatePrefs([](Preferences& p) { p.agentsHeardFrom = {QStringLiteral("claudeCode")}; });
+    const Timestamp now = coreState(model).exactNow.flooredToMinute();
+    test::setNow(model, now);
+    AgentSettingsView page;
+    page.setHookRefresh({});
+    page.setModel(model);
+    const auto line = [&] {
+        return entry(page.agents(), QStringLiteral("source"), QStringLiteral("claudeCode"))
+            .value(QStringLiteral("detail"))
+            .toString();
+    };
+    QSignalSpy changed(&page, &AgentSettingsView::changed);
+    agentsState(model).setAgentLastHeard({{LoopSource::claudeCode, now}});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(line(), QStringLiteral("Connected \u00B7 last heard just now"));
+    changed.clear();
+    test::setNow(model, now + 120);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(line(), QStringLiteral("Connected \u00B7 last heard 2 min ago"));
 }
 
 TEST_F(AgentSettingsTest, FinishSwitchesEditTheQuietList) {

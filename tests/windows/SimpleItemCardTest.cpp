@@ -707,6 +707,7 @@ TEST(SimpleItemCardSend, PressesInOneTurnSendOneMessage) {
         shell::startHeldSends(s.model);
         ASSERT_TRUE(test::spinUntil([&] { return s.card(ann.id).status == Loop::Status::done; }));
         shell::startHeldSends(s.model);
+        // A second send would be on the wire by now.
         test::spinUntil([] { return false; }, 50);
         EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 1);
     }

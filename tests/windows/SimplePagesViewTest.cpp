@@ -91,6 +91,15 @@ TEST(SimplePagesView, HistoryIsWalkedAndSearchedFromTheKeyboard) {
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
 
+// Whether an animation of `list`'s own contentY runs: the page's glide.
+bool gliding(QQuickItem* list) {
+    for (QObject* o : list->findChildren<QObject*>())
+        if (o->inherits("QQuickPropertyAnimation") && o->property("target").value<QObject*>() == list &&
+            o->property("property").toString() == u"contentY" && o->property("running").toBool())
+            return true;
+    return false;
+}
+
 // Walks `steps` rows down the list `rows` of the page in `w`, then one
 // more past its bottom: that row comes into view as a short glide, not a
 // jump.
@@ -99,7 +108,8 @@ void expectGlideDown(test::QmlWindow& w, const char* rows, int steps) {
     ASSERT_TRUE(list);
     for (int i = 0; i < steps; ++i)
         QTest::keyClick(w.window, Qt::Key_Down);
-    QTest::qWait(400);
+    EXPECT_TRUE(test::spinUntil([&] { return list->property("contentY").toDouble() > 0 && !gliding(list); }))
+        << "the list never came to rest on the selection";
     const double before = list->property("contentY").toDouble();
     ASSERT_GT(before, 0) << "the list followed the selection";
     QTest::keyClick(w.window, Qt::Key_Down);

@@ -93,6 +93,24 @@ TEST(SimplePerson, TheSentenceIsTheirsBeforeTheUsers) {
     EXPECT_EQ(personReplySentence(std::nullopt), std::nullopt);
 }
 
+// The sentence follows what the app learns of their answers while the page
+// shows.
+TEST(SimplePerson, TheSentenceFollowsTheirAnswersWhileItShows) {
+    test::ActingModel acting;
+    AppModel& model = *acting.model;
+    const Person ann{q("Ann Smith"), q("ann@acme.com"), std::nullopt};
+    SimplePersonModel page(model, ann);
+    ASSERT_EQ(page.sentence(), QString());
+    Relationship both;
+    both.theyAnswered = 5;
+    both.theirReplyTime = 1800;
+    both.answered = 5;
+    both.yourReplyTime = 7200;
+    listState(model).setRelationships({{ann.key(), both}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.sentence(), q("Answers you within an hour"));
+}
+
 TEST(SimplePerson, ThePageListsWalksStarsAndCloses) {
     test::ActingModel acting;
     AppModel& model = *acting.model;

@@ -142,7 +142,9 @@ TEST(WorkstreamsPage, TheBusyRowStandsUntilAMapComes) {
         EXPECT_EQ(page.busySpinning(), row.spinning);
         EXPECT_TRUE(page.bodyRows().empty());
         QCoreApplication::processEvents();
-        test::spinUntil([&] { return w.server.count(t("/brenvix/api/ai/responses")) >= row.requests; }, 2000);
+        EXPECT_TRUE(test::spinUntil([&] {
+            return w.server.count(t("/brenvix/api/ai/responses")) >= row.requests;
+        })) << "too few grouping requests came";
         QCoreApplication::processEvents();
         EXPECT_EQ(w.server.count(t("/brenvix/api/ai/responses")), row.requests);
         EXPECT_FALSE(page.header().value(t("groupAgainEnabled")).toBool() && row.requests > 0);

@@ -97,10 +97,13 @@ TEST_F(AccessibilityX11, TheFocusedWidgetGivesItsKind) {
         row.focus(field, button)->setFocus();
         // Qt publishes the window on the bus a moment after it shows.
         std::optional<FocusedField> read;
-        pumpUntil([&] {
-            read = readWhilePumping();
-            return read && *read == row.expected;
-        }, 8000);
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                read = readWhilePumping();
+                return read && *read == row.expected;
+            },
+            8000))
+            << "the focused field was never read as expected";
         ASSERT_TRUE(read.has_value()) << "the read never ended";
         EXPECT_EQ(int(read->kind), int(row.expected.kind));
         EXPECT_EQ(read->password, row.expected.password);
@@ -136,11 +139,14 @@ TEST_F(AccessibilityX11, TheFocusedFieldOfAProcessGivesItsTextAndCaret) {
         row.act();
         // Qt publishes the window on the bus a moment after it shows.
         std::optional<FocusedText> read;
-        pumpUntil([&] {
-            const auto done = readTextWhilePumping(pid, 50000);
-            if (done) read = *done;
-            return read && read->text == text && read->selectionEnd == row.selectionEnd;
-        }, 8000);
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                const auto done = readTextWhilePumping(pid, 50000);
+                if (done) read = *done;
+                return read && read->text == text && read->selectionEnd == row.selectionEnd;
+            },
+            8000))
+            << "the field's text and caret were never read";
         ASSERT_TRUE(read.has_value()) << "the field was never read";
         EXPECT_EQ(read->text, text);
         EXPECT_EQ(read->selectionEnd, row.selectionEnd);
@@ -159,11 +165,14 @@ TEST_F(AccessibilityX11, TheFocusedFieldOfAProcessGivesItsTextAndCaret) {
     // Another field is another element.
     other.setFocus();
     std::optional<FocusedText> read;
-    pumpUntil([&] {
-        const auto done = readTextWhilePumping(pid, 50000);
-        if (done) read = *done;
-        return read && read->text == QStringLiteral("other");
-    }, 8000);
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            const auto done = readTextWhilePumping(pid, 50000);
+            if (done) read = *done;
+            return read && read->text == QStringLiteral("other");
+        },
+        8000))
+        << "the other field was never read";
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->text, QStringLiteral("other"));
     EXPECT_NE(read->element, *element);

@@ -76,7 +76,8 @@ class DictationX11 : public test::AppWindowsX11 {
         speech::Dictation& dictation = speech::Dictation::shared();
         dictation.applySetting(model);
         EXPECT_TRUE(pumpUntil([&] { return dictation.isListeningForKey(); }, 3000));
-        pumpUntil([&] { return dictation.isWarm(); }, 20000);
+        EXPECT_TRUE(pumpUntil([&] { return dictation.isWarm(); }, 20000))
+            << "the speech model never warmed up";
         return dictation;
     }
     static void turnOff(AppModel& model) {
@@ -149,6 +150,7 @@ TEST_F(DictationX11, HoldingRightCtrlTypesTheSpokenWordsIntoTheFocusedField) {
 
     press(XK_Control_R, true);
     const int heldMs = int(speech / 16) + 600;
+    // The key is held while the whole sentence plays.
     pumpUntil([] { return false; }, std::max(heldMs, 2000));
     EXPECT_TRUE(dictation.isBusy());
     press(XK_Control_R, false);
@@ -184,6 +186,7 @@ TEST_F(DictationX11, APasswordFieldGetsNothingAndPasswordFieldShows) {
     const std::size_t speech = startPlaying(QStringLiteral("my secret is open sesame"));
 
     press(XK_Control_R, true);
+    // The key is held while the whole sentence plays.
     pumpUntil([] { return false; }, std::max(int(speech / 16) + 600, 2000));
     press(XK_Control_R, false);
     const bool said = pumpUntil([&] { return dictation.showing() == speech::DictationShowing::said("Password field"); },
@@ -201,10 +204,12 @@ TEST_F(DictationX11, ADoubleTapDictatesUntilTheThirdTap) {
     AppModel& model = *modelOwned;
     speech::Dictation& dictation = turnOn(model);
     tap();
+    // The pause between the two taps.
     pumpUntil([] { return false; }, 60);
     tap();
     ASSERT_TRUE(pumpUntil([&] { return dictation.isHandsFree(); }, 3000)) << "no hands-free dictation";
     const std::size_t speech = startPlaying(QStringLiteral("hands free words are written down here"));
+    // The sentence plays out while dictation runs hands-free.
     pumpUntil([] { return false; }, std::max(int(speech / 16) + 600, 2000));
     EXPECT_TRUE(dictation.isHandsFree()) << "ended before the third tap";
     EXPECT_TRUE(field->text().isEmpty());
@@ -240,6 +245,7 @@ TEST_F(DictationX11, EscapeDuringAHandsFreeDictationReachesBrenvixNotTheApp) {
     speech::Dictation& dictation = turnOn(model);
     startPlaying(QStringLiteral("this will be cancelled"));
     tap();
+    // The pause between the two taps.
     pumpUntil([] { return false; }, 60);
     tap();
     ASSERT_TRUE(pumpUntil([&] { return dictation.isHandsFree(); }, 3000)) << "no hands-free dictation";
@@ -247,6 +253,7 @@ TEST_F(DictationX11, EscapeDuringAHandsFreeDictationReachesBrenvixNotTheApp) {
     press(XK_Escape, true);
     press(XK_Escape, false);
     EXPECT_TRUE(pumpUntil([&] { return !dictation.isHandsFree() && !dictation.isBusy(); }, 5000));
+    // A late paste would land by now.
     pumpUntil([] { return false; }, 300);
     stopPlaying();
     EXPECT_EQ(counter.escapes, 1) << "the app got the dictation's Escape";

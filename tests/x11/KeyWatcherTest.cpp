@@ -17,6 +17,7 @@
 #include <X11/keysym.h>
 
 #include "tests/support/X11FastRepeat.h"
+#include "tests/x11/AppWindowsX11.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,16 +45,7 @@ int threadCount() {
     return n;
 }
 
-bool pumpUntil(const std::function<bool()>& done, int ms = 3000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using test::pumpUntil;
 
 // Records what the watcher reports, and that it arrives on the main thread.
 struct Recorder {

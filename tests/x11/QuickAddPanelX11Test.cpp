@@ -9,6 +9,7 @@
 #include "tests/x11/AppWindowsX11.h"
 #include "ui/GlobalHotKey.h"
 
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QTest>
 #include <QWindow>
@@ -45,7 +46,10 @@ TEST_F(QuickAddPanelX11, TheKeyOpensThePanelWithTheFieldFocusedAndEscapeClosesIt
         GTEST_SKIP() << "needs a window manager: runs as CTest's x11-window-manager";
 
     // Another window is in front when the key is pressed.
-    QWindow other;
+    struct TypedInto : QWindow {
+        int keysUp = 0;
+        void keyReleaseEvent(QKeyEvent*) override { ++keysUp; }
+    } other;
     other.resize(200, 100);
     other.show();
     other.requestActivate();
@@ -53,7 +57,7 @@ TEST_F(QuickAddPanelX11, TheKeyOpensThePanelWithTheFieldFocusedAndEscapeClosesIt
     // The user was just typing there.
     press(XK_a, true);
     press(XK_a, false);
-    QTest::qWait(100);
+    ASSERT_TRUE(test::pumpUntil([&] { return other.keysUp > 0; })) << "the other window never got the key";
 
     test::ModelWorld world;
     OwnedModel modelOwned(world.env());

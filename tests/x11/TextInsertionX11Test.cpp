@@ -53,7 +53,8 @@ class TextInsertionX11 : public test::AppWindowsX11 {
     std::optional<InsertOutcome> insert(const QString& text, std::shared_ptr<ClipboardSnapshot> before) {
         std::optional<InsertOutcome> outcome;
         inserter.insert(text, std::move(before), [&](InsertOutcome o) { outcome = o; });
-        pumpUntil([&] { return outcome.has_value(); });
+        EXPECT_TRUE(pumpUntil([&] { return outcome.has_value(); }))
+            << "the insertion never reported its outcome";
         return outcome;
     }
 
