@@ -61,115 +61,127 @@ Item {
                 onChosen: (index) => root.page.chooseMenu(index)
             }
 
-            Flickable {
-                id: scroller
+            // The content fades at the edge where more lies scrolled away
+            // (into the pane's glass where the scene graph cannot mask).
+            GlassSurface {
+                id: paneGlass
+                visible: false
+                kind: GlassSurface.Pane
+            }
+            ScrollEdgeFades {
                 anchors.fill: parent
-                contentHeight: column.height + 2 * root.page.look.introPadding
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {
-                    visible: scroller.contentHeight > scroller.height
-                }
-
-                Column {
-                    id: column
-                    x: root.page.look.introPadding
-                    y: root.page.look.introPadding
-                    width: Math.min(root.page.look.introMaxWidth, scroller.width - 2 * root.page.look.introPadding)
-                    spacing: root.page.look.introSpacing
-
-                    Explanation {
-                        width: parent.width
+                flickable: scroller
+                backdrop: root.page.look.glass ? paneGlass.fill : Theme.windowPaper
+                Flickable {
+                    id: scroller
+                    anchors.fill: parent
+                    contentHeight: column.height + 2 * root.page.look.introPadding
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar {
+                        visible: scroller.contentHeight > scroller.height
                     }
+
                     Column {
-                        width: parent.width
-                        spacing: 8
-                        SectionHeading {
-                            text: root.page.whenHeading
-                        }
-                        VoiceGroup {
-                            look: root.page.look
+                        id: column
+                        x: root.page.look.introPadding
+                        y: root.page.look.introPadding
+                        width: Math.min(root.page.look.introMaxWidth, scroller.width - 2 * root.page.look.introPadding)
+                        spacing: root.page.look.introSpacing
+
+                        Explanation {
                             width: parent.width
-                            Repeater {
-                                model: root.page.choiceRows
-                                delegate: VoiceGroupRow {
-                                    id: choice
-                                    required property var modelData
-                                    required property int index
-                                    look: root.page.look
-                                    Accessible.role: Accessible.RadioButton
-                                    Accessible.name: modelData.title
-                                    Accessible.checked: modelData.selected
-                                    Accessible.onPressAction: root.page.choose(index)
-                                    Row {
-                                        y: Math.max(0, (root.page.look.groupRowHeight - height) / 2)
-                                        // The row's body is inset at both sides already.
-                                        width: choice.width - 2 * root.page.look.groupPadding
-                                        spacing: root.page.rowSpacing
-                                        Text {
-                                            text: choice.modelData.glyph
-                                            textFormat: Text.PlainText
-                                            color: choice.modelData.selected ? Paper.sea : Paper.inkSoft
-                                            opacity: choice.modelData.selected ? 1 : 0.6
-                                            font.pointSize: 16 * Theme.pointScale
-                                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Column {
+                            width: parent.width
+                            spacing: 8
+                            SectionHeading {
+                                text: root.page.whenHeading
+                            }
+                            VoiceGroup {
+                                look: root.page.look
+                                width: parent.width
+                                Repeater {
+                                    model: root.page.choiceRows
+                                    delegate: VoiceGroupRow {
+                                        id: choice
+                                        required property var modelData
+                                        required property int index
+                                        look: root.page.look
+                                        Accessible.role: Accessible.RadioButton
+                                        Accessible.name: modelData.title
+                                        Accessible.checked: modelData.selected
+                                        Accessible.onPressAction: root.page.choose(index)
+                                        Row {
+                                            y: Math.max(0, (root.page.look.groupRowHeight - height) / 2)
+                                            // The row's body is inset at both sides already.
+                                            width: choice.width - 2 * root.page.look.groupPadding
+                                            spacing: root.page.rowSpacing
+                                            Text {
+                                                text: choice.modelData.glyph
+                                                textFormat: Text.PlainText
+                                                color: choice.modelData.selected ? Paper.sea : Paper.inkSoft
+                                                opacity: choice.modelData.selected ? 1 : 0.6
+                                                font.pointSize: 16 * Theme.pointScale
+                                                anchors.verticalCenter: parent.verticalCenter
+                                            }
+                                            Text {
+                                                id: choiceTitle
+                                                width: parent.width - x - caption.width - parent.spacing
+                                                text: choice.modelData.title
+                                                textFormat: Text.PlainText
+                                                elide: Text.ElideRight
+                                                color: Paper.ink
+                                                font.pointSize: root.page.look.rowTextSize * Theme.pointScale
+                                                anchors.verticalCenter: parent.verticalCenter
+                                            }
+                                            Text {
+                                                id: caption
+                                                text: choice.modelData.caption
+                                                textFormat: Text.PlainText
+                                                color: Paper.inkSoft
+                                                font.pointSize: (root.page.look.rowTextSize - 1.5) * Theme.pointScale
+                                                anchors.verticalCenter: parent.verticalCenter
+                                            }
                                         }
-                                        Text {
-                                            id: choiceTitle
-                                            width: parent.width - x - caption.width - parent.spacing
-                                            text: choice.modelData.title
-                                            textFormat: Text.PlainText
-                                            elide: Text.ElideRight
-                                            color: Paper.ink
-                                            font.pointSize: root.page.look.rowTextSize * Theme.pointScale
-                                            anchors.verticalCenter: parent.verticalCenter
+                                        TapHandler {
+                                            onTapped: root.page.choose(choice.index)
                                         }
-                                        Text {
-                                            id: caption
-                                            text: choice.modelData.caption
-                                            textFormat: Text.PlainText
-                                            color: Paper.inkSoft
-                                            font.pointSize: (root.page.look.rowTextSize - 1.5) * Theme.pointScale
-                                            anchors.verticalCenter: parent.verticalCenter
-                                        }
-                                    }
-                                    TapHandler {
-                                        onTapped: root.page.choose(choice.index)
                                     }
                                 }
                             }
                         }
-                    }
-                    Column {
-                        width: parent.width
-                        spacing: 8
-                        SectionHeading {
-                            text: root.page.appsHeading
+                        Column {
+                            width: parent.width
+                            spacing: 8
+                            SectionHeading {
+                                text: root.page.appsHeading
+                            }
+                            VoiceGroup {
+                                look: root.page.look
+                                width: parent.width
+                                Repeater {
+                                    model: root.page.previewRows
+                                    delegate: HeadsUpPreviewRow {
+                                        required property var modelData
+                                        required property int index
+                                        look: root.page.look
+                                        page: root.page
+                                        row: modelData
+                                        onPressed: root.page.pressRow(index)
+                                    }
+                                }
+                            }
                         }
                         VoiceGroup {
                             look: root.page.look
                             width: parent.width
-                            Repeater {
-                                model: root.page.previewRows
-                                delegate: HeadsUpPreviewRow {
-                                    required property var modelData
-                                    required property int index
-                                    look: root.page.look
-                                    page: root.page
-                                    row: modelData
-                                    onPressed: root.page.pressRow(index)
-                                }
+                            VoiceSwitch {
+                                look: root.page.look
+                                title: root.page.notchTitle
+                                isOn: root.page.fromNotch
+                                onToggled: (on) => root.page.setFromNotch(on)
                             }
-                        }
-                    }
-                    VoiceGroup {
-                        look: root.page.look
-                        width: parent.width
-                        VoiceSwitch {
-                            look: root.page.look
-                            title: root.page.notchTitle
-                            isOn: root.page.fromNotch
-                            onToggled: (on) => root.page.setFromNotch(on)
                         }
                     }
                 }
