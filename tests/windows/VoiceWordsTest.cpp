@@ -161,6 +161,43 @@ TEST_F(Words, AWordComesAndGoesAsItsOwnRow) {
     EXPECT_EQ(reset.count(), 0);
 }
 
+// The chips as "heard", a leaving one marked.
+QStringList shownChips(const HeardChipRows& chips) {
+    QStringList out;
+    for (const HeardChipRow& chip : chips.rows())
+        out.push_back(chip.id + (chip.leaving ? QStringLiteral(" leaving") : QString()));
+    return out;
+}
+
+// A heard form added to a shown word is a chip inserted; one taken away
+// stays where it stood, marked leaving, until its fade ends. A word that
+// comes back shows its chips with none leaving.
+TEST_F(Words, AHeardFormComesAndGoesAsItsOwnChip) {
+    store({word("cube cuddle", "kubectl"), word("cube control", "kubectl")});
+    HeardChipRows* chips = words.groups()->rows()[0].chips;
+    ASSERT_NE(chips, nullptr);
+    QSignalSpy inserted(chips, &QAbstractItemModel::rowsInserted);
+    words.openAdding(QStringLiteral("kubectl"));
+    words.setMore(QStringLiteral("cube cattle"));
+    words.addAnotherHeard(QStringLiteral("kubectl"));
+    EXPECT_EQ(shownChips(*chips), (QStringList{"cube cuddle", "cube control", "cube cattle"}));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 2);
+
+    words.remove(QStringLiteral("cube control"));
+    EXPECT_EQ(shownChips(*chips), (QStringList{"cube cuddle", "cube control leaving", "cube cattle"}));
+    EXPECT_EQ(words.groups()->rows()[0].accessibleName, QStringLiteral("kubectl, fixes cube cuddle, cube cattle"));
+    chips->exitEnded(QStringLiteral("cube cuddle"));
+    EXPECT_EQ(chips->rowCount(), 3) << "a chip that stays does not go";
+    chips->exitEnded(QStringLiteral("cube control"));
+    EXPECT_EQ(shownChips(*chips), (QStringList{"cube cuddle", "cube cattle"}));
+
+    store({});
+    store({word("jason", "kubectl")});
+    ASSERT_EQ(words.groups()->rowCount(), 1);
+    EXPECT_EQ(shownChips(*words.groups()->rows()[0].chips), QStringList{"jason"});
+}
+
 TEST_F(Words, TheLearnedNoteShowsWhileALearnedEntryIsLeft) {
     EXPECT_EQ(words.groups()->rowCount(), 0);
     EXPECT_FALSE(words.showsLearnedNote());

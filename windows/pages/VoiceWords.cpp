@@ -6,7 +6,7 @@
 #include "model/ModelParts.h"
 #include "windows/pages/VoiceSetup.h"
 
-#include <QVariantMap>
+#include <QSet>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -42,7 +42,7 @@ QVariant VoiceWordGroupList::data(const QModelIndex& index, int role) const {
     case AccessibleNameRole: return g.accessibleName;
     case AddHelpRole: return g.addHelp;
     case OpenRole: return g.open;
-    case ChipsRole: return g.chips;
+    case ChipsRole: return QVariant::fromValue(static_cast<QObject*>(g.chips));
     default: return {};
     }
 }
@@ -50,6 +50,23 @@ QVariant VoiceWordGroupList::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> VoiceWordGroupList::roleNames() const {
     return {{WriteRole, "write"}, {AccessibleNameRole, "accessibleName"}, {AddHelpRole, "addHelp"},
             {OpenRole, "open"},   {ChipsRole, "chips"}};
+}
+
+QVariant HeardChipRows::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const HeardChipRow& chip = rows()[std::size_t(index.row())];
+    switch (role) {
+    case HeardRole: return chip.id;
+    case LearnedRole: return chip.learned;
+    case RemoveNameRole: return chip.removeName;
+    case LeavingRole: return chip.leaving;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> HeardChipRows::roleNames() const {
+    return {{HeardRole, "heard"}, {LearnedRole, "learned"}, {RemoveNameRole, "removeName"}, {LeavingRole, "leaving"}};
 }
 
 VoiceWordsState::VoiceWordsState(AppModel& model, QObject* parent)
@@ -165,21 +182,32 @@ void VoiceWordsState::remove(const QString& heard) {
 }
 
 void VoiceWordsState::showGroups() {
+    QSet<QString> shown;
+    for (const VoiceWordGroup& group : groups_->rows())
+        shown.insert(group.id);
     std::vector<VoiceWordGroup> rows;
     for (const DictationWordGroup& group : DictationWordGroup::grouped(words_)) {
-        QVariantList chips;
+        std::vector<HeardChipRow> chips;
         QStringList heardForms;
         for (const DictationWord& w : group.heard) {
             heardForms.push_back(w.heard);
-            chips.push_back(QVariantMap{{QStringLiteral("heard"), w.heard},
-                                        {QStringLiteral("learned"), w.learned.has_value()},
-                                        {QStringLiteral("removeName"), QStringLiteral("Remove ") + w.heard}});
+            chips.push_back({.id = w.heard,
+                             .learned = w.learned.has_value(),
+                             .removeName = QStringLiteral("Remove ") + w.heard});
         }
+        HeardChipRows*& chipRows = chipRows_[group.write];
+        if (!chipRows)
+            chipRows = new HeardChipRows(this);
+        // A row that comes shows its chips as they are, none fading.
+        if (shown.contains(group.write))
+            chipRows->followHeard(std::move(chips));
+        else
+            chipRows->follow(std::move(chips));
         rows.push_back({.id = group.write,
                         .accessibleName = group.write + QStringLiteral(", fixes ") + heardForms.join(QStringLiteral(", ")),
                         .addHelp = QStringLiteral("Add another way voice typing hears ") + group.write,
                         .open = addingTo_ && *addingTo_ == group.write,
-                        .chips = chips});
+                        .chips = chipRows});
     }
     groups_->follow(std::move(rows));
 }

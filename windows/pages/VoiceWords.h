@@ -11,10 +11,11 @@
 #include "foundation/SoonOnce.h"
 #include "state/SettingsRecords.h"
 #include "ui/FollowingRows.h"
+#include "ui/LeavingRows.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
@@ -34,15 +35,47 @@ void addVoiceWord(AppModel& model, const DictationWord& word);
 // Removes every entry with the heard form of `word` (in lower case).
 void removeVoiceWord(AppModel& model, const DictationWord& word);
 
-// One written word's row: its heard forms as chips ({heard, learned,
-// removeName} each), `open` while its "heard as…" field is. Its id is the
-// written word.
+// One heard form's chip; its id is the heard form.
+struct HeardChipRow {
+    QString id;
+    bool learned = false;
+    QString removeName;
+    bool leaving = false;
+    friend bool operator==(const HeardChipRow&, const HeardChipRow&) = default;
+};
+
+// A written word's heard forms as rows, so a chip that comes fades in and
+// one that goes stays where it stood, marked leaving and showing what it
+// showed, until its fade ends.
+class HeardChipRows : public LeavingRows<HeardChipRow> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the voice words for a written word")
+
+  public:
+    enum Role { HeardRole = Qt::UserRole + 1, LearnedRole, RemoveNameRole, LeavingRole };
+    using LeavingRows::LeavingRows;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    // The chips the word has now; those that went fade out.
+    void followHeard(std::vector<HeardChipRow> fresh) { followLeaving(std::move(fresh)); }
+    // The chip `rowId` ended its fade out: it goes.
+    Q_INVOKABLE void exitEnded(const QString& rowId) { endLeaving(rowId); }
+
+  protected:
+    bool fadesOut(const HeardChipRow&) const override { return true; }
+    bool isLeaving(const HeardChipRow& row) const override { return row.leaving; }
+    void markLeaving(HeardChipRow& row) const override { row.leaving = true; }
+};
+
+// One written word's row: its heard forms as chips, `open` while its
+// "heard as…" field is. Its id is the written word.
 struct VoiceWordGroup {
     QString id;
     QString accessibleName;
     QString addHelp;
     bool open = false;
-    QVariantList chips;
+    HeardChipRows* chips = nullptr;
     friend bool operator==(const VoiceWordGroup&, const VoiceWordGroup&) = default;
 };
 
@@ -152,6 +185,10 @@ class VoiceWordsState : public QObject {
     std::optional<QString> addingTo_;
     std::vector<DictationWord> words_;
     VoiceWordGroupList* groups_;
+    // Each written word's chips, by the word; a word that went keeps its
+    // chips as they last were, so its row fades out with them, and has
+    // them again should it come back.
+    QHash<QString, HeardChipRows*> chipRows_;
     std::shared_ptr<ChangeHandler> tracking_;
     SoonOnce recomputeSoon_{this, [this] { recompute(); }};
 };

@@ -30,43 +30,13 @@ Repeater {
         selected: root.selected
         look: root.look
         enabled: !leaving
-        Component.onCompleted: if (root.settled) arrive.start()
-        onLeavingChanged: {
-            if (leaving) {
-                arrive.stop()
-                leave.start()
-            } else if (leave.running) {
-                leave.stop()
-                back.start()
-            }
-        }
         onToggled: root.toggled(key, pick)
 
-        NumberAnimation {
-            id: arrive
+        LeavingFade {
             target: chip
-            property: "opacity"
-            from: 0
-            to: 1
-            duration: Theme.changeDuration
-            easing.type: Theme.changeEasing
-        }
-        NumberAnimation {
-            id: back
-            target: chip
-            property: "opacity"
-            to: 1
-            duration: Theme.changeDuration
-            easing.type: Theme.changeEasing
-        }
-        NumberAnimation {
-            id: leave
-            target: chip
-            property: "opacity"
-            to: 0
-            duration: Theme.changeDuration
-            easing.type: Theme.changeEasing
-            onFinished: root.rows.exitEnded(chip.rowId)
+            leaving: chip.leaving
+            arrives: root.settled
+            onEnded: root.rows.exitEnded(chip.rowId)
         }
     }
 }

@@ -118,7 +118,7 @@ Column {
                 required property string accessibleName
                 required property string addHelp
                 required property bool open
-                required property var chips
+                required property HeardChipRows chips
                 look: root.look
                 divided: true
                 height: Math.max(root.look.groupRowHeight, groupRow.height + 18)
@@ -150,16 +150,30 @@ Column {
                     Flow {
                         width: groupRow.width - written.width - fixes.width - 2 * groupRow.spacing
                         spacing: 6
+                        // Each heard form its row of the word's chips: one
+                        // that comes fades in, one that goes fades out where
+                        // it stood; those there when the row shows are simply there.
                         Repeater {
+                            id: chipRepeater
+                            property bool settled: false
+                            Component.onCompleted: Qt.callLater(() => chipRepeater.settled = true)
                             model: group.chips
                             delegate: HeardChip {
-                                required property var modelData
-                                heard: modelData.heard
-                                learned: modelData.learned
-                                removeName: modelData.removeName
+                                id: chip
+                                required heard
+                                required learned
+                                required removeName
+                                required property bool leaving
                                 removeHelp: root.words.removeHelp
                                 learnedName: root.words.learnedName
-                                onRemove: root.words.remove(modelData.heard)
+                                enabled: !leaving
+                                onRemove: root.words.remove(chip.heard)
+                                LeavingFade {
+                                    target: chip
+                                    leaving: chip.leaving
+                                    arrives: chipRepeater.settled
+                                    onEnded: group.chips.exitEnded(chip.heard)
+                                }
                             }
                         }
                         Rectangle {
