@@ -42,8 +42,8 @@ struct GmailBackfillCursor {
 BRX_RECORD(GmailBackfillCursor::Ref)
 BRX_RECORD(GmailBackfillCursor)
 
-// How the backfill reads one account's mail: the Gmail client, or a
-// stand-in given by the index state.
+// How the backfill reads one account's mail: the Gmail client, or the
+// reader the index state gives instead.
 class ContextMailReader {
   public:
     struct Page {

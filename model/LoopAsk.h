@@ -40,8 +40,8 @@ QString shortenAsk(const QString& ask, const QString& counterpart);
 
 // A history entry's headline, first rule that holds: the shortened ask of
 // its card; an allowed or denied entry's text when not empty; for a single
-// entry not from a coding agent, the shortened ask of a stand-in item made
-// of the entry's id, source, title and counterpart; else its title.
+// entry not from a coding agent, the shortened ask of an item made for it
+// from the entry's id, source, title and counterpart; else its title.
 QString simpleLine(const Activity& entry);
 
 // The entry's ask line: for a hand-off with a step left, "Next: " and that

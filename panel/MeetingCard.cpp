@@ -1,4 +1,5 @@
 #include "panel/MeetingCard.h"
+#include "panel/HeldMeeting.h"
 #include "people/PrepMeetingControls.h"
 
 #include "day/MeetingItems.h"
@@ -98,11 +99,8 @@ MeetingCardView::MeetingCardView(AppModel& model, Meeting meeting, QObject* pare
 }
 
 void MeetingCardView::setMeeting(const Meeting& meeting) {
-    if (meeting.id != meeting_.id || meeting == meeting_)
+    if (!takeChangedMeeting(model_, meeting_, meeting, reads_, *prep_))
         return;
-    day::readMeetingAgain(model_, meeting_, meeting, reads_);
-    meeting_ = meeting;
-    prep_->setMeeting(meeting_);
     refresh();
 }
 

@@ -1,4 +1,5 @@
 #include "panel/MeetingStrip.h"
+#include "panel/HeldMeeting.h"
 
 #include "panel/MeetingCard.h"
 #include "people/PrepMeetingControls.h"
@@ -83,11 +84,8 @@ MeetingStripView::MeetingStripView(AppModel& model, Meeting meeting, bool wraps,
 MeetingStripView::~MeetingStripView() { reads_.cancel(); }
 
 void MeetingStripView::setMeeting(const Meeting& meeting) {
-    if (meeting.id != meeting_.id || meeting == meeting_)
+    if (!takeChangedMeeting(model_, meeting_, meeting, reads_, *prep_))
         return;
-    day::readMeetingAgain(model_, meeting_, meeting, reads_);
-    meeting_ = meeting;
-    prep_->setMeeting(meeting_);
     refresh();
     emit changed();
 }

@@ -1,4 +1,5 @@
 #include "panel/MeetingWork.h"
+#include "panel/HeldMeeting.h"
 
 #include "ai/DraftingBlocks.h"
 #include "card/MeetingCardParts.h"
@@ -161,11 +162,8 @@ MeetingWorkView::MeetingWorkView(AppModel& model, Meeting meeting, QObject* pare
 MeetingWorkView::~MeetingWorkView() { reads_.cancel(); }
 
 void MeetingWorkView::setMeeting(const Meeting& meeting) {
-    if (meeting.id != meeting_.id || meeting == meeting_)
+    if (!takeChangedMeeting(model_, meeting_, meeting, reads_, *prep_))
         return;
-    day::readMeetingAgain(model_, meeting_, meeting, reads_);
-    meeting_ = meeting;
-    prep_->setMeeting(meeting_);
     refresh();
 }
 

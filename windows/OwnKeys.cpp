@@ -13,7 +13,8 @@ namespace brx::windows {
 
 namespace {
 
-// The stand-in a masked field holds for a stored key; no key holds it.
+// The character a masked field shows, eight times, for a stored key; no
+// key holds it.
 constexpr QChar kMaskCharacter{0x2022};
 
 std::optional<KeyField> keyFieldAt(int index) {
@@ -123,7 +124,7 @@ void OwnKeys::commit(KeyField field) {
         return;
     edited_.erase(field);
     const QString trimmed = values_[std::size_t(field)].trimmed();
-    // A committed field shows the stand-in of what is stored, changed or not.
+    // A committed field shows the mask of what is stored, changed or not.
     if (trimmed == secret(*model_, itemOf(field)).value_or(QString())) {
         loadValues();
         return;
@@ -224,7 +225,7 @@ void OwnKeys::type(int index, const QString& text) {
     const bool wasEmpty = value.isEmpty();
     value = QString(text).remove(kMaskCharacter);
     edited_.insert(*field);
-    // "Not set" follows the value, not the stand-in's characters still shown.
+    // "Not set" follows the value, not the mask characters still shown.
     if (wasEmpty != value.isEmpty())
         emit changed();
 }

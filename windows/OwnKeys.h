@@ -91,12 +91,12 @@ class OwnKeys : public QObject {
 
     // The value the field `index` holds: stored, or as typed.
     QString text(int index) const;
-    // What its masked field is given: never the key itself, but a stand-in
-    // of eight mask characters while a key is stored, else nothing.
+    // What its masked field is given: never the key itself, but eight mask
+    // characters while a key is stored, else nothing.
     Q_INVOKABLE QString shown(int index) const;
     // Whether the field `index` holds what the user typed, not yet committed.
     Q_INVOKABLE bool isEdited(int index) const;
-    // The user typed: the field's text, now edited, less the stand-in's
+    // The user typed: the field's text, now edited, less the mask
     // characters (so erasing them erases the key, and typing over them
     // replaces it).
     Q_INVOKABLE void type(int index, const QString& text);

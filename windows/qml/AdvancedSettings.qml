@@ -203,7 +203,7 @@ Item {
                             target: root.keys
                             function onValuesLoaded() {
                                 // A field being typed in keeps what was typed; any other shows the
-                                // stand-in of what is stored, once committed too.
+                                // mask of what is stored, once committed too.
                                 if (!root.keys.isEdited(keyRow.modelData.index))
                                     keyInput.text = root.keys.shown(keyRow.modelData.index);
                             }
