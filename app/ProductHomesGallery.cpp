@@ -131,6 +131,29 @@ const char* kSheetQml = R"(Item {
     }
 })";
 
+// A title too long for one line: the plain look wraps it, and the
+// header grows with it.
+const char* kLongSheetQml = R"(Item {
+    id: root
+    property var look
+    width: 620
+    height: 260
+    GlassSeaScene { anchors.fill: parent; vesk: 0.5; now: new Date(2026, 5, 10, 10, 0) }
+    ProductSheet {
+        anchors.fill: parent
+        look: root.look
+        title: "Meeting notes for the whole of the coming week"
+        note: "Notes on"
+        trailing: PageMoreMenu { look: root.look; items: [{title: "Turn off"}] }
+        Text {
+            x: root.look.headerLeading
+            text: "The page's content goes here."
+            textFormat: Text.PlainText
+            color: Paper.ink
+        }
+    }
+})";
+
 const char* kIntroQml = R"(Item {
     id: root
     property var look
@@ -366,6 +389,8 @@ const GalleryCases kCases{[] {
          galleryQml(kSheetQml)},
         {QStringLiteral("ProductSheet"), QStringLiteral("one-list"), {}, pageLook(true), QSize(652, 252),
          galleryQml(kSheetQml)},
+        {QStringLiteral("ProductSheet"), QStringLiteral("plain-long-title"), {}, pageLook(false), QSize(652, 292),
+         galleryQml(kLongSheetQml)},
         {QStringLiteral("ProductIntro"), QStringLiteral("example"), {}, pageLook(false), QSize(652, 372),
          galleryQml(kIntroQml), QStringLiteral("the example is drawn faded on purpose")},
         {QStringLiteral("PointerToSettings"), QStringLiteral("explainer"), {}, pageLook(true), QSize(652, 372),
