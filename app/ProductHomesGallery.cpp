@@ -314,7 +314,7 @@ class StoreHolder final : public QObject {
     std::unique_ptr<brx::meetings::MeetingStore> store;
 };
 
-enum class PageState { empty, comingUp, recording, writing, recordOpen };
+enum class PageState { empty, comingUp, joinSoon, recording, writing, recordOpen };
 
 // The page at the gallery's morning, or at a moment of that day in `phase`
 // (the sky behind it, and the ink of what lies on the sky, follow it).
@@ -337,8 +337,14 @@ std::function<QVariantMap(QObject&)> meetingsPage(PageState state,
         coreState(*model).exactNow = now;
         coreState(*model).setShownNow(now);
         coreState(*model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
-        if (state != PageState::empty)
+        if (state == PageState::joinSoon) {
+            // Four minutes before a call: the first row offers to join it.
+            brx::Meeting soon = meeting("m1", 240, now);
+            soon.joinURL = brx::Url(QStringLiteral("https://meet.example.com/abc"));
+            coreState(*model).setMeetings({soon, meeting("m2", 5400, now)});
+        } else if (state != PageState::empty) {
             coreState(*model).setMeetings({meeting("m1", 1200, now), meeting("m2", 5400, now)});
+        }
         auto* holder = new StoreHolder(&owner);
         holder->store = std::make_unique<brx::meetings::MeetingStore>(
             std::make_unique<GalleryRecords>(state == PageState::recordOpen || state == PageState::recording ||
@@ -413,6 +419,8 @@ const GalleryCases kCases{[] {
          meetingsPage(PageState::comingUp, brx::SkyPhase::night), QSize(792, 592), galleryQml(kMeetingsPageQml)},
         {QStringLiteral("MeetingsPage"), QStringLiteral("record-open-night"), {},
          meetingsPage(PageState::recordOpen, brx::SkyPhase::night), QSize(792, 592), galleryQml(kMeetingsPageQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("join-soon"), {}, meetingsPage(PageState::joinSoon),
+         QSize(792, 592), galleryQml(kMeetingsPageQml)},
         {QStringLiteral("MeetingsPage"), QStringLiteral("recording"), {}, meetingsPage(PageState::recording),
          QSize(792, 592), galleryQml(kMeetingsPageQml)},
         {QStringLiteral("MeetingsPage"), QStringLiteral("writing"), {}, meetingsPage(PageState::writing),
