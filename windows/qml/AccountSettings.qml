@@ -257,6 +257,7 @@ Item {
                         color: Theme.secondary
                         font.pointSize: Theme.captionSize * Theme.pointScale
                     }
+                    // One footnote line: its words and its links in one size.
                     Flow {
                         width: parent.width
                         spacing: 4
@@ -267,6 +268,7 @@ Item {
                             font.pointSize: Theme.captionSize * Theme.pointScale
                         }
                         LinkButton {
+                            titleSize: Theme.captionSize
                             text: root.page.legalWords[1]
                             help: root.page.termsHelp
                             onClicked: root.page.openTerms()
@@ -278,6 +280,7 @@ Item {
                             font.pointSize: Theme.captionSize * Theme.pointScale
                         }
                         LinkButton {
+                            titleSize: Theme.captionSize
                             text: root.page.legalWords[3]
                             help: root.page.privacyHelp
                             onClicked: root.page.openPrivacy()
@@ -289,6 +292,7 @@ Item {
                             font.pointSize: Theme.captionSize * Theme.pointScale
                         }
                         LinkButton {
+                            titleSize: Theme.captionSize
                             text: root.page.agreementTitle
                             help: root.page.agreementHelp
                             onClicked: root.page.openAgreement()
