@@ -54,8 +54,9 @@ Item {
         }
     }
 
-    // A step to an earlier or a later coming-up day: the chevron alone,
-    // faint while there is no such day.
+    // A step to an earlier or a later coming-up day: the chevron alone. While
+    // there is no such day it takes the kit's disabled look, which still
+    // reads, rather than fading away.
     component DayStep: T.AbstractButton {
         id: step
         property string symbol
@@ -63,7 +64,11 @@ Item {
         implicitWidth: 24
         implicitHeight: 22
         padding: 0
-        opacity: enabled ? 1 : 0.3
+        KitLook {
+            id: stepLook
+            style: KitLook.Icon
+            enabled: step.enabled
+        }
         Accessible.name: help
         KitToolTip {
             text: step.help
@@ -76,7 +81,7 @@ Item {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            color: root.listInkSoft
+            color: root.onSky ? root.page.look.headerInkSoft : stepLook.ink
             font.pointSize: 12 * Theme.pointScale
             font.weight: Font.DemiBold
         }
