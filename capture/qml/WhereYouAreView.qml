@@ -131,16 +131,27 @@ Item {
                         opacity: 0.7
                         font.pointSize: 13 * Theme.pointScale
                     }
-                    SoftCapsule {
+                    // A plain button: the word alone, in the card's ink.
+                    T.AbstractButton {
                         id: undo
                         anchors.right: parent.right
                         anchors.rightMargin: 6
                         anchors.verticalCenter: lineText.verticalCenter
-                        height: 22
-                        size: 13
-                        title: root.words.undo
-                        ink: rows.ink
+                        implicitWidth: undoWord.implicitWidth
+                        implicitHeight: undoWord.implicitHeight
+                        hoverEnabled: true
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        Accessible.name: root.words.undo
                         onClicked: modelData.sending ? root.card.undoSend(modelData.id) : root.card.undoToastAction()
+                        contentItem: Text {
+                            id: undoWord
+                            text: root.words.undo
+                            textFormat: Text.PlainText
+                            color: rows.ink
+                            opacity: undo.down ? 0.6 : 1
+                            font.pointSize: 13 * Theme.pointScale
+                            font.weight: Font.Medium
+                        }
                     }
                 }
             }
@@ -153,6 +164,7 @@ Item {
             implicitWidth: moreText.implicitWidth
             implicitHeight: moreText.implicitHeight + 4
             hoverEnabled: true
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
             Accessible.name: root.card.moreText
             onClicked: root.card.openList()
             contentItem: Text {
@@ -294,6 +306,7 @@ Item {
                 anchors.fill: parent
                 z: -1
                 enabled: root.card.settled
+                cursorShape: Qt.PointingHandCursor
                 onClicked: root.card.tap()
             }
             Rows {
@@ -398,6 +411,7 @@ Item {
             }
             MouseArea {
                 anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
                 onClicked: root.card.tap()
             }
         }
