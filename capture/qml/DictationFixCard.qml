@@ -30,7 +30,17 @@ DictationCardFrame {
             maximumLineCount: 1
             color: root.soft
             font.pointSize: 15 * Theme.pointScale
-            font.strikeout: true
+            // Struck through by a line of its own, softer than the words.
+            Rectangle {
+                width: parent.width
+                height: Math.max(1, strike.lineWidth)
+                y: parent.baselineOffset - strike.strikeOutPosition - height / 2
+                color: Qt.rgba(root.soft.r, root.soft.g, root.soft.b, root.soft.a * 0.6)
+            }
+            FontMetrics {
+                id: strike
+                font: heardText.font
+            }
         }
         Text {
             id: arrow
