@@ -196,7 +196,9 @@ class SimpleOnboardingPeople : public SimpleOnboardingPageModel {
     Q_PROPERTY(int fieldPaddingX READ fieldPaddingX CONSTANT)
     Q_PROPERTY(int fieldPaddingY READ fieldPaddingY CONSTANT)
     Q_PROPERTY(int fieldRadius READ fieldRadius CONSTANT)
+    // A fixed size: no text step.
     Q_PROPERTY(double fieldTextSize READ fieldTextSize CONSTANT)
+    Q_PROPERTY(int fieldTextType READ fieldTextType CONSTANT)
 
   public:
     explicit SimpleOnboardingPeople(QObject* parent = nullptr);
@@ -212,6 +214,7 @@ class SimpleOnboardingPeople : public SimpleOnboardingPageModel {
     int fieldPaddingY() const { return 9; }
     int fieldRadius() const { return 14; }
     double fieldTextSize() const { return 15; }
+    static int fieldTextType() { return -1; }
 
     // Takes the person put first under `key` out again.
     Q_INVOKABLE void takeOut(const QString& key);
