@@ -176,7 +176,6 @@ class ConnectRowView : public QObject {
     QString connectedTitle() const { return QStringLiteral("Connected"); }
     QVariantList agents() const { return agents_; }
     QString note() const { return note_; }
-    bool noteSucceeded() const { return noteSucceeded_; }
     AgentSetupNoteView* noteView() const { return noteView_; }
     bool switchOn() const;
     QString switchHelp() const { return QStringLiteral("A small card in the app you're in, saying what needs you there"); }
