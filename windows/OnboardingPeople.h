@@ -58,6 +58,7 @@ class PeoplePage : public QObject {
     Q_PROPERTY(int fieldRadius READ fieldRadius CONSTANT)
     // The field's text step (GlassType): it follows the desktop's text size.
     Q_PROPERTY(int fieldTextType READ fieldTextType CONSTANT)
+    Q_PROPERTY(bool fieldTextScales READ fieldTextScales CONSTANT)
 
   public:
     explicit PeoplePage(QObject* parent = nullptr);
@@ -83,6 +84,7 @@ class PeoplePage : public QObject {
     int fieldPaddingY() const { return 9; }
     int fieldRadius() const { return 14; }
     static int fieldTextType() { return int(GlassType::lead); }
+    static bool fieldTextScales() { return true; }
 
     // Puts the person of the week at `index` (a chip's pick) first.
     Q_INVOKABLE void putFirst(int index);

@@ -197,9 +197,9 @@ class SimpleOnboardingPeople : public SimpleOnboardingPageModel {
     Q_PROPERTY(int fieldPaddingX READ fieldPaddingX CONSTANT)
     Q_PROPERTY(int fieldPaddingY READ fieldPaddingY CONSTANT)
     Q_PROPERTY(int fieldRadius READ fieldRadius CONSTANT)
-    // A fixed size: no text step.
+    // A fixed size, which does not follow the desktop's text size.
     Q_PROPERTY(double fieldTextSize READ fieldTextSize CONSTANT)
-    Q_PROPERTY(int fieldTextType READ fieldTextType CONSTANT)
+    Q_PROPERTY(bool fieldTextScales READ fieldTextScales CONSTANT)
 
   public:
     explicit SimpleOnboardingPeople(QObject* parent = nullptr);
@@ -215,7 +215,7 @@ class SimpleOnboardingPeople : public SimpleOnboardingPageModel {
     int fieldPaddingY() const { return 9; }
     int fieldRadius() const { return 14; }
     double fieldTextSize() const { return 15; }
-    static int fieldTextType() { return -1; }
+    static bool fieldTextScales() { return false; }
 
     // Takes the person put first under `key` out again.
     Q_INVOKABLE void takeOut(const QString& key);

@@ -20,8 +20,8 @@ C.TextField {
     topPadding: words.fieldPaddingY
     bottomPadding: words.fieldPaddingY
     // A text step that follows the desktop's text size, or a fixed size.
-    font.pointSize: (words.fieldTextType >= 0 ? Theme.textSize(words.fieldTextType, Theme.typeSize)
-                                              : words.fieldTextSize) * Theme.pointScale
+    font.pointSize: (words.fieldTextScales ? Theme.textSize(words.fieldTextType, Theme.typeSize)
+                                           : words.fieldTextSize) * Theme.pointScale
     color: Theme.primary
     placeholderTextColor: Theme.tertiary
     onTextEdited: flow.typedPerson = text
