@@ -199,6 +199,7 @@ Item {
             SunHalo {
                 anchors.fill: parent
                 glow: light.glow
+                disc: light.discSize
             }
             Rectangle {
                 anchors.centerIn: parent
