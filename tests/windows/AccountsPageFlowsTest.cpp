@@ -17,6 +17,7 @@
 #include "model/ListState.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/ModelRuns.h"
 #include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
@@ -184,6 +185,25 @@ TEST(AccountsPageFlows, ControlsOfMissingOperationsAreDisabled) {
     // The Slack row's set-up opens its sheet.
     page.press(page.keyOf(QStringLiteral("Slack"), QStringLiteral("Set up…")));
     EXPECT_EQ(page.setup(), SetupSheet::slack);
+}
+
+// A failing source's row: the full look shows the advice with the headline;
+// the simple look shows the headline alone, the advice kept for the tool tip.
+TEST(AccountsPageFlows, TheSimpleLookShowsAProblemByItsHeadline) {
+    PageWorld w;
+    AppModel& m = *w.model;
+    saveSecret(m, QStringLiteral("xoxp-1"), Keychain::slackUserToken);
+    recordProblem(m, QStringLiteral("Slack said invalid_auth. Paste a new token in Settings → Accounts."),
+                  ErrorSource{ErrorSource::Kind::slack, {}});
+    const QString whole = QStringLiteral("Slack said invalid_auth. Paste a new token.");
+    for (const auto& [look, detail] : {std::pair{windows::SettingsLook::full, whole},
+                                       std::pair{windows::SettingsLook::simple, QStringLiteral("Slack said invalid_auth")}}) {
+        AccountSettingsPage page(m, look);
+        const QVariantMap slack = PageWorld::row(page.messageRows(), QStringLiteral("Slack"));
+        EXPECT_EQ(slack.value(QStringLiteral("kind")).toInt(), int(Kind::problem));
+        EXPECT_EQ(slack.value(QStringLiteral("detail")).toString(), detail);
+        EXPECT_EQ(slack.value(QStringLiteral("fullDetail")).toString(), whole);
+    }
 }
 
 // "Disconnect" on the Linear row forgets the key, tells the account's vault

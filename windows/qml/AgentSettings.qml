@@ -83,6 +83,9 @@ Item {
                 color: Theme.primary
                 font.pointSize: Theme.bodySize * Theme.pointScale
                 font.bold: true
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+                Accessible.description: root.page.headingHelp
                 HoverHandler { id: headingHover }
                 PlainToolTip {
                     visible: headingHover.hovered
