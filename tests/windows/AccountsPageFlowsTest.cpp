@@ -25,6 +25,7 @@
 #include "model/Toast.h"
 #include "model/records/BrenvixAccount.h"
 #include "model/records/SyncSteps.h"
+#include "model/records/TrackedUsage.h"
 #include "service/ServiceSession.h"
 #include "service/YourData.h"
 #include "shell/SyncCycles.h"
@@ -297,6 +298,13 @@ TEST(AccountsPageFlows, AFailedOneClickAddOpensTheAlertOnItsAddress) {
     EXPECT_EQ(page.addingConnector(), u"https://mcp.notion.com/mcp");
     EXPECT_EQ(page.alertMessage(), u"Notion didn't let Brenvix sign in.");
     EXPECT_FALSE(page.addingKnown());
+    // Usage hears of an app the user added, never by its name.
+    ASSERT_FALSE(usageTracked(*w.model).empty());
+    EXPECT_EQ(usageTracked(*w.model).back().name, u"account_connect_failed");
+    EXPECT_EQ(usageTracked(*w.model).back().properties,
+              (UsageProperties{{QStringLiteral("service"), QStringLiteral("app")},
+                               {QStringLiteral("reason"), QStringLiteral("other")},
+                               {QStringLiteral("app"), QStringLiteral("custom")}}));
 }
 
 // Deleting everything against a fake service: a refusal or no answer keeps
@@ -535,6 +543,11 @@ TEST(AccountsPageFlows, ATypedAppIsAddedAtOnce) {
     ASSERT_TRUE(test::spinUntil([&] { return coreState(m).prefs().customConnectors.size() == 1; }));
     EXPECT_EQ(signIns, 1);
     EXPECT_TRUE(data::dataSharingAgreed(m));
+    ASSERT_FALSE(usageTracked(m).empty());
+    EXPECT_EQ(usageTracked(m).back().name, u"account_connected");
+    EXPECT_EQ(usageTracked(m).back().properties,
+              (UsageProperties{{QStringLiteral("service"), QStringLiteral("app")},
+                               {QStringLiteral("app"), QStringLiteral("custom")}}));
 }
 
 // A browser sign-in of Drive under way keeps its control disabled: a second
