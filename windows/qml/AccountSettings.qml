@@ -247,38 +247,50 @@ Item {
                         color: Theme.secondary
                         font.pointSize: Theme.captionSize * Theme.pointScale
                     }
+                    // One line in one size, its words centred on the links'
+                    // line; it wraps where the window is narrow.
                     Flow {
                         width: parent.width
                         spacing: 4
                         Text {
+                            height: termsLink.height
+                            verticalAlignment: Text.AlignVCenter
                             text: root.page.legalWords[0]
                             textFormat: Text.PlainText
                             color: Theme.secondary
                             font.pointSize: Theme.captionSize * Theme.pointScale
                         }
                         LinkButton {
+                            id: termsLink
+                            titleSize: Theme.captionSize
                             text: root.page.legalWords[1]
                             help: root.page.termsHelp
                             onClicked: root.page.openTerms()
                         }
                         Text {
+                            height: termsLink.height
+                            verticalAlignment: Text.AlignVCenter
                             text: root.page.legalWords[2]
                             textFormat: Text.PlainText
                             color: Theme.secondary
                             font.pointSize: Theme.captionSize * Theme.pointScale
                         }
                         LinkButton {
+                            titleSize: Theme.captionSize
                             text: root.page.legalWords[3]
                             help: root.page.privacyHelp
                             onClicked: root.page.openPrivacy()
                         }
                         Text {
+                            height: termsLink.height
+                            verticalAlignment: Text.AlignVCenter
                             text: root.page.legalWords[4]
                             textFormat: Text.PlainText
                             color: Theme.secondary
                             font.pointSize: Theme.captionSize * Theme.pointScale
                         }
                         LinkButton {
+                            titleSize: Theme.captionSize
                             text: root.page.agreementTitle
                             help: root.page.agreementHelp
                             onClicked: root.page.openAgreement()
