@@ -171,6 +171,7 @@ const GalleryCases askViewCases{[] {
     }));
     cases.push_back(askCase("ann-leading-person", [](QObject& owner) { return palette(owner, "ann"); }));
     cases.push_back(askCase("whats-next", [](QObject& owner) { return palette(owner, "What's next?"); }));
+    cases.push_back(askCase("nothing-matches", [](QObject& owner) { return palette(owner, "zzqx"); }));
     cases.push_back({QStringLiteral("Palette"), QStringLiteral("contextRows"), {},
                      [](QObject& owner) { return palette(owner, "budget", budgetAnswered); }, QSize(432, 640),
                      galleryQml(kAskQml)});

@@ -167,6 +167,9 @@ QVariantMap quickAddColors(const Paper::Look& look, bool glass) {
         {QStringLiteral("pane"), glass ? QVariant(toQColor(glassSurfaceColor(GlassKind::pane, look)))
                                        : theme(ThemeColor::windowPaper)},
         {QStringLiteral("hairline"), theme(ThemeColor::hairline)},
+        // The outline: the glass pane's light edge inside it, else the
+        // hairline.
+        {QStringLiteral("edge"), glass ? QVariant(toQColor(glassEdgeColor(look))) : theme(ThemeColor::hairline)},
         {QStringLiteral("secondary"), theme(ThemeColor::secondary)},
         {QStringLiteral("inkSecondary"), theme(ThemeColor::inkSecondary)},
         {QStringLiteral("ink"), role(Role::ink)},
@@ -187,6 +190,7 @@ QVariantMap QuickAddViewModel::look() const {
     QVariantMap sizes{
         {QStringLiteral("width"), 560},
         {QStringLiteral("radius"), 16},
+        {QStringLiteral("edgeWidth"), glass_ ? kGlassEdgeWidth : 1.0},
         {QStringLiteral("fieldPadX"), 18},
         {QStringLiteral("fieldPadY"), 15},
         {QStringLiteral("fieldSpacing"), 12},

@@ -54,7 +54,9 @@ std::optional<Timestamp> dueDateOf(const Loop& loop) {
 } // namespace
 
 QString firstWordOf(const QString& name) {
-    const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // Any white space parts words: a name pasted with a no-break space is
+    // still called by its first word.
+    const QStringList words = whiteSpaceWords(name);
     return words.isEmpty() ? QString() : words.front();
 }
 

@@ -351,7 +351,7 @@ QVariantMap AgentSettingsView::texts() const {
         {QStringLiteral("holdHelp"), QStringLiteral("After this, the agent asks in the terminal instead")},
         {QStringLiteral("setUp"), QStringLiteral("Set up\u2026")},
         {QStringLiteral("toolsTitle"), QStringLiteral("Give agents Brenvix's tools")},
-        {QStringLiteral("toolsCaption"),
+        {QStringLiteral("toolsHelp"),
          QStringLiteral("Your agent hands you the steps only you can do (an account, a key, a click in a console) as "
                         "one card, writes emails and Slack messages for you to send, and answers \u201cwhat do I owe "
                         "%1?\u201d from your list. Run the copied command once in a terminal.")

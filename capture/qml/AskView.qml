@@ -252,6 +252,7 @@ Item {
                     }
                     HoverHandler {
                         id: hover
+                        cursorShape: Qt.PointingHandCursor
                         onHoveredChanged: if (hovered) root.ask.hoverRow(entry.index)
                     }
                     TapHandler { onTapped: root.ask.runRow(entry.index) }
@@ -265,13 +266,22 @@ Item {
             visible: root.ask.empty
             width: parent.width
             topPadding: root.look.emptyPadY
-            bottomPadding: root.look.emptyPadY
+            // The list's own bottom padding below the text's.
+            bottomPadding: root.look.emptyPadY + root.look.listPadBottom
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.ask.emptyText
             textFormat: Text.PlainText
             color: Theme.secondary
             font.pointSize: Theme.captionSize * Theme.pointScale
+        }
+
+        // In a window the empty list still takes the height left over, so
+        // the key hints stay at the bottom.
+        Item {
+            visible: root.ask.inWindow && root.ask.empty
+            width: parent.width
+            height: visible ? Math.max(0, column.height - y - divider.height - hints.height) : 0
         }
 
         Rectangle {

@@ -29,8 +29,8 @@ FocusScope {
         anchors.fill: parent
         radius: root.look.radius || 0
         color: root.colors.pane || "transparent"
-        border.width: root.view && root.view.glass ? 0 : 1
-        border.color: root.colors.hairline || "transparent"
+        border.width: root.look.edgeWidth || 0
+        border.color: root.colors.edge || "transparent"
     }
 
     Column {

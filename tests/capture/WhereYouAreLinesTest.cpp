@@ -254,7 +254,9 @@ TEST(WhereYouAreWords, StepPhrasesRowHalvesAndTitles) {
     };
     for (const Strip& s : {Strip{"Ana asked about pricing", "Ana Kim", "Asked about pricing"},
                            Strip{"ana asked", "Ana Kim", "ana asked"}, Strip{"A sent it", "A B", "A sent it"},
-                           Strip{"Ana", "Ana", "Ana"}, Strip{"Bo asked", "", "Bo asked"}}) {
+                           Strip{"Ana", "Ana", "Ana"}, Strip{"Bo asked", "", "Bo asked"},
+                           // A name pasted with a no-break space is still called by its first word.
+                           Strip{"Ana asked", "Ana\u00A0Kim", "Asked"}}) {
         EXPECT_EQ(withoutFirstName(QString::fromUtf8(s.text), QString::fromUtf8(s.name)), QString::fromUtf8(s.out))
             << s.text;
     }

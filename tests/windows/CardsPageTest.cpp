@@ -3,6 +3,7 @@
 // instead, and what opening a row does.
 
 #include "windows/pages/CardsPage.h"
+#include "ui/RowMenus.h"
 #include "model/LoopAsk.h"
 
 #include "foundation/APIError.h"
@@ -213,6 +214,19 @@ TEST_F(CardsHome, TheEmailHomePointsToSettingsUntilGmailHasSomething) {
     EXPECT_EQ(opened, QStringList{gmailWebAddress()});
     EXPECT_TRUE(gmailWebAddress().startsWith(u"https://"));
 
+    // A row's right-click menu is the item's, and its Open is the row's;
+    // an id not on the page has none.
+    EXPECT_EQ(view.itemMenu(QStringLiteral("gmail:nope")), nullptr);
+    auto* menu = qobject_cast<ItemContextMenu*>(view.itemMenu(QStringLiteral("gmail:1")));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->entries().isEmpty());
+    EXPECT_EQ(menu->entries().front().toMap()[QStringLiteral("title")], QStringLiteral("Open"));
+    listState(model).setProductHome(ProductHome::inbox);
+    menu->choose(ItemMenuActions::open);
+    EXPECT_EQ(view.picked(), QStringLiteral("gmail:1"));
+    EXPECT_EQ(listState(model).productHome(), ProductHome::today);
+    view.setPicked(QString());
+
     // Opening goes to Today with the item shown; an id not on the page does nothing.
     listState(model).setProductHome(ProductHome::inbox);
     view.open(QStringLiteral("gmail:nope"));
@@ -230,11 +244,13 @@ TEST_F(CardsHome, AnItemOnItsWayShowsNeitherReasonNorStance) {
     Stance stance;
     stance.text = QStringLiteral("You agree to Thursday");
     stance.draft = *mail.draft;
+    stance.commits = true;
     mail.stance = stance;
     mail.receivedAt = now - 7200;
     const PageRowData open = pageItemRow(model, mail, now);
     EXPECT_FALSE(open.reason.isEmpty());
     EXPECT_EQ(open.stance, stance.text);
+    EXPECT_TRUE(open.stanceCommits) << "a stance that commits the user is drawn strong";
     EXPECT_EQ(open.age, QStringLiteral("2h"));
     mail.status = LoopStatus::sending;
     const PageRowData sending = pageItemRow(model, mail, now);

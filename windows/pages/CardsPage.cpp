@@ -1,4 +1,5 @@
 #include "windows/pages/CardsPage.h"
+#include "ui/RowMenus.h"
 
 #include "agents/AgentsAtWork.h"
 #include "card/ItemReasons.h"
@@ -22,6 +23,7 @@
 #include "model/LoopProperties.h"
 #include "model/MailRefs.h"
 #include "model/ModelLists.h"
+#include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelServices.h"
 #include "model/ModelToasts.h"
@@ -74,6 +76,7 @@ QVariantMap cardsRowMap(const PageRowData& row) {
             {QStringLiteral("line"), row.line},
             {QStringLiteral("reason"), row.reason},
             {QStringLiteral("stance"), row.stance},
+            {QStringLiteral("stanceCommits"), row.stanceCommits},
             {QStringLiteral("age"), row.age},
             {QStringLiteral("selected"), row.selected},
             {QStringLiteral("toolTip"), row.toolTip}};
@@ -255,8 +258,10 @@ PageRowData pageItemRow(const AppModel& model, const Loop& loop, Timestamp now) 
     const list::PageLines lines = list::pageLines(model, loop);
     row.place = lines.agentWork.value_or(QString());
     row.reason = lines.reason.value_or(QString());
-    if (lines.stance)
+    if (lines.stance) {
         row.stance = lines.stance->text;
+        row.stanceCommits = lines.stance->commits;
+    }
     row.age = shortAgo(loop.receivedAt, now);
     return row;
 }
@@ -350,6 +355,13 @@ void CardsPageView::open(const QString& id) {
         return;
     setPicked(id);
     showItemFromSimpleLook(model_, id);
+}
+
+QObject* CardsPageView::itemMenu(const QString& id) {
+    const Loop* loop = layout_.order.contains(id) ? findLoop(model_, id) : nullptr;
+    if (!loop)
+        return nullptr;
+    return new ItemContextMenu(model_, *loop, [this, id] { open(id); }, this);
 }
 
 void CardsPageView::openSettingsTab() { look_->openSettingsTab(inputs_ ? inputs_->settingsTab : pointerTab()); }

@@ -52,6 +52,8 @@ struct PageRowData {
     QString line{};
     QString reason{};
     QString stance{};
+    // The stance commits the user (a yes, a date, a price): drawn strong.
+    bool stanceCommits = false;
     QString age{};
     bool selected = false;
     QString toolTip{};
@@ -147,7 +149,7 @@ class CardsPageView : public QObject {
     // Each {heading, hasHeading, topSpace, rows, recent (true for the
     // section of recentEntries), emptyBefore}; a row
     // {id, opens, logo, logoInk, glyph, name, place, line, reason, stance,
-    // age, selected, toolTip}.
+    // stanceCommits, age, selected, toolTip}.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     Q_PROPERTY(double emptyInset READ emptyInset NOTIFY changed)
@@ -224,6 +226,9 @@ class CardsPageView : public QObject {
 
     // Picks the item and opens it on Today.
     Q_INVOKABLE void open(const QString& id);
+    // An item row's right-click menu, whose Open is the row's; none for an
+    // id that is no item row of the page.
+    Q_INVOKABLE QObject* itemMenu(const QString& id);
     // The Settings window on the page's tab.
     Q_INVOKABLE void openSettingsTab();
     Q_INVOKABLE void runPrimary();

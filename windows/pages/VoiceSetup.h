@@ -132,7 +132,7 @@ class VoiceSetupView : public QObject {
         return QStringLiteral("Use this computer's microphone with Bluetooth headphones");
     }
     static QString bluetoothHelp() {
-        return QStringLiteral("Headphones switch to call quality while their microphone is on.");
+        return QStringLiteral("Headphones like AirPods switch to call quality while their microphone is on.");
     }
     static QString softSoundsTitle() { return QStringLiteral("Soft sounds"); }
     static QColor doneGreen() { return QColor::fromRgbF(0.18f, 0.64f, 0.48f); }

@@ -16,6 +16,25 @@ Item {
         onPickedChanged: root.page.picked = picked
         onOpen: (id) => root.page.open(id)
         onBack: root.page.back()
+        onMenuRequested: (id) => root.showMenu(id, scroller.rowOf(id))
+    }
+
+    // An item row's menu: under the pointer on a right click, under the
+    // row from the keyboard.
+    Component {
+        id: rowMenu
+        RowMenu {}
+    }
+    function showMenu(id, at) {
+        const menu = root.page.itemMenu(id)
+        if (!menu)
+            return
+        const shown = rowMenu.createObject(root, { menu: menu })
+        shown.closed.connect(() => shown.destroy())
+        if (at)
+            shown.popup(at, 0, at.height)
+        else
+            shown.popup()
     }
 
     PointerToSettings {
@@ -89,14 +108,19 @@ Item {
                     target: root.page
                     function onPickedChanged() { Qt.callLater(scroller.revealPicked) }
                 }
-                function revealPicked() {
-                    const id = root.page.picked
+                function rowOf(id) {
                     for (let k = 0; id !== "" && k < sectionRows.count; ++k) {
                         const section = sectionRows.itemAt(k)
                         const row = section ? section.rowOf(id) : null
                         if (row)
-                            return reveal.show(row)
+                            return row
                     }
+                    return null
+                }
+                function revealPicked() {
+                    const row = rowOf(root.page.picked)
+                    if (row)
+                        reveal.show(row)
                 }
                 ScrollBar.vertical: ScrollBar {
                     visible: scroller.contentHeight > scroller.height
@@ -149,6 +173,7 @@ Item {
                                     page: root.page
                                     row: modelData
                                     onPressed: root.page.open(modelData.id)
+                                    onMenuAsked: root.showMenu(modelData.id, null)
                                 }
                             }
                             BookEntries {

@@ -144,6 +144,10 @@ Item {
                                                 anchors.verticalCenter: parent.verticalCenter
                                             }
                                         }
+                                        // The whole row is the choice's button.
+                                        HoverHandler {
+                                            cursorShape: Qt.PointingHandCursor
+                                        }
                                         TapHandler {
                                             onTapped: root.page.choose(choice.index)
                                         }

@@ -10,17 +10,18 @@ Item {
     required property CardsPageView page
     required property var row
     signal pressed()
+    // A right click (or the keyboard's menu key, by the page) asks for the
+    // item's menu.
+    signal menuAsked()
 
     width: parent ? parent.width : 0
     implicitHeight: content.height + 2 * page.rowInsetY
     height: implicitHeight
 
-    Rectangle {
-        // The flat fill of a picked or hovered row.
+    FlatRowFill {
         anchors.fill: parent
-        radius: 8
-        color: Paper.ink
-        opacity: root.row.selected ? 0.10 : (hover.hovered ? 0.05 : 0)
+        selected: root.row.selected
+        hovering: hover.hovered
     }
     HoverHandler {
         id: hover
@@ -30,6 +31,17 @@ Item {
         enabled: root.row.opens
         onTapped: root.pressed()
     }
+    TapHandler {
+        enabled: root.row.opens
+        acceptedButtons: Qt.RightButton
+        onTapped: root.menuAsked()
+    }
+    // A screen reader meets a row that opens as a button named by its
+    // lines, a row of an agent at work as text.
+    Accessible.role: root.row.opens ? Accessible.Button : Accessible.StaticText
+    Accessible.name: [root.row.name, root.row.place, root.row.line, root.row.reason, root.row.stance, root.row.age]
+                     .filter(part => part && part.length > 0).join(", ")
+    Accessible.onPressAction: if (root.row.opens) root.pressed()
     C.ToolTip.visible: hover.hovered && root.row.toolTip.length > 0
     C.ToolTip.text: root.row.toolTip
     C.ToolTip.delay: Theme.toolTipDelay
@@ -100,26 +112,18 @@ Item {
                 color: Paper.inkSoft
                 font.pointSize: root.page.lineSize * Theme.pointScale
             }
-            Text {
+            ReasonLine {
                 width: parent.width
-                visible: root.row.reason.length > 0
+                visible: text.length > 0
                 text: root.row.reason
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                color: Paper.inkSoft
-                font.italic: true
-                font.pointSize: root.page.lineSize * Theme.pointScale
+                size: root.page.lineSize
             }
-            Text {
+            StanceLine {
                 width: parent.width
-                visible: root.row.stance.length > 0
-                text: root.row.stance
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                color: Paper.sea
-                font.pointSize: root.page.lineSize * Theme.pointScale
+                visible: stance.length > 0
+                stance: root.row.stance
+                commits: root.row.stanceCommits === true
+                size: root.page.lineSize
             }
         }
         Text {

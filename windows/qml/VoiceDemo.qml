@@ -37,6 +37,7 @@ Rectangle {
             width: parent.width - 40
             spacing: 12
             Text {
+                Accessible.ignored: true
                 text: root.demo.recipient
                 textFormat: Text.PlainText
                 color: "#6b6b6b"
@@ -49,6 +50,7 @@ Rectangle {
             }
             // The words come in with the phase's motion.
             Text {
+                Accessible.ignored: true
                 width: parent.width
                 opacity: root.demo.body.trim().length > 0 ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }

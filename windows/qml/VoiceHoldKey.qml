@@ -29,10 +29,19 @@ VoiceGroup {
                 label: root.setup.keyCapLabel
                 Accessible.role: Accessible.ButtonMenu
                 Accessible.name: root.setup.keyMenuTitle + ", " + root.setup.keyCapLabel
+                // The menu's button: the keyboard and a screen reader open
+                // it as the pointer does.
+                Accessible.onPressAction: cap.openMenu()
+                activeFocusOnTab: true
+                Keys.onSpacePressed: cap.openMenu()
+                Keys.onReturnPressed: cap.openMenu()
+                function openMenu() { keyMenu.popup(cap, 0, cap.height) }
+                border.color: activeFocus ? Paper.ink
+                                          : Qt.rgba(Paper.inkSoft.r, Paper.inkSoft.g, Paper.inkSoft.b, 0.28)
                 C.ToolTip.visible: capHover.hovered
                 C.ToolTip.text: root.setup.keyMenuHelp
                 HoverHandler { id: capHover; cursorShape: Qt.PointingHandCursor }
-                TapHandler { onTapped: keyMenu.popup(cap, 0, cap.height) }
+                TapHandler { onTapped: cap.openMenu() }
                 C.Menu {
                     id: keyMenu
                     title: root.setup.keyMenuTitle
