@@ -305,12 +305,15 @@ QVariantList AgentSettingsView::agents() const {
             continue;
         const QString raw = enumText(agent);
         const QString name = sourceDisplayName(agent);
-        const AgentRowState state = agentRowState(*model_, agent);
+        const AgentRowState row = agentRowState(*model_, agent);
         const std::optional<LogoAsset> logo = logoAsset(agent);
-        const ConnectionState::Kind kind = state.kind == u"working"   ? ConnectionState::Kind::working
-                                           : state.kind == u"problem" ? ConnectionState::Kind::problem
-                                           : state.kind == u"waiting" ? ConnectionState::Kind::waiting
-                                                                      : ConnectionState::Kind::off;
+        const ConnectionState::Kind kind = row.kind == u"working"   ? ConnectionState::Kind::working
+                                           : row.kind == u"problem" ? ConnectionState::Kind::problem
+                                           : row.kind == u"waiting" ? ConnectionState::Kind::waiting
+                                                                    : ConnectionState::Kind::off;
+        ConnectionState state{kind, row.detail, row.fullDetail};
+        if (simpleLook())
+            state = headlineOnly(state);
         rows.append(QVariantMap{
             {QStringLiteral("source"), raw},
             {QStringLiteral("name"), name},
@@ -348,7 +351,7 @@ QVariantMap AgentSettingsView::texts() const {
         {QStringLiteral("holdHelp"), QStringLiteral("After this, the agent asks in the terminal instead")},
         {QStringLiteral("setUp"), QStringLiteral("Set up\u2026")},
         {QStringLiteral("toolsTitle"), QStringLiteral("Give agents Brenvix's tools")},
-        {QStringLiteral("toolsCaption"),
+        {QStringLiteral("toolsHelp"),
          QStringLiteral("Your agent hands you the steps only you can do (an account, a key, a click in a console) as "
                         "one card, writes emails and Slack messages for you to send, and answers \u201cwhat do I owe "
                         "%1?\u201d from your list. Run the copied command once in a terminal.")

@@ -57,6 +57,8 @@ Item {
             anchors.centerIn: parent
             width: sky.header.sunHit
             height: sky.header.sunHit
+            // A click dips the sun; with motion reduced it does nothing.
+            cursorShape: sky.header.reduceMotion ? Qt.ArrowCursor : Qt.PointingHandCursor
             onClicked: sky.header.sunClicked()
         }
         SequentialAnimation {

@@ -59,7 +59,8 @@ Column {
                 enabled: root.section.editable
                 padding: 0
                 background: null
-                color: Theme.primary
+                // Held while a conflict is open, and looks it.
+                color: enabled ? Theme.primary : Theme.secondary
                 selectedTextColor: Theme.primary
                 selectionColor: Theme.subtleFill
                 font.family: "monospace"

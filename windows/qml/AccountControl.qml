@@ -12,6 +12,8 @@ Item {
     required property AccountSettingsPage page
     required property Component menuMaker
     property var menu: null
+    // The button title's baseline, for a line of text beside it.
+    readonly property real titleBaseline: button.contentItem.y + button.contentItem.baselineOffset
 
     implicitWidth: button.implicitWidth
     implicitHeight: button.implicitHeight

@@ -89,8 +89,11 @@ Item {
                 detail: root.page.serviceDetail
                 fullDetail: root.page.serviceFullDetail
 
+                // The row's buttons take the default look of every row's.
                 KitButton {
                     visible: (root.page.controls === 1 || root.page.controls === 3)
+                    kitStyle: KitLook.Soft
+                    tint: Theme.inkSecondary
                     text: root.page.controlTitle
                     help: root.page.controlHelp
                     onClicked: root.page.controls === 1 ? root.page.signOut() : root.page.signIn()
@@ -107,7 +110,9 @@ Item {
                 KitButton {
                     id: menuButton
                     visible: root.page.controls === 4
-                    text: root.page.controlTitle
+                    kitStyle: KitLook.Soft
+                    tint: Theme.inkSecondary
+                    text: root.page.controlTitle + " ▾"
                     help: root.page.controlHelp
                     onClicked: {
                         signInMenu.active = true
@@ -180,11 +185,16 @@ Item {
                 visible: active
                 width: group.width
                 sourceComponent: Item {
-                    implicitHeight: Math.max(addProblem.implicitHeight, addButton.implicitHeight)
+                    id: addLine
+                    // The problem's first line and the button's title sit on
+                    // one baseline; a longer problem runs on below.
+                    readonly property real buttonBaseline: addButton.titleBaseline
+                    implicitHeight: Math.max(addProblem.y + addProblem.implicitHeight,
+                                             addButton.y + addButton.implicitHeight)
                     Text {
                         id: addProblem
                         width: parent.width - addButton.width - 12
-                        anchors.verticalCenter: parent.verticalCenter
+                        y: Math.max(0, addLine.buttonBaseline - baselineOffset)
                         text: root.page.addLineProblem
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
@@ -194,7 +204,7 @@ Item {
                     AccountControl {
                         id: addButton
                         anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
+                        y: addProblem.text !== "" ? Math.max(0, addProblem.baselineOffset - addLine.buttonBaseline) : 0
                         control: root.page.addAccount
                         page: root.page
                         menuMaker: addMenu
@@ -247,38 +257,51 @@ Item {
                         color: Theme.secondary
                         font.pointSize: Theme.captionSize * Theme.pointScale
                     }
+                    // One footnote line: its words and its links in one size,
+                    // the words centred on the links' line; it wraps where the
+                    // window is narrow.
                     Flow {
                         width: parent.width
                         spacing: 4
                         Text {
+                            height: termsLink.height
+                            verticalAlignment: Text.AlignVCenter
                             text: root.page.legalWords[0]
                             textFormat: Text.PlainText
                             color: Theme.secondary
                             font.pointSize: Theme.captionSize * Theme.pointScale
                         }
                         LinkButton {
+                            id: termsLink
+                            titleSize: Theme.captionSize
                             text: root.page.legalWords[1]
                             help: root.page.termsHelp
                             onClicked: root.page.openTerms()
                         }
                         Text {
+                            height: termsLink.height
+                            verticalAlignment: Text.AlignVCenter
                             text: root.page.legalWords[2]
                             textFormat: Text.PlainText
                             color: Theme.secondary
                             font.pointSize: Theme.captionSize * Theme.pointScale
                         }
                         LinkButton {
+                            titleSize: Theme.captionSize
                             text: root.page.legalWords[3]
                             help: root.page.privacyHelp
                             onClicked: root.page.openPrivacy()
                         }
                         Text {
+                            height: termsLink.height
+                            verticalAlignment: Text.AlignVCenter
                             text: root.page.legalWords[4]
                             textFormat: Text.PlainText
                             color: Theme.secondary
                             font.pointSize: Theme.captionSize * Theme.pointScale
                         }
                         LinkButton {
+                            titleSize: Theme.captionSize
                             text: root.page.agreementTitle
                             help: root.page.agreementHelp
                             onClicked: root.page.openAgreement()

@@ -83,6 +83,9 @@ Item {
                 color: Theme.primary
                 font.pointSize: Theme.bodySize * Theme.pointScale
                 font.bold: true
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+                Accessible.description: root.page.headingHelp
                 HoverHandler { id: headingHover }
                 PlainToolTip {
                     visible: headingHover.hovered
@@ -104,7 +107,11 @@ Item {
                     kind: modelData.kind
                     detail: modelData.detail
                     fullDetail: modelData.fullDetail
+                    // The row's buttons take the default look of every
+                    // account row's.
                     KitButton {
+                        kitStyle: KitLook.Soft
+                        tint: Theme.inkSecondary
                         text: agentRow.modelData.copyLabel
                         help: agentRow.modelData.copyHelp
                         enabled: agentRow.modelData.copyEnabled
@@ -182,27 +189,38 @@ Item {
                 }
             }
 
-            Column {
+            // A labelled row: the title, with what the tools do as its help,
+            // and the two copy buttons, which go under the title when the
+            // line is too narrow for them.
+            Flow {
+                id: toolsRow
                 width: form.width
-                spacing: root.page.gap / 2
+                spacing: root.page.gap
                 Text {
+                    height: toolButtons.count > 0 ? toolButtons.itemAt(0).implicitHeight : implicitHeight
+                    verticalAlignment: Text.AlignVCenter
                     text: root.page.texts.toolsTitle
                     textFormat: Text.PlainText
                     color: Theme.primary
                     font.pointSize: Theme.bodySize * Theme.pointScale
-                }
-                Caption {
-                    width: parent.width
-                    text: root.page.texts.toolsCaption
+                    HoverHandler { id: toolsHover }
+                    PlainToolTip {
+                        visible: toolsHover.hovered
+                        text: root.page.texts.toolsHelp
+                    }
                 }
                 Row {
                     spacing: root.page.gap
                     Repeater {
+                        id: toolButtons
                         model: root.page.tools
                         delegate: KitButton {
                             required property var modelData
+                            kitStyle: KitLook.Soft
+                            tint: Theme.inkSecondary
                             text: modelData.label
                             help: modelData.help
+                            Accessible.description: root.page.texts.toolsHelp
                             onClicked: root.page.copyTools(modelData.key)
                         }
                     }

@@ -48,44 +48,16 @@ Column {
             }
             Repeater {
                 model: block.modelData.rows
-                delegate: Item {
-                    id: row
+                delegate: RemoveRow {
                     required property var modelData
                     width: block.width
-                    height: Math.max(rowTitle.implicitHeight, removeButton.implicitHeight)
-                    Text {
-                        id: rowTitle
-                        anchors.left: parent.left
-                        anchors.right: rowDetail.left
-                        anchors.rightMargin: root.section.gap
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: row.modelData.title
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: Theme.primary
-                        font.pointSize: Theme.bodySize * Theme.pointScale
-                    }
-                    Text {
-                        id: rowDetail
-                        anchors.right: removeButton.left
-                        anchors.rightMargin: root.section.gap
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, block.width / 2)
-                        text: row.modelData.detail
-                        textFormat: Text.PlainText
-                        elide: Text.ElideMiddle
-                        color: Theme.inkSecondary
-                        font.pointSize: Theme.captionSize * Theme.pointScale
-                    }
-                    KitButton {
-                        id: removeButton
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: root.section.removeTitle
-                        help: row.modelData.removeHelp
-                        Accessible.description: row.modelData.title
-                        onClicked: root.section.remove(block.modelData.list, row.modelData.key)
-                    }
+                    title: modelData.title
+                    detail: modelData.detail
+                    oneLine: true
+                    removeTitle: root.section.removeTitle
+                    removeHelp: modelData.removeHelp
+                    gap: root.section.gap
+                    onRemoved: root.section.remove(block.modelData.list, modelData.key)
                 }
             }
             Caption {

@@ -139,42 +139,15 @@ Column {
 
     Repeater {
         model: root.section.rules
-        delegate: Item {
-            id: rule
+        delegate: RemoveRow {
             required property var modelData
             width: root.width
-            height: Math.max(ruleText.implicitHeight, removeButton.implicitHeight)
-            Text {
-                id: ruleText
-                anchors.left: parent.left
-                anchors.right: ruleLabel.left
-                anchors.rightMargin: root.section.gap
-                anchors.verticalCenter: parent.verticalCenter
-                text: rule.modelData.rule
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Theme.primary
-                font.pointSize: Theme.bodySize * Theme.pointScale
-            }
-            Text {
-                id: ruleLabel
-                anchors.right: removeButton.left
-                anchors.rightMargin: root.section.gap
-                anchors.verticalCenter: parent.verticalCenter
-                text: rule.modelData.label
-                textFormat: Text.PlainText
-                color: Theme.inkSecondary
-                font.pointSize: Theme.captionSize * Theme.pointScale
-            }
-            KitButton {
-                id: removeButton
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                text: root.section.removeTitle
-                help: rule.modelData.removeHelp
-                Accessible.description: rule.modelData.rule
-                onClicked: root.section.removeRule(rule.modelData.key)
-            }
+            title: modelData.rule
+            detail: modelData.label
+            removeTitle: root.section.removeTitle
+            removeHelp: modelData.removeHelp
+            gap: root.section.gap
+            onRemoved: root.section.removeRule(modelData.key)
         }
     }
     Caption {
