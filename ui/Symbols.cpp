@@ -149,6 +149,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("circle.lefthalf.filled"), QStringLiteral("◐")},
         {QStringLiteral("arrow.triangle.branch"), QStringLiteral("⑂")},
         {QStringLiteral("book.closed"), QStringLiteral("▤")},
+        {QStringLiteral("character.book.closed"), QStringLiteral("▤")},
     };
     return glyphs.value(name, QStringLiteral("•"));
 }

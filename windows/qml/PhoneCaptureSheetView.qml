@@ -44,9 +44,14 @@ Item {
             font.pointSize: root.sheet.titleSize * Theme.pointScale
             font.weight: Font.DemiBold
         }
-        Caption {
+        // What Siri does, in the sheet's own text size.
+        Text {
             width: parent.width
             text: root.sheet.intro
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.secondary
+            font.pointSize: Theme.bodySize * Theme.pointScale
         }
 
         Column {

@@ -30,16 +30,22 @@ Column {
         font.pointSize: Theme.captionSize * Theme.pointScale
     }
 
+    // The header carries what the preview is for as its tool tip.
     Text {
         text: root.section.header
         textFormat: Text.PlainText
         color: Theme.primary
         font.pointSize: Theme.bodySize * Theme.pointScale
         font.bold: true
-    }
-    Caption {
-        width: root.width
-        text: root.section.headerHelp
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+        Accessible.description: root.section.headerHelp
+        HoverHandler { id: headerHover }
+        PlainToolTip {
+            visible: headerHover.hovered
+            delay: Theme.toolTipDelay
+            text: root.section.headerHelp
+        }
     }
 
     Item {

@@ -25,6 +25,8 @@ Column {
         color: Theme.primary
         font.pointSize: Theme.bodySize * Theme.pointScale
         font.bold: true
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
         Accessible.description: root.section.headerHelp
         HoverHandler { id: headerHover }
         PlainToolTip {
