@@ -1,7 +1,8 @@
 // The ask palette: its day line, its texts with and without a drafter, its
 // keys (no wrap, Return on nothing, Escape), a run that closes it and opens
-// the window a command needs, the headings of runs of rows, help texts, and
-// the QML drawn offscreen without a warning.
+// the window a command needs, the headings of runs of rows, help texts, the
+// QML drawn offscreen without a warning, and a pointer at rest that leaves
+// the highlight to the keys.
 
 #include "capture/AskView.h"
 #include "foundation/Keychain.h"
@@ -20,6 +21,7 @@
 #include "tests/support/Text.h"
 #include "ui/ShowMainWindow.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -260,6 +262,53 @@ Window {
     EXPECT_FALSE(listState(w.model).paletteOpen());
     for (const QQmlError& warning : warnings)
         ADD_FAILURE() << warning.toString().toStdString();
+}
+
+// A pointer resting over the list does not take the highlight from the
+// arrow keys as the rows scroll beneath it, nor from typing as new rows
+// come under it; moving it onto a row does.
+TEST(AskView, ThePointerTakesTheHighlightOnlyWhenItMoves) {
+    AskWorld w;
+    w.connect();
+    w.open(24);
+    listState(w.model).setPaletteOpen(true);
+    AskViewModel ask(w.model);
+    test::QmlWindow window(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 400; height: 560; visible: true
+    property var ask: null
+    Loader {
+        active: win.ask !== null
+        width: win.width
+        sourceComponent: AskView { ask: win.ask }
+    }
+})");
+    ASSERT_TRUE(window.window) << window.error;
+    window.window->setProperty("ask", QVariant::fromValue(&ask));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* focused = window.window->activeFocusItem();
+        return focused && focused->inherits("QQuickTextInput");
+    }));
+    for (const Qt::Key key : {Qt::Key_D, Qt::Key_E, Qt::Key_C, Qt::Key_K})
+        QTest::keyClick(window.window, key);
+    ASSERT_GT(ask.rows()->rowCount(), 12);
+    // The pointer comes to rest over the list; the arrows scroll it beneath.
+    QTest::mouseMove(window.window, QPoint(200, 150));
+    QTest::mouseMove(window.window, QPoint(200, 152));
+    QTest::qWait(50);
+    const int rested = ask.selection();
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(window.window, Qt::Key_Down);
+        QTest::qWait(40);
+    }
+    const int keyed = std::min(rested + 10, ask.rows()->rowCount() - 1);
+    EXPECT_EQ(ask.selection(), keyed);
+    // Moved onto another row, it takes the highlight.
+    QTest::mouseMove(window.window, QPoint(200, 300));
+    QTest::qWait(50);
+    EXPECT_NE(ask.selection(), keyed);
 }
 
 } // namespace
