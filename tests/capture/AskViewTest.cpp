@@ -227,86 +227,81 @@ TEST(AskView, HelpTextsByCommand) {
     }
 }
 
+// The palette drawn in a window, its field holding the keys, "deck" typed.
+struct AskWindow {
+    test::QmlWindow window{R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    width: 400; height: 560; visible: true
+    property var ask: null
+    Loader {
+        active: win.ask !== null
+        width: win.width
+        sourceComponent: AskView { ask: win.ask }
+    }
+})"};
+    QList<QQmlError> warnings;
+
+    // False when the window never showed or its field never took the keys.
+    bool open(AskViewModel& ask) {
+        if (!window.window) return false;
+        QObject::connect(&window.engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& w) { warnings += w; });
+        window.window->setProperty("ask", QVariant::fromValue(&ask));
+        if (!QTest::qWaitFor([&] {
+                QQuickItem* focused = window.window->activeFocusItem();
+                return focused && focused->inherits("QQuickTextInput");
+            }))
+            return false;
+        for (const Qt::Key key : {Qt::Key_D, Qt::Key_E, Qt::Key_C, Qt::Key_K})
+            QTest::keyClick(window.window, key);
+        return true;
+    }
+};
+
 TEST(AskView, TheViewTakesTheKeysAndDrawsWithoutAWarning) {
     AskWorld w;
     w.connect();
     w.open(3);
     listState(w.model).setPaletteOpen(true);
     AskViewModel ask(w.model);
-    test::QmlWindow window(R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    width: 400; height: 560; visible: true
-    property var ask: null
-    Loader {
-        active: win.ask !== null
-        width: win.width
-        sourceComponent: AskView { ask: win.ask }
-    }
-})");
-    ASSERT_TRUE(window.window) << window.error;
-    QList<QQmlError> warnings;
-    QObject::connect(&window.engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
-    window.window->setProperty("ask", QVariant::fromValue(&ask));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem* focused = window.window->activeFocusItem();
-        return focused && focused->inherits("QQuickTextInput");
-    }));
-    for (const Qt::Key key : {Qt::Key_D, Qt::Key_E, Qt::Key_C, Qt::Key_K})
-        QTest::keyClick(window.window, key);
+    AskWindow drawn;
+    ASSERT_TRUE(drawn.open(ask)) << drawn.window.error;
+    QQuickWindow* window = drawn.window.window;
     EXPECT_EQ(ask.query(), q("deck"));
-    QTest::keyClick(window.window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Down);
     EXPECT_EQ(ask.selection(), 1);
-    QTest::keyClick(window.window, Qt::Key_Escape);
+    QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(listState(w.model).paletteOpen());
-    for (const QQmlError& warning : warnings)
+    for (const QQmlError& warning : drawn.warnings)
         ADD_FAILURE() << warning.toString().toStdString();
 }
 
 // A pointer resting over the list does not take the highlight from the
-// arrow keys as the rows scroll beneath it, nor from typing as new rows
-// come under it; moving it onto a row does.
+// arrow keys as the rows scroll beneath it; moving it onto a row does.
 TEST(AskView, ThePointerTakesTheHighlightOnlyWhenItMoves) {
     AskWorld w;
     w.connect();
     w.open(24);
     listState(w.model).setPaletteOpen(true);
     AskViewModel ask(w.model);
-    test::QmlWindow window(R"(import QtQuick
-import Brenvix
-Window {
-    id: win
-    width: 400; height: 560; visible: true
-    property var ask: null
-    Loader {
-        active: win.ask !== null
-        width: win.width
-        sourceComponent: AskView { ask: win.ask }
-    }
-})");
-    ASSERT_TRUE(window.window) << window.error;
-    window.window->setProperty("ask", QVariant::fromValue(&ask));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem* focused = window.window->activeFocusItem();
-        return focused && focused->inherits("QQuickTextInput");
-    }));
-    for (const Qt::Key key : {Qt::Key_D, Qt::Key_E, Qt::Key_C, Qt::Key_K})
-        QTest::keyClick(window.window, key);
+    AskWindow drawn;
+    ASSERT_TRUE(drawn.open(ask)) << drawn.window.error;
+    QQuickWindow* window = drawn.window.window;
     ASSERT_GT(ask.rows()->rowCount(), 12);
     // The pointer comes to rest over the list; the arrows scroll it beneath.
-    QTest::mouseMove(window.window, QPoint(200, 150));
-    QTest::mouseMove(window.window, QPoint(200, 152));
+    QTest::mouseMove(window, QPoint(200, 150));
+    QTest::mouseMove(window, QPoint(200, 152));
     QTest::qWait(50);
     const int rested = ask.selection();
     for (int i = 0; i < 10; ++i) {
-        QTest::keyClick(window.window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Down);
         QTest::qWait(40);
     }
     const int keyed = std::min(rested + 10, ask.rows()->rowCount() - 1);
     EXPECT_EQ(ask.selection(), keyed);
     // Moved onto another row, it takes the highlight.
-    QTest::mouseMove(window.window, QPoint(200, 300));
+    QTest::mouseMove(window, QPoint(200, 300));
     QTest::qWait(50);
     EXPECT_NE(ask.selection(), keyed);
 }
