@@ -137,6 +137,7 @@ ComposedPage {
                         // marks the shortcut as tried.
                         Behavior on fill { ColorAnimation { duration: Theme.animationDuration(Theme.SettleSpring); easing.type: Theme.animationEasing(Theme.SettleSpring) } }
                         Behavior on shadow { ColorAnimation { duration: Theme.animationDuration(Theme.SettleSpring); easing.type: Theme.animationEasing(Theme.SettleSpring) } }
+                        Behavior on border { ColorAnimation { duration: Theme.animationDuration(Theme.SettleSpring); easing.type: Theme.animationEasing(Theme.SettleSpring) } }
                     }
                     Text {
                         id: label
@@ -145,8 +146,7 @@ ComposedPage {
                         text: cap.modelData.label
                         textFormat: Text.PlainText
                         color: Theme.primary
-                        font.pointSize: cap.modelData.fontSize * Theme.pointScale
-                        font.weight: Font.DemiBold
+                        font: Theme.glassFont(cap.modelData.textType, Font.DemiBold, Theme.Rounded, Theme.typeSize)
                     }
                 }
             }
@@ -158,7 +158,7 @@ ComposedPage {
             text: view.status
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: view.tried ? Paper.kelp : Theme.secondary
+            color: view.tried ? Paper.seaglassInk : Theme.secondary
             font.pointSize: Theme.textSize(Theme.Body, Theme.typeSize) * Theme.pointScale
             font.weight: view.tried ? Font.DemiBold : Font.Normal
         }

@@ -41,6 +41,8 @@ Row {
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             onClicked: root.chosen(modelData.key)
 
+            PointingHand {}
+
             Accessible.role: Accessible.Button
             Accessible.name: ChoiceBlocks.pill(root.label, modelData.title)
             Accessible.checkable: true
@@ -56,13 +58,15 @@ Row {
                 color: pill.chosenHere ? Paper.sea : Theme.hoverWash
                 border.width: 1
                 border.color: pill.chosenHere ? "transparent" : Theme.hairline
+                // A new choice moves in the change's motion.
+                Behavior on color { ColorAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
             }
             contentItem: Text {
                 id: title
                 text: pill.modelData.title
                 textFormat: Text.PlainText
                 color: pill.chosenHere ? Theme.cardSurface : Theme.primary
-                font.pointSize: 12.5 * Theme.pointScale
+                font.pointSize: Theme.textSize(Theme.Row, Theme.typeSize) * Theme.pointScale
                 font.weight: pill.chosenHere ? Font.DemiBold : Font.Normal
             }
         }
