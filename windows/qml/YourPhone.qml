@@ -19,12 +19,14 @@ Column {
         font.pointSize: Theme.captionSize * Theme.pointScale
     }
 
+    // Headed as every section of the accounts page is.
     Text {
+        topPadding: 8
         text: root.section.header
         textFormat: Text.PlainText
-        color: Theme.primary
-        font.pointSize: Theme.bodySize * Theme.pointScale
-        font.bold: true
+        color: Theme.secondary
+        font.pointSize: Theme.captionSize * Theme.pointScale
+        font.weight: Font.DemiBold
         Accessible.role: Accessible.Heading
         Accessible.name: text
         Accessible.description: root.section.headerHelp
