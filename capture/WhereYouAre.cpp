@@ -182,7 +182,7 @@ std::optional<Person> MeetingBrief::personNamed(const QString& text, const std::
             continue;
         }
         const QString first = firstName(p.name, p.email.value_or(QString())).toLower();
-        if (first.size() < 3 || !words.contains(first)) {
+        if (characterCount(first) < 3 || !words.contains(first)) {
             continue;
         }
         if (found) {
