@@ -90,6 +90,9 @@ class OnboardingFrame : public OnboardingPageView {
     Q_PROPERTY(int moveDuration READ moveDuration CONSTANT)
     Q_PROPERTY(int fadeDuration READ fadeDuration CONSTANT)
     Q_PROPERTY(int glassSlide READ glassSlide CONSTANT)
+    // What follows a page change in the plain look's sky (the sun rising,
+    // the light coming) eases in and out over this long (ms).
+    Q_PROPERTY(int skyEaseDuration READ skyEaseDuration CONSTANT)
 
   public:
     explicit OnboardingFrame(QObject* parent = nullptr);
@@ -119,6 +122,7 @@ class OnboardingFrame : public OnboardingPageView {
     int moveDuration() const { return 300; }
     int fadeDuration() const { return 150; }
     int glassSlide() const { return 36; }
+    int skyEaseDuration() const { return 900; }
 
   signals:
     void nowChanged();

@@ -34,6 +34,8 @@ Column {
         color: Theme.secondary
         font.pointSize: Theme.captionSize * Theme.pointScale
         font.weight: Font.DemiBold
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 
     Item {

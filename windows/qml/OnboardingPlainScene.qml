@@ -19,6 +19,16 @@ Item {
         height: root.frame.horizonHeight
         sunRise: root.frame.sunRise
         daylight: root.frame.daylight
+        // The sun rises and the light comes as the pages go by; under
+        // reduced motion they take their place at once.
+        Behavior on sunRise {
+            enabled: !root.flow.reduceMotion
+            NumberAnimation { duration: root.frame.skyEaseDuration; easing.type: Easing.InOutQuad }
+        }
+        Behavior on daylight {
+            enabled: !root.flow.reduceMotion
+            NumberAnimation { duration: root.frame.skyEaseDuration; easing.type: Easing.InOutQuad }
+        }
     }
     TourShore {
         y: horizon.height
@@ -27,6 +37,10 @@ Item {
         count: root.flow.pageCount
         current: root.flow.pageIndex
         daylight: root.frame.shoreDaylight
+        Behavior on daylight {
+            enabled: !root.flow.reduceMotion
+            NumberAnimation { duration: root.frame.skyEaseDuration; easing.type: Easing.InOutQuad }
+        }
         glass: false
         reduceMotion: root.flow.reduceMotion
         fade: Paper.listOpaqueSurface

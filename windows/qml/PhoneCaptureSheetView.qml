@@ -44,9 +44,13 @@ Item {
             font.pointSize: root.sheet.titleSize * Theme.pointScale
             font.weight: Font.DemiBold
         }
-        Caption {
+        Text {
             width: parent.width
             text: root.sheet.intro
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.secondary
+            font.pointSize: Theme.bodySize * Theme.pointScale
         }
 
         Column {
@@ -97,11 +101,13 @@ Item {
                         width: parent.width
                         spacing: root.sheet.partGap
                         Rectangle {
+                            id: stepCircle
                             width: root.sheet.stepCircle
                             height: root.sheet.stepCircle
                             radius: width / 2
                             color: Qt.alpha(Paper.sea, root.sheet.stepWash)
                             Text {
+                                id: stepNumber
                                 anchors.centerIn: parent
                                 text: item.modelData.number
                                 textFormat: Text.PlainText
@@ -111,7 +117,11 @@ Item {
                             }
                         }
                         Text {
+                            id: stepText
                             width: parent.width - root.sheet.copyIndent
+                            // Its first line sits on the number's baseline.
+                            topPadding: Math.max(0, stepNumber.y + stepNumber.baselineOffset - stepMetrics.ascent)
+                            FontMetrics { id: stepMetrics; font: stepText.font }
                             // Our own fixed step texts, bold runs only.
                             text: item.modelData.markup
                             textFormat: Text.StyledText

@@ -36,6 +36,9 @@ Column {
         color: Theme.primary
         font.pointSize: Theme.bodySize * Theme.pointScale
         font.bold: true
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+        Accessible.description: root.section.headerHelp
     }
     Caption {
         width: root.width

@@ -17,6 +17,8 @@ Column {
         color: Theme.secondary
         font.pointSize: Theme.captionSize * Theme.pointScale
         font.weight: Font.DemiBold
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 
     // The model may refuse: the switch follows `sharesUsage` again.

@@ -19,12 +19,16 @@ Column {
         font.pointSize: Theme.captionSize * Theme.pointScale
     }
 
+    // Headed like the accounts page's other groups.
     Text {
+        topPadding: 8
         text: root.section.header
         textFormat: Text.PlainText
-        color: Theme.primary
-        font.pointSize: Theme.bodySize * Theme.pointScale
-        font.bold: true
+        color: Theme.secondary
+        font.pointSize: Theme.captionSize * Theme.pointScale
+        font.weight: Font.DemiBold
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
         Accessible.description: root.section.headerHelp
         HoverHandler { id: headerHover }
         PlainToolTip {
@@ -53,12 +57,16 @@ Column {
                 spacing: root.section.buttonGap
                 KitButton {
                     visible: root.section.captureOn
+                    kitStyle: KitLook.Soft
+                    tint: Theme.inkSecondary
                     text: root.section.showStepsTitle
                     help: root.section.showStepsHelp
                     onClicked: root.section.openSheet()
                 }
                 KitButton {
                     visible: root.section.captureOn
+                    kitStyle: KitLook.Soft
+                    tint: Theme.inkSecondary
                     text: root.section.turnOffTitle
                     help: root.section.turnOffHelp
                     onClicked: root.section.turnOff()
