@@ -64,6 +64,9 @@ brx::Loop cardItem(CardState state, brx::Timestamp now) {
         break;
     case CardState::lookFirst:
         l.draft = QStringLiteral("Thanks Dana. We can approve $48,500 for the launch and send the PO on Friday.");
+        // Copied to one more, so the line of where it goes stands beside the
+        // label.
+        l.gmail->cc = brx::EmailAddressList{{QStringLiteral("Bo Lee"), QStringLiteral("bo@acme.com")}};
         break;
     case CardState::copied:
         l.gmail->cc = brx::EmailAddressList{{QStringLiteral("Bo Lee"), QStringLiteral("bo@acme.com")},

@@ -1,6 +1,7 @@
 #include "chat/ChatSamples.h"
 
 #include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
 #include "model/LoopAsk.h"
 #include "model/records/PromiseLens.h"
 
@@ -42,31 +43,6 @@ QString joinedLines(const QStringList& lines) { return lines.join(u'\n'); }
 
 } // namespace
 
-QStringList alphanumericWords(QStringView text, qsizetype maxSplits, bool omittingEmpty) {
-    QStringList parts;
-    qsizetype splits = 0;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        qsizetype width = 1;
-        const char32_t point = codePointAt(text, i, &width);
-        if (QChar::isLetterOrNumber(point)) {
-            i += width;
-            continue;
-        }
-        if (splits >= maxSplits) break;
-        const QStringView part = text.sliced(start, i - start);
-        if (!(omittingEmpty && part.isEmpty())) {
-            parts << part.toString();
-            ++splits;
-        }
-        i += width;
-        start = i;
-    }
-    const QStringView rest = text.sliced(start);
-    if (!(omittingEmpty && rest.isEmpty())) parts << rest.toString();
-    return parts;
-}
 
 QString normalisedSampleQuestion(QStringView question) {
     return trimmedText(question).toLower().replace(QChar(0x2019), u'\'');
@@ -76,7 +52,7 @@ QString sampleQueryWords(QStringView question) {
     const QStringList words = alphanumericWords(question);
     QStringList chosen;
     for (const QString& word : words)
-        if (word.size() > 3 && chosen.size() < 3) chosen << word;
+        if (characterCount(word) > 3 && chosen.size() < 3) chosen << word;
     if (chosen.isEmpty()) chosen = words.mid(0, 3);
     return chosen.join(u' ').toLower();
 }
@@ -140,7 +116,7 @@ QStringList claudeSampleLines(QStringView question, const QString& sessionID, co
     for (const QString& part : reply.split(u' ')) {
         if (!buffer.isEmpty()) buffer += u' ';
         buffer += part;
-        if (buffer.size() > kDeltaLength) {
+        if (characterCount(buffer) > kDeltaLength) {
             lines << deltaLine(buffer + u' ');
             buffer.clear();
         }

@@ -29,11 +29,6 @@ struct ChatSampleAnswer {
 // Answers keyed by the normalised question.
 using ChatSampleAnswers = QMap<QString, ChatSampleAnswer>;
 
-// The text split at every character that is neither a letter nor a number;
-// after `maxSplits` splits the rest is one last part.
-QStringList alphanumericWords(QStringView text, qsizetype maxSplits = std::numeric_limits<qsizetype>::max(),
-                              bool omittingEmpty = true);
-
 // A question as the known answers are keyed: trimmed, lower-cased, with the
 // typographic apostrophe as a straight one.
 QString normalisedSampleQuestion(QStringView question);

@@ -4,6 +4,7 @@
 #include "connectors/MCPClient.h"
 #include "connectors/SearchToolChoice.h"
 #include "data/DataSharing.h"
+#include "data/TrackUsage.h"
 #include "foundation/APIError.h"
 #include "foundation/Clock.h"
 #include "foundation/HttpClient.h"
@@ -109,6 +110,7 @@ QCoro::Task<connectors::MCPServerSignIn> connectors::signInToMCPServer(AppModel&
     if (!signedIn) {
         sourcesState(model).customClients.erase(found.id);
         found.failure = describe(signedIn.error());
+        found.failureReason = data::connectFailedReason(signedIn.error());
         co_return found;
     }
     // A server that pages its tools slowly or for ever does not hold the
@@ -123,6 +125,7 @@ QCoro::Task<connectors::MCPServerSignIn> connectors::signInToMCPServer(AppModel&
         abandonCustomSignIn(model, found.id);
         found.failure = listed ? describe(listed->error())
                                : found.name + u" didn't list its tools within a minute, so it wasn't added."_s;
+        found.failureReason = listed ? data::connectFailedReason(listed->error()) : u"timed_out"_s;
         co_return found;
     }
     if (const auto choice = chooseSearchTool(**listed)) {

@@ -36,6 +36,9 @@ struct MCPServerSignIn {
     std::optional<QString> parameter;
     QString id = {};
     std::optional<qint64> picker = std::nullopt;
+    // The "reason" a failed sign-in is reported under ("declined",
+    // "timed_out" or "other").
+    QString failureReason = {};
 };
 
 // The name a new app gets from its address: the host's second-to-last label

@@ -57,6 +57,32 @@ qsizetype characterBoundaryBefore(QStringView text, qsizetype position) {
     return std::max<qsizetype>(0, finder.toPreviousBoundary());
 }
 
+QStringList alphanumericWords(QStringView text, qsizetype maxSplits, bool omittingEmpty) {
+    QStringList parts;
+    qsizetype splits = 0;
+    qsizetype start = 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    for (qsizetype at = 0; at < text.size() && splits < maxSplits;) {
+        qsizetype next = finder.toNextBoundary();
+        if (next <= at)
+            next = text.size();
+        qsizetype width = 1;
+        if (!QChar::isLetterOrNumber(codePointAt(text, at, &width))) {
+            const QStringView part = text.sliced(start, at - start);
+            if (!(omittingEmpty && part.isEmpty())) {
+                parts << part.toString();
+                ++splits;
+            }
+            start = next;
+        }
+        at = next;
+    }
+    const QStringView rest = text.sliced(start);
+    if (!(omittingEmpty && rest.isEmpty()))
+        parts << rest.toString();
+    return parts;
+}
+
 namespace {
 
 bool isInvisible(char32_t c) {

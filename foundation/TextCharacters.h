@@ -4,6 +4,9 @@
 // cutText of foundation/Text.h.
 
 #include <QString>
+#include <QStringList>
+
+#include <limits>
 
 namespace brx {
 
@@ -20,6 +23,14 @@ QString firstCharacters(QStringView text, qsizetype limit);
 // without splitting a character, its surrogate pairs and joined sequences
 // included.
 qsizetype characterBoundaryBefore(QStringView text, qsizetype position);
+
+// The text split at every user-perceived character that is neither a letter
+// nor a number (by its first code point, so a letter with its combining
+// marks stays one letter); the separators are dropped, and so are empty
+// parts when `omittingEmpty`. After `maxSplits` splits the rest of the text
+// is one last part. With the defaults: the runs of letters and digits.
+QStringList alphanumericWords(QStringView text, qsizetype maxSplits = std::numeric_limits<qsizetype>::max(),
+                              bool omittingEmpty = true);
 
 // The text without the characters that show nothing and can hide or reorder
 // what a reader sees: soft hyphen, Mongolian vowel separator, zero-width

@@ -89,23 +89,6 @@ char32_t codePointAt(QStringView text, qsizetype i, qsizetype* width = nullptr) 
     return c.unicode();
 }
 
-// The words of letters and digits, every other character separating.
-QStringList alphanumericWords(QStringView text) {
-    QStringList words;
-    QString word;
-    for (qsizetype i = 0; i < text.size();) {
-        qsizetype width = 1;
-        const char32_t c = codePointAt(text, i, &width);
-        if (u_isalnum(UChar32(c)))
-            word += text.mid(i, width);
-        else if (!word.isEmpty())
-            words.append(std::exchange(word, QString()));
-        i += width;
-    }
-    if (!word.isEmpty())
-        words.append(word);
-    return words;
-}
 
 const IcuRegex& articlePattern() {
     static const IcuRegex p(QStringLiteral(R"(^(?i)(the|a|an)\s+)"));

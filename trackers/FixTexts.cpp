@@ -2,6 +2,7 @@
 
 #include "foundation/IcuRegex.h"
 #include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
 #include "model/AgentWorkID.h"
 #include "model/BracketedPhrase.h"
 #include "model/LoopProperties.h"
@@ -24,24 +25,6 @@ constexpr char kGitHubHost[] = "github.com";
 
 bool cameFromSlack(const FixReporter& reporter) { return !reporter.gmail && reporter.slack; }
 
-// The words of letters and digits, lower-cased.
-QStringList alphanumericWords(QStringView text) {
-    QStringList words;
-    QString run;
-    qsizetype w = 0;
-    for (qsizetype i = 0; i < text.size(); i += w) {
-        const char32_t c = codePointAt(text, i, &w);
-        if (QChar::isLetterOrNumber(c)) {
-            run.append(text.sliced(i, w));
-        } else if (!run.isEmpty()) {
-            words.append(lowercased(run));
-            run.clear();
-        }
-    }
-    if (!run.isEmpty())
-        words.append(lowercased(run));
-    return words;
-}
 
 const QSet<QString>& vagueSubjectWords() {
     static const QSet<QString> set = [] {
@@ -282,7 +265,7 @@ std::optional<QString> reportSubject(const Loop& card) {
 }
 
 bool isVagueSubject(QStringView subject) {
-    const QStringList words = alphanumericWords(subject);
+    const QStringList words = alphanumericWords(lowercased(subject));
     if (words.size() < 3)
         return true;
     for (const QString& word : words)

@@ -112,7 +112,7 @@ struct InboxReader {
     void setAside(const Ref& ref, const EmailMessage& message, MailJudged judged, const google::SetAside& why) {
         judged.outcome = why.outcome;
         judged.rule = why.rule;
-        google::recordMailJudged(model, judged, ref.id == message.id ? TextList{ref.id} : TextList{ref.id, message.id});
+        google::shareMailJudgment(model, judged, ref.id == message.id ? TextList{ref.id} : TextList{ref.id, message.id});
         google::markMessageHandled(model, ref.id, read.account, judged.starred);
         if (why.leftOut)
             triage::leaveOut(model, message, read.account, *why.leftOut, why.detail);

@@ -182,7 +182,7 @@ QCoro::Task<bool> google::takeJudgedMail(AppModel& model, InboxRead& read, Judge
     const auto setAside = [&](MailJudged::Outcome outcome, std::optional<QString> rule) {
         judged.outcome = outcome;
         judged.rule = std::move(rule);
-        recordMailJudged(model, judged, ids);
+        shareMailJudgment(model, judged, ids);
         sourcesState(model).readingNow.erase(mail.listedId);
     };
 

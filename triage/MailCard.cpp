@@ -227,7 +227,7 @@ QCoro::Task<bool> google::placeMailCard(AppModel& model, Loop card, bool wanted,
     judged.rule.reset();
     if (!wanted && co_await trackers::joinReportToFix(model, card)) {
         judged.rule = QStringLiteral("on a fix's card");
-        recordMailJudged(model, judged, ids);
+        shareMailJudgment(model, judged, ids);
         sourcesState(model).readingNow.erase(listedId);
         co_return true;
     }
@@ -235,7 +235,7 @@ QCoro::Task<bool> google::placeMailCard(AppModel& model, Loop card, bool wanted,
         co_return endsAtAccountGone(model, listedId, isLookBack);
     const QString id = card.id;
     takeIncomingLoop(model, std::move(card));
-    recordMailJudged(model, judged, ids);
+    shareMailJudgment(model, judged, ids);
     if (!wanted)
         co_await trackers::autoFileReport(model, id);
     sourcesState(model).readingNow.erase(listedId);
@@ -254,7 +254,7 @@ QCoro::Task<bool> google::finishMailCard(AppModel& model, MailCardInputs inputs)
     co_return co_await placeMailCard(model, std::move(*card), wanted, judged, listedId, account, isLookBack);
 }
 
-void google::recordMailJudged(AppModel& model, const MailJudged& judged, const TextList& ids) {
+void google::shareMailJudgment(AppModel& model, const MailJudged& judged, const TextList& ids) {
     if (!service::sharesListWithService(model))
         return;
     TextMap<MailJudged>& held = sourcesState(model).mailJudged;

@@ -9,7 +9,7 @@
 //
 // Other names of the same steps: takeJudgedMail is the reader's "judged mail
 // into loops"; finishMailCard = buildMailCard + placeMailCard (the "card
-// finishing step"); recordMailJudged stores the judgment shared with the
+// finishing step"); shareMailJudgment stores the judgment shared with the
 // user's other computers.
 
 #include "ai/Drafter.h"
@@ -115,7 +115,7 @@ QCoro::Task<bool> finishMailCard(AppModel& model, MailCardInputs inputs);
 
 // Stores `judged` under each id while the list is shared through the
 // service; no new id once 1000 are held.
-void recordMailJudged(AppModel& model, const MailJudged& judged, const TextList& ids);
+void shareMailJudgment(AppModel& model, const MailJudged& judged, const TextList& ids);
 
 // What the reader hands over for one judged message.
 struct JudgedMail {

@@ -27,6 +27,12 @@ windows::ConnectionState windows::problemState(const Problem& problem) {
             withoutSettingsPlace(problem.text)};
 }
 
+windows::ConnectionState windows::headlineOnly(ConnectionState state) {
+    if (state.kind == ConnectionState::Kind::problem)
+        state.detail = list::problemHeadline(state.fullDetail);
+    return state;
+}
+
 std::optional<Problem> windows::sourceProblem(const AppModel& model, const ErrorSource& source) {
     const auto& health = listState(model).health();
     const auto it = health.find(source);

@@ -35,6 +35,10 @@ ConnectionState connectionState(ConnectionState::Kind kind, const QString& text)
 // text without the place, or the short headline when all the rest would say
 // is "Reconnect"), the whole text without the place as the tool tip.
 ConnectionState problemState(const Problem& problem);
+// The same state as the simple look's rows show it: a problem by its
+// one-line headline alone, its advice left to the tool tip, which keeps the
+// whole text.
+ConnectionState headlineOnly(ConnectionState state);
 // The problem of a failing source (its reason and since when it fails);
 // none while it works or when it failed without a reason.
 std::optional<Problem> sourceProblem(const AppModel& model, const ErrorSource& source);

@@ -212,8 +212,9 @@ windows::AccountSettingsPage::rowItems(const std::vector<accounts::AccountRowFac
         QVariantList controls;
         for (const RowControl& control : row.trailing)
             controls << controlMap(control);
-        items.push_back({QString(), row.symbol, row.logo, row.logoInk, int(row.state.kind), row.title,
-                         row.state.detail, row.state.fullDetail, std::move(controls)});
+        const ConnectionState state = look_ == SettingsLook::simple ? headlineOnly(row.state) : row.state;
+        items.push_back({QString(), row.symbol, row.logo, row.logoInk, int(state.kind), row.title, state.detail,
+                         state.fullDetail, std::move(controls)});
     }
     return items;
 }

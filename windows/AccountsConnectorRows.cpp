@@ -2,6 +2,7 @@
 
 #include "connectors/MCPDiscovery.h"
 #include "data/DataSharing.h"
+#include "data/TrackUsage.h"
 #include "foundation/Codec.h"
 #include "foundation/Url.h"
 #include "model/CoreState.h"
@@ -155,8 +156,16 @@ QCoro::Task<std::optional<QString>> addCustomConnector(AppModel& model, QString 
     hostsBeingAdded().erase(host);
     if (!alive)
         co_return std::nullopt;
-    if (signedIn.failure)
+    // The app's own name may be the user's (a company's server): usage
+    // names it only as an app the user added.
+    if (signedIn.failure) {
+        data::trackUsage(model, QStringLiteral("account_connect_failed"),
+                         {{QStringLiteral("service"), QStringLiteral("app")},
+                          {QStringLiteral("reason"), signedIn.failureReason.isEmpty() ? QStringLiteral("other")
+                                                                                      : signedIn.failureReason},
+                          {QStringLiteral("app"), QStringLiteral("custom")}});
         co_return signedIn.failure;
+    }
     // Another add of the same app may have finished meanwhile: the sign-in
     // made for this one goes.
     if (const auto problem = connectorAddressProblem(typed, coreState(model).prefs().customConnectors)) {
@@ -174,6 +183,8 @@ QCoro::Task<std::optional<QString>> addCustomConnector(AppModel& model, QString 
     coreState(model).mutatePrefs([&](Preferences& p) { p.customConnectors.push_back(app); });
     savePrefs(model);
     sourcesState(model).connectorContextCache.clear();
+    data::trackUsage(model, QStringLiteral("account_connected"),
+                     {{QStringLiteral("service"), QStringLiteral("app")}, {QStringLiteral("app"), QStringLiteral("custom")}});
     if (!app.tool)
         recordProblem(model, connectors::noSearchProblem(app.name), ErrorSource::connector(app.id));
     co_return std::nullopt;

@@ -305,12 +305,15 @@ QVariantList AgentSettingsView::agents() const {
             continue;
         const QString raw = enumText(agent);
         const QString name = sourceDisplayName(agent);
-        const AgentRowState state = agentRowState(*model_, agent);
+        const AgentRowState row = agentRowState(*model_, agent);
         const std::optional<LogoAsset> logo = logoAsset(agent);
-        const ConnectionState::Kind kind = state.kind == u"working"   ? ConnectionState::Kind::working
-                                           : state.kind == u"problem" ? ConnectionState::Kind::problem
-                                           : state.kind == u"waiting" ? ConnectionState::Kind::waiting
-                                                                      : ConnectionState::Kind::off;
+        const ConnectionState::Kind kind = row.kind == u"working"   ? ConnectionState::Kind::working
+                                           : row.kind == u"problem" ? ConnectionState::Kind::problem
+                                           : row.kind == u"waiting" ? ConnectionState::Kind::waiting
+                                                                    : ConnectionState::Kind::off;
+        ConnectionState state{kind, row.detail, row.fullDetail};
+        if (simpleLook())
+            state = headlineOnly(state);
         rows.append(QVariantMap{
             {QStringLiteral("source"), raw},
             {QStringLiteral("name"), name},

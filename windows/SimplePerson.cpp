@@ -21,6 +21,7 @@
 #include "state/Preferences.h"
 #include "ui/RowKeys.h"
 #include "windows/HistoryEntry.h"
+#include "windows/SimpleItemCard.h"
 
 #include <QSet>
 #include <QVariantMap>
@@ -93,7 +94,10 @@ std::optional<QString> personReplySentence(const std::optional<Relationship>& re
 
 SimplePersonModel::SimplePersonModel(AppModel& model, Person person, QObject* parent)
     : QObject(parent), model_(model), person_(std::move(person)), body_(new ItemPanelModel(model, this)),
-      entry_(new HistoryEntryModel(model, this)) {
+      card_(new SimpleItemCardModel(model, body_->body(), this)), entry_(new HistoryEntryModel(model, this)) {
+    // The page shows its item in the compact card, never the panel.
+    body_->body().setPanel(false);
+    connect(body_, &ItemPanelModel::changed, card_, &SimpleItemCardModel::refresh);
     // The body gives the keys back to the list; choosing its item picks it.
     connect(body_, &ItemPanelModel::refocusListAsked, this, &SimplePersonModel::focusListAsked);
     connect(body_, &ItemPanelModel::chosenAsked, this, [this] {

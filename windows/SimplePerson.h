@@ -25,6 +25,7 @@ class AppModel;
 class ItemPanelModel;
 Q_MOC_INCLUDE("itempanel/ItemPanel.h")
 Q_MOC_INCLUDE("windows/HistoryEntry.h")
+Q_MOC_INCLUDE("windows/SimpleItemCard.h")
 namespace people {
 struct PersonLedger;
 }
@@ -33,6 +34,7 @@ struct PersonLedger;
 namespace brx::windows {
 
 class HistoryEntryModel;
+class SimpleItemCardModel;
 
 // What the page picked: an item by its id, or a history entry by its id.
 struct PersonPick {
@@ -93,6 +95,9 @@ class SimplePersonModel : public QObject {
     Q_PROPERTY(QString detail READ detail NOTIFY changed)
     Q_PROPERTY(QString nothingText READ nothingText CONSTANT)
     Q_PROPERTY(brx::ItemPanelModel* body READ body CONSTANT)
+    // The picked item in the simple look's own card, whatever layout the
+    // list's pane uses.
+    Q_PROPERTY(brx::windows::SimpleItemCardModel* card READ card CONSTANT)
     Q_PROPERTY(brx::windows::HistoryEntryModel* entry READ entry CONSTANT)
     Q_PROPERTY(double listWidth READ listWidth CONSTANT)
 
@@ -116,6 +121,7 @@ class SimplePersonModel : public QObject {
     QString detail() const { return detail_; }
     static QString nothingText() { return QStringLiteral("Nothing open"); }
     ItemPanelModel* body() const { return body_; }
+    SimpleItemCardModel* card() const { return card_; }
     HistoryEntryModel* entry() const { return entry_; }
     static double listWidth() { return 360; }
     const std::vector<PersonPick>& order() const { return order_; }
@@ -145,6 +151,7 @@ class SimplePersonModel : public QObject {
     AppModel& model_;
     Person person_;
     ItemPanelModel* body_;
+    SimpleItemCardModel* card_;
     HistoryEntryModel* entry_;
     std::optional<PersonPick> picked_;
     std::vector<PersonPick> order_;

@@ -190,9 +190,13 @@ bool SimpleWindowModel::key(QObject* focusItem, int key, int modifiers, const QS
         focusItem && (focusItem->inherits("QQuickTextInput") || focusItem->inherits("QQuickTextEdit"));
     // Ctrl+Return is the compact card's: its primary action, choosing its
     // item, or the look-first press.
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::ControlModifier && !repeat &&
-        !panelLayout_ && page_.isEmpty())
-        return card_->ctrlReturn();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::ControlModifier && !repeat) {
+        if (!panelLayout_ && page_.isEmpty())
+            return card_->ctrlReturn();
+        // A person's page shows its picked item in the compact card.
+        if (person_ && page_ == u"person" && person_->detail() == u"item")
+            return person_->card()->ctrlReturn();
+    }
     const SimpleKeyWindow before = keys_;
     const bool handled = simpleWindowKey(model_, keys_, key, modifiers, text, repeat);
     // Each rise of the counter is one request for the pane's Later picker.
@@ -232,6 +236,8 @@ void SimpleWindowModel::followPages() {
                 leavingPerson_->deleteLater();
             leavingPerson_ = person_;
             person_ = shown ? new SimplePersonModel(model_, *shown, this) : nullptr;
+            if (person_)
+                person_->card()->showShortcuts = [this] { showShortcuts(); };
             changed = true;
         }
     }

@@ -6,6 +6,7 @@
 #include "chat/AgentStream.h"
 #include "chat/RecordingChatProcess.h"
 #include "chat/SampleChatProcess.h"
+#include "foundation/TextCharacters.h"
 
 #include "tests/support/FakeClock.h"
 #include "tests/support/LoopFixtures.h"
@@ -18,6 +19,7 @@ namespace brx::sample_chat_test {
 
 using namespace brx::chat;
 using Kind = ChatEvent::Kind;
+using namespace Qt::StringLiterals;
 
 std::vector<ChatEvent> parsed(ChatAgent agent, const QStringList& lines) {
     auto parser = makeStreamParser(agent);
@@ -40,6 +42,11 @@ TEST(ChatSampleWords, LettersAndDigitsRunsAndTheSearchWords) {
     EXPECT_EQ(alphanumericWords(u"Zoë\U0001D400x"), (QStringList{QStringLiteral("Zoë\U0001D400x")}));
     EXPECT_EQ(sampleQueryWords(u"What is due for the launch?"), "what launch");
     EXPECT_EQ(sampleQueryWords(u"Is it ok now?"), "is it ok");
+    // A letter written with a combining mark is one letter of its word, and
+    // word lengths count letters as a person sees them.
+    EXPECT_EQ(alphanumericWords(u"Zoe\u0301, cafe\u0301!"), (QStringList{u"Zoe\u0301"_s, u"cafe\u0301"_s}));
+    EXPECT_EQ(sampleQueryWords(u"Zoe\u0301 and Ana?"), u"zoe\u0301 and ana"_s);
+    EXPECT_EQ(sampleQueryWords(u"\U0001D400\U0001D401\U0001D402 is due"), u"\U0001D400\U0001D401\U0001D402 is due"_s);
 }
 
 TEST(ChatSampleLines, EachFormatReadsBackAsTheSampleTurn) {

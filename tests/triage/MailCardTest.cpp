@@ -272,7 +272,7 @@ TEST(MailCard, JudgmentsAreKeptOnlyWhileTheListIsShared) {
     AppModel& model = *w.model;
     MailJudged judged;
     judged.outcome = MailJudged::Outcome::card;
-    google::recordMailJudged(model, judged, {QStringLiteral("a"), QStringLiteral("b")});
+    google::shareMailJudgment(model, judged, {QStringLiteral("a"), QStringLiteral("b")});
     EXPECT_TRUE(sourcesState(model).mailJudged.empty());
 
     test::storeServiceSession(w);
@@ -281,13 +281,13 @@ TEST(MailCard, JudgmentsAreKeptOnlyWhileTheListIsShared) {
         p.demoMode = false;
         p.dataSharingVersion = 4;
     });
-    google::recordMailJudged(model, judged, {QStringLiteral("a"), QStringLiteral("b")});
+    google::shareMailJudgment(model, judged, {QStringLiteral("a"), QStringLiteral("b")});
     EXPECT_EQ(sourcesState(model).mailJudged.size(), 2u);
     for (int i = 0; i < 1100; ++i)
-        google::recordMailJudged(model, judged, {QString::number(i)});
+        google::shareMailJudgment(model, judged, {QString::number(i)});
     EXPECT_EQ(sourcesState(model).mailJudged.size(), 1000u);
     judged.rule = QStringLiteral("on a fix's card");
-    google::recordMailJudged(model, judged, {QStringLiteral("a")});
+    google::shareMailJudgment(model, judged, {QStringLiteral("a")});
     EXPECT_EQ(sourcesState(model).mailJudged.at(QStringLiteral("a")).rule, judged.rule);
 }
 

@@ -17,6 +17,7 @@
 #include "model/ListState.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
+#include "model/ModelProblems.h"
 #include "model/ModelRuns.h"
 #include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
@@ -24,6 +25,7 @@
 #include "model/Toast.h"
 #include "model/records/BrenvixAccount.h"
 #include "model/records/SyncSteps.h"
+#include "model/records/TrackedUsage.h"
 #include "service/ServiceSession.h"
 #include "service/YourData.h"
 #include "shell/SyncCycles.h"
@@ -186,6 +188,25 @@ TEST(AccountsPageFlows, ControlsOfMissingOperationsAreDisabled) {
     EXPECT_EQ(page.setup(), SetupSheet::slack);
 }
 
+// A failing source's row: the full look shows the advice with the headline;
+// the simple look shows the headline alone, the advice kept for the tool tip.
+TEST(AccountsPageFlows, TheSimpleLookShowsAProblemByItsHeadline) {
+    PageWorld w;
+    AppModel& m = *w.model;
+    saveSecret(m, QStringLiteral("xoxp-1"), Keychain::slackUserToken);
+    recordProblem(m, QStringLiteral("Slack said invalid_auth. Paste a new token in Settings → Accounts."),
+                  ErrorSource{ErrorSource::Kind::slack, {}});
+    const QString whole = QStringLiteral("Slack said invalid_auth. Paste a new token.");
+    for (const auto& [look, detail] : {std::pair{windows::SettingsLook::full, whole},
+                                       std::pair{windows::SettingsLook::simple, QStringLiteral("Slack said invalid_auth")}}) {
+        AccountSettingsPage page(m, look);
+        const QVariantMap slack = PageWorld::row(page.messageRows(), QStringLiteral("Slack"));
+        EXPECT_EQ(slack.value(QStringLiteral("kind")).toInt(), int(Kind::problem));
+        EXPECT_EQ(slack.value(QStringLiteral("detail")).toString(), detail);
+        EXPECT_EQ(slack.value(QStringLiteral("fullDetail")).toString(), whole);
+    }
+}
+
 // "Disconnect" on the Linear row forgets the key, tells the account's vault
 // (the key was kept there) and turns the row back to "Set up…".
 TEST(AccountsPageFlows, DisconnectingLinearForgetsTheKey) {
@@ -277,6 +298,13 @@ TEST(AccountsPageFlows, AFailedOneClickAddOpensTheAlertOnItsAddress) {
     EXPECT_EQ(page.addingConnector(), u"https://mcp.notion.com/mcp");
     EXPECT_EQ(page.alertMessage(), u"Notion didn't let Brenvix sign in.");
     EXPECT_FALSE(page.addingKnown());
+    // Usage hears of an app the user added, never by its name.
+    ASSERT_FALSE(usageTracked(*w.model).empty());
+    EXPECT_EQ(usageTracked(*w.model).back().name, u"account_connect_failed");
+    EXPECT_EQ(usageTracked(*w.model).back().properties,
+              (UsageProperties{{QStringLiteral("service"), QStringLiteral("app")},
+                               {QStringLiteral("reason"), QStringLiteral("other")},
+                               {QStringLiteral("app"), QStringLiteral("custom")}}));
 }
 
 // Deleting everything against a fake service: a refusal or no answer keeps
@@ -515,6 +543,11 @@ TEST(AccountsPageFlows, ATypedAppIsAddedAtOnce) {
     ASSERT_TRUE(test::spinUntil([&] { return coreState(m).prefs().customConnectors.size() == 1; }));
     EXPECT_EQ(signIns, 1);
     EXPECT_TRUE(data::dataSharingAgreed(m));
+    ASSERT_FALSE(usageTracked(m).empty());
+    EXPECT_EQ(usageTracked(m).back().name, u"account_connected");
+    EXPECT_EQ(usageTracked(m).back().properties,
+              (UsageProperties{{QStringLiteral("service"), QStringLiteral("app")},
+                               {QStringLiteral("app"), QStringLiteral("custom")}}));
 }
 
 // A browser sign-in of Drive under way keeps its control disabled: a second

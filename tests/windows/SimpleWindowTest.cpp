@@ -3,6 +3,7 @@
 #include "day/WindDown.h"
 #include "foundation/Keychain.h"
 #include "foundation/Timestamp.h"
+#include "itempanel/ItemBody.h"
 #include "itempanel/ItemPanel.h"
 #include "model/AgentDecision.h"
 #include "model/AgentsState.h"
@@ -29,6 +30,7 @@
 #include "ui/HorizonHeader.h"
 #include "windows/FixSettings.h"
 #include "windows/SimpleHistory.h"
+#include "windows/SimpleItemCard.h"
 #include "windows/SimplePerson.h"
 
 #include <QCoreApplication>
@@ -202,6 +204,31 @@ TEST_F(SimpleWindowWorld, EachPageStartsAfreshAsItOpens) {
     window->person()->close();
     EXPECT_FALSE(listState(model).personOpen());
     EXPECT_EQ(window->person(), nullptr);
+}
+
+// A person's page shows its item in the compact card even while the list's
+// pane uses the panel, and Ctrl+Return there is the card's: it first
+// chooses the shown item.
+TEST_F(SimpleWindowWorld, APersonsPageShowsItsItemInTheCompactCard) {
+    coreState(model).mutateLoops([](std::vector<Loop>& loops) {
+        for (Loop& l : loops)
+            if (l.id == u"b") {
+                l.counterpart = q("Ana Lima");
+                l.counterpartEmail = q("ana@example.com");
+                l.draft = q("Thursday works.");
+            }
+    });
+    listState(model).setPersonOpen(kAna);
+    settle();
+    windows::SimplePersonModel* page = window->person();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->body()->body().panel());
+    EXPECT_TRUE(page->card()->hasItem());
+    EXPECT_EQ(page->card()->loopId(), q("b"));
+    EXPECT_FALSE(page->chosen());
+    EXPECT_TRUE(window->key(nullptr, Qt::Key_Return, Qt::ControlModifier, QString(), false));
+    settle();
+    EXPECT_TRUE(page->chosen());
 }
 
 // The page of QML type `type` shown in the window, or none.

@@ -119,6 +119,7 @@ Item {
     MouseArea {
         anchors.fill: parent
         enabled: row.modelData.link !== ""
+        cursorShape: Qt.PointingHandCursor
         onClicked: row.opened(row.modelData.link)
     }
 }

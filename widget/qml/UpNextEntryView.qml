@@ -19,6 +19,8 @@ Item {
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton
+        // All of the widget opens the app.
+        cursorShape: Qt.PointingHandCursor
         onClicked: entryView.opened(entryView.entry.openLink)
     }
     Loader {

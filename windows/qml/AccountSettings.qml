@@ -257,23 +257,30 @@ Item {
                         color: Theme.secondary
                         font.pointSize: Theme.captionSize * Theme.pointScale
                     }
-                    // One footnote line: its words and its links in one size.
+                    // One footnote line: its words and its links in one size,
+                    // the words centred on the links' line; it wraps where the
+                    // window is narrow.
                     Flow {
                         width: parent.width
                         spacing: 4
                         Text {
+                            height: termsLink.height
+                            verticalAlignment: Text.AlignVCenter
                             text: root.page.legalWords[0]
                             textFormat: Text.PlainText
                             color: Theme.secondary
                             font.pointSize: Theme.captionSize * Theme.pointScale
                         }
                         LinkButton {
+                            id: termsLink
                             titleSize: Theme.captionSize
                             text: root.page.legalWords[1]
                             help: root.page.termsHelp
                             onClicked: root.page.openTerms()
                         }
                         Text {
+                            height: termsLink.height
+                            verticalAlignment: Text.AlignVCenter
                             text: root.page.legalWords[2]
                             textFormat: Text.PlainText
                             color: Theme.secondary
@@ -286,6 +293,8 @@ Item {
                             onClicked: root.page.openPrivacy()
                         }
                         Text {
+                            height: termsLink.height
+                            verticalAlignment: Text.AlignVCenter
                             text: root.page.legalWords[4]
                             textFormat: Text.PlainText
                             color: Theme.secondary

@@ -44,6 +44,7 @@ Item {
             font.pointSize: root.sheet.titleSize * Theme.pointScale
             font.weight: Font.DemiBold
         }
+        // What Siri does, in the sheet's own text size.
         Text {
             width: parent.width
             text: root.sheet.intro

@@ -30,6 +30,7 @@ Column {
         font.pointSize: Theme.captionSize * Theme.pointScale
     }
 
+    // The header carries what the preview is for as its tool tip.
     Text {
         text: root.section.header
         textFormat: Text.PlainText
@@ -39,10 +40,12 @@ Column {
         Accessible.role: Accessible.Heading
         Accessible.name: text
         Accessible.description: root.section.headerHelp
-    }
-    Caption {
-        width: root.width
-        text: root.section.headerHelp
+        HoverHandler { id: headerHover }
+        PlainToolTip {
+            visible: headerHover.hovered
+            delay: Theme.toolTipDelay
+            text: root.section.headerHelp
+        }
     }
 
     Item {

@@ -217,13 +217,14 @@ FocusScope {
             color: Theme.inkSecondary
             font.pointSize: 13 * Theme.pointScale
         }
+        // The picked item in the simple look's compact card.
         FocusScope {
             anchors.fill: parent
             visible: root.page.detail === "item"
-            ItemPanel {
+            Loader {
                 anchors.fill: parent
-                panel: root.page.body
-                backdrop: Theme.solidFill
+                active: root.page.card.hasItem
+                sourceComponent: SimpleItemCard { card: root.page.card }
             }
         }
         HistoryEntry {

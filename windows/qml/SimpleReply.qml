@@ -13,14 +13,22 @@ Column {
     spacing: layout.replyRowSpacing
 
     Item {
+        id: line
         width: parent.width
-        height: Math.max(recipients.visible ? recipients.height : 0, label.height)
+        height: Math.max(recipients.visible ? recipients.y + recipients.height : 0, label.y + label.height)
         visible: root.showsLine
+        // The line and the label stand on one baseline: the label's first
+        // line, under its padding, and the line's first line.
+        readonly property real lineAscent: recipientsMetrics.ascent
+        readonly property real labelAscent: label.visible ? root.layout.lookLabelPadY + labelMetrics.ascent : 0
+        FontMetrics { id: recipientsMetrics; font: recipients.font }
+        FontMetrics { id: labelMetrics; font: labelText.font }
         // Where the reply goes: one line cut in the middle, or, when the
         // reply may go to all, as many lines as it takes.
         LookMarked {
             id: recipients
             objectName: "recipients"
+            y: Math.max(0, line.labelAscent - line.lineAscent)
             width: parent.width - (label.visible ? label.width + root.layout.lineSpacing : 0)
             height: implicitHeight
             visible: root.card.recipientsLine !== ""
@@ -41,6 +49,7 @@ Column {
             id: label
             objectName: "lookLabel"
             anchors.right: parent.right
+            y: recipients.visible ? Math.max(0, line.lineAscent - line.labelAscent) : 0
             width: labelText.implicitWidth + 2 * root.layout.lookLabelPadX
             height: labelText.implicitHeight + 2 * root.layout.lookLabelPadY
             visible: root.card.lookLabel !== ""

@@ -65,16 +65,16 @@ Item {
             NumberAnimation { target: row; property: "y"; from: 24; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
         }
 
-        // The shadow, drawn as a soft shape below the capsule.
-        Rectangle {
-            x: 0; y: 8; width: parent.width; height: parent.height
-            radius: 10
-            color: "#2e000000"
-        }
-        Rectangle {
+        // The grey capsule over its soft shadow, 8 points below it.
+        CardSurface {
+            id: surface
             anchors.fill: parent
-            radius: 10
-            color: Paper.dark ? Qt.rgba(0.24, 0.24, 0.24, 1) : Qt.rgba(0.10, 0.10, 0.10, 1)
+            anchors.margins: -margin
+            fill: Paper.dark ? Qt.rgba(0.24, 0.24, 0.24, 1) : Qt.rgba(0.10, 0.10, 0.10, 1)
+            radii: [10, 10, 10, 10]
+            shadow: Qt.rgba(0, 0, 0, 0.18)
+            shadowRadius: 12
+            shadowY: 8
         }
 
         Row {
