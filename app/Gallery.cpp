@@ -168,8 +168,8 @@ void paperFocused(brx::AppModel& model) {
 
 // The gallery's day at a moment in `phase`: the window's sky, and the ink of
 // the words on it, follow the hour.
-void atGalleryPhase(brx::AppModel& model, brx::SkyPhase phase) {
-    const brx::Timestamp at = galleryMomentIn(phase, QDate(2024, 6, 20));
+void atGalleryPhase(brx::AppModel& model, brx::SkyPhase phase, double within = 0.5) {
+    const brx::Timestamp at = galleryMomentIn(phase, QDate(2024, 6, 20), within);
     coreState(model).exactNow = at;
     coreState(model).setShownNow(at);
 }
@@ -196,9 +196,9 @@ std::function<void(brx::AppModel&)> meetingsIn(brx::SkyPhase phase) {
 // The sample day's book open beside the list at a moment in `phase`, with a
 // reply of yesterday, so the page has a pill to turn to it: the page's
 // header lies on the window's sky, its pane under it.
-std::function<void(brx::AppModel&)> bookIn(brx::SkyPhase phase) {
-    return [phase](brx::AppModel& model) {
-        atGalleryPhase(model, phase);
+std::function<void(brx::AppModel&)> bookIn(brx::SkyPhase phase, double within = 0.5) {
+    return [phase, within](brx::AppModel& model) {
+        atGalleryPhase(model, phase, within);
         loadDemoData(model);
         brx::Activity yesterday;
         yesterday.id = QStringLiteral("gallery:yesterday");
@@ -717,6 +717,12 @@ int main(int argc, char** argv) {
          bookIn(brx::SkyPhase::afternoon), 1240},
         {QStringLiteral("Main"), QStringLiteral("demo-book-1240-night"), QStringLiteral("main"),
          bookIn(brx::SkyPhase::night), 1240},
+        // At dawn the sun stands behind the header's words, and at dusk the
+        // sky behind them is darkest: the haze under them keeps them read.
+        {QStringLiteral("Main"), QStringLiteral("demo-book-1240-dawn"), QStringLiteral("main"),
+         bookIn(brx::SkyPhase::morning, 0.05), 1240},
+        {QStringLiteral("Main"), QStringLiteral("demo-book-1240-dusk"), QStringLiteral("main"),
+         bookIn(brx::SkyPhase::dusk), 1240},
         // A person's page beside the list lies on the sky too.
         {QStringLiteral("Main"), QStringLiteral("demo-person-1240"), QStringLiteral("main"),
          personIn(brx::SkyPhase::afternoon), 1240},

@@ -12,9 +12,10 @@
 #include <QTime>
 #include <vector>
 
-// A moment of `day` in `phase` at the place the sky is drawn for: the
-// middle of the quarter hours that fall in it (10 June 2026 unless given).
-inline brx::Timestamp galleryMomentIn(brx::SkyPhase phase, QDate day = QDate(2026, 6, 10)) {
+// A moment of `day` in `phase` at the place the sky is drawn for: of the
+// quarter hours that fall in it, the one `within` of the way through (the
+// middle unless given; 10 June 2026 unless given).
+inline brx::Timestamp galleryMomentIn(brx::SkyPhase phase, QDate day = QDate(2026, 6, 10), double within = 0.5) {
     const brx::Sky::Place place = brx::Sky::place();
     std::vector<brx::Timestamp> hours;
     for (int q = 0; q < 96; ++q) {
@@ -23,5 +24,5 @@ inline brx::Timestamp galleryMomentIn(brx::SkyPhase phase, QDate day = QDate(202
         if (brx::skyPhaseAt(at, place.latitude, place.longitude) == phase)
             hours.push_back(at);
     }
-    return hours.empty() ? brx::Timestamp::fromUnixSeconds(1781000000) : hours[hours.size() / 2];
+    return hours.empty() ? brx::Timestamp::fromUnixSeconds(1781000000) : hours[std::size_t(double(hours.size() - 1) * within + 0.5)];
 }

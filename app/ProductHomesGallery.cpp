@@ -131,6 +131,29 @@ const char* kSheetQml = R"(Item {
     }
 })";
 
+// A title too long for one line: the plain look wraps it, and the
+// header grows with it.
+const char* kLongSheetQml = R"(Item {
+    id: root
+    property var look
+    width: 620
+    height: 260
+    GlassSeaScene { anchors.fill: parent; vesk: 0.5; now: new Date(2026, 5, 10, 10, 0) }
+    ProductSheet {
+        anchors.fill: parent
+        look: root.look
+        title: "Meeting notes for the whole of the coming week"
+        note: "Notes on"
+        trailing: PageMoreMenu { look: root.look; items: [{title: "Turn off"}] }
+        Text {
+            x: root.look.headerLeading
+            text: "The page's content goes here."
+            textFormat: Text.PlainText
+            color: Paper.ink
+        }
+    }
+})";
+
 const char* kIntroQml = R"(Item {
     id: root
     property var look
@@ -291,7 +314,7 @@ class StoreHolder final : public QObject {
     std::unique_ptr<brx::meetings::MeetingStore> store;
 };
 
-enum class PageState { empty, comingUp, recording, writing, recordOpen };
+enum class PageState { empty, comingUp, joinSoon, recording, writing, recordOpen };
 
 // The page at the gallery's morning, or at a moment of that day in `phase`
 // (the sky behind it, and the ink of what lies on the sky, follow it).
@@ -314,8 +337,14 @@ std::function<QVariantMap(QObject&)> meetingsPage(PageState state,
         coreState(*model).exactNow = now;
         coreState(*model).setShownNow(now);
         coreState(*model).mutatePrefs([](brx::Preferences& p) { p.demoMode = false; });
-        if (state != PageState::empty)
+        if (state == PageState::joinSoon) {
+            // Four minutes before a call: the first row offers to join it.
+            brx::Meeting soon = meeting("m1", 240, now);
+            soon.joinURL = brx::Url(QStringLiteral("https://meet.example.com/abc"));
+            coreState(*model).setMeetings({soon, meeting("m2", 5400, now)});
+        } else if (state != PageState::empty) {
             coreState(*model).setMeetings({meeting("m1", 1200, now), meeting("m2", 5400, now)});
+        }
         auto* holder = new StoreHolder(&owner);
         holder->store = std::make_unique<brx::meetings::MeetingStore>(
             std::make_unique<GalleryRecords>(state == PageState::recordOpen || state == PageState::recording ||
@@ -366,6 +395,8 @@ const GalleryCases kCases{[] {
          galleryQml(kSheetQml)},
         {QStringLiteral("ProductSheet"), QStringLiteral("one-list"), {}, pageLook(true), QSize(652, 252),
          galleryQml(kSheetQml)},
+        {QStringLiteral("ProductSheet"), QStringLiteral("plain-long-title"), {}, pageLook(false), QSize(652, 292),
+         galleryQml(kLongSheetQml)},
         {QStringLiteral("ProductIntro"), QStringLiteral("example"), {}, pageLook(false), QSize(652, 372),
          galleryQml(kIntroQml), QStringLiteral("the example is drawn faded on purpose")},
         {QStringLiteral("PointerToSettings"), QStringLiteral("explainer"), {}, pageLook(true), QSize(652, 372),
@@ -388,6 +419,8 @@ const GalleryCases kCases{[] {
          meetingsPage(PageState::comingUp, brx::SkyPhase::night), QSize(792, 592), galleryQml(kMeetingsPageQml)},
         {QStringLiteral("MeetingsPage"), QStringLiteral("record-open-night"), {},
          meetingsPage(PageState::recordOpen, brx::SkyPhase::night), QSize(792, 592), galleryQml(kMeetingsPageQml)},
+        {QStringLiteral("MeetingsPage"), QStringLiteral("join-soon"), {}, meetingsPage(PageState::joinSoon),
+         QSize(792, 592), galleryQml(kMeetingsPageQml)},
         {QStringLiteral("MeetingsPage"), QStringLiteral("recording"), {}, meetingsPage(PageState::recording),
          QSize(792, 592), galleryQml(kMeetingsPageQml)},
         {QStringLiteral("MeetingsPage"), QStringLiteral("writing"), {}, meetingsPage(PageState::writing),

@@ -351,16 +351,10 @@ QString withoutFirstName(const QString& text, const QString& name) {
 }
 
 bool soundsLikeCapture(const QString& text) {
-    QString line = text.toLower();
-    qsizetype start = 0;
-    qsizetype end = line.size();
-    while (start < end && (line.at(start) == u' ' || line.at(start) == u'\t')) {
-        ++start;
-    }
-    while (end > start && (line.at(end - 1) == u' ' || line.at(end - 1) == u'\t')) {
-        --end;
-    }
-    line = line.mid(start, end - start);
+    // Spaces of every kind and tabs go, line breaks stay: a request that
+    // begins on a new line is no capture.
+    const QString lower = text.toLower();
+    const QStringView line = trimSpacesAndTabs(lower);
     for (const char* opening :
          {"remind me", "i owe", "i need to", "i have to", "i promised", "add ", "wait on", "waiting on"}) {
         if (line.startsWith(QLatin1String(opening))) {

@@ -140,6 +140,9 @@ class GlassSea : public QQuickItem {
     Q_PROPERTY(double shownVesk READ shownVesk NOTIFY changed)
     // How far down the scene the water starts for the height it rises to.
     Q_PROPERTY(double waterline READ waterline NOTIFY changed)
+    // How long the beach takes to come or go, the sea fading the other way,
+    // eased in and out (at once under reduced motion), in milliseconds.
+    Q_PROPERTY(int beachChange READ beachChange CONSTANT)
 
   public:
     explicit GlassSea(QQuickItem* parent = nullptr);
@@ -161,6 +164,7 @@ class GlassSea : public QQuickItem {
     void setLightAt(const QVariant& at);
     double shownVesk() const;
     double waterline() const { return waterlineFraction(vesk_); }
+    static int beachChange() { return 350; }
     // The frames drawn (for tests).
     int frameTicks() const { return frameTicks_; }
 

@@ -13,6 +13,7 @@
 #include "ui/PaperColors.h"
 #include "ui/SkyLife.h"
 #include "ui/SkySurprise.h"
+#include "ui/SunHalo.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
@@ -380,12 +381,7 @@ void HorizonSun::paint(QPainter* painter) {
     painter->drawEllipse(centre, reach, reach);
     // The core's shadow: the glow colour at 0.6, fading over 6 points.
     const double core = L::sunCore / 2;
-    QRadialGradient shadow(centre, core + 6);
-    shadow.setColorAt(0, withAlpha(glow_, 0.6));
-    shadow.setColorAt(core / (core + 6), withAlpha(glow_, 0.6));
-    shadow.setColorAt(1, withAlpha(glow_, 0));
-    painter->setBrush(shadow);
-    painter->drawEllipse(centre, core + 6, core + 6);
+    paintSunDiscShadow(*painter, centre, core, glow_);
     painter->setBrush(core_);
     painter->drawEllipse(centre, core, core);
 }

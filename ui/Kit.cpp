@@ -21,6 +21,15 @@ QString Kit::markBarsPath(double width, double height) {
 }
 QColor Kit::markSun() { return BrandMark::sunColor(); }
 QColor Kit::markWater() { return BrandMark::waterColor(); }
+QString Kit::ledText(const QString& lead, const QColor& leadInk, const QString& rest) {
+    if (lead.isEmpty())
+        return rest.toHtmlEscaped();
+    QString shown = lead.toHtmlEscaped();
+    shown.replace(QStringLiteral("  "), QStringLiteral("&nbsp; "));
+    return QStringLiteral("<font color=\"") + leadInk.name(QColor::HexArgb) + QStringLiteral("\">") + shown +
+           QStringLiteral("</font>") + rest.toHtmlEscaped();
+}
+
 QString Kit::markName() { return QStringLiteral("Brenvix"); }
 
 QString Kit::avatarText(const QString& name) {

@@ -28,6 +28,11 @@ class Kit : public QObject {
     // ("was") and what is now ("now"). A character made of two code units
     // is never cut, and the head never ends in a space.
     Q_INVOKABLE static QVariantMap changedPart(const QString& before, const QString& after);
+    // One text that wraps as a whole and begins with `lead` in its own ink
+    // (a label, a source): both escaped, as styled text, so that a second
+    // line starts under the lead rather than under the rest. Runs of spaces
+    // in the lead keep their width.
+    Q_INVOKABLE static QString ledText(const QString& lead, const QColor& leadInk, const QString& rest);
 
     // The app's mark for a shape of `width` by `height` (shared/BrandMark.h:
     // centred, sized by the shorter side), as SVG path text: the whole

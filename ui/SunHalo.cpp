@@ -30,6 +30,26 @@ void paintSunHalo(QPainter& painter, const QRectF& box, const QColor& glow, doub
     painter.restore();
 }
 
+void paintSunDiscShadow(QPainter& painter, QPointF centre, double discRadius, const QColor& glow) {
+    if (!(discRadius > 0) || !glow.isValid())
+        return;
+    constexpr double kShadowReach = 6;
+    QColor full = glow;
+    full.setAlphaF(0.6f);
+    QColor clear = glow;
+    clear.setAlphaF(0);
+    const double outer = discRadius + kShadowReach;
+    QRadialGradient shadow(centre, outer);
+    shadow.setColorAt(0, full);
+    shadow.setColorAt(discRadius / outer, full);
+    shadow.setColorAt(1, clear);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shadow);
+    painter.drawEllipse(centre, outer, outer);
+    painter.restore();
+}
+
 SunHalo::SunHalo(QQuickItem* parent) : ShownPaintedItem(parent) {
     setAcceptedMouseButtons(Qt::NoButton);
     setAntialiasing(true);
@@ -52,6 +72,19 @@ void SunHalo::setCore(double core) {
     emit changed();
 }
 
-void SunHalo::paint(QPainter* painter) { paintSunHalo(*painter, QRectF(0, 0, width(), height()), glow_, core_); }
+void SunHalo::setDisc(double disc) {
+    disc = std::isfinite(disc) ? std::max(0.0, disc) : 0.0;
+    if (disc == disc_)
+        return;
+    disc_ = disc;
+    update();
+    emit changed();
+}
+
+void SunHalo::paint(QPainter* painter) {
+    const QRectF box(0, 0, width(), height());
+    paintSunHalo(*painter, box, glow_, core_);
+    paintSunDiscShadow(*painter, box.center(), disc_ / 2, glow_);
+}
 
 } // namespace brx

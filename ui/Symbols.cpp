@@ -67,6 +67,10 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("sparkle"), QStringLiteral("✦")},
         {QStringLiteral("sparkles"), QStringLiteral("✦")},
         {QStringLiteral("wand.and.sparkles"), QStringLiteral("✧")},
+        // The palette's rewrites of a draft.
+        {QStringLiteral("wand.and.stars"), QStringLiteral("✧")},
+        // The desktop's task lists, as a connector.
+        {QStringLiteral("list.bullet.circle"), QStringLiteral("☰")},
         {QStringLiteral("bolt"), QStringLiteral("⚡")},
         {QStringLiteral("gearshape"), QStringLiteral("⚙")},
         {QStringLiteral("magnifyingglass"), QStringLiteral("⌕")},
@@ -145,6 +149,7 @@ QString symbolGlyph(const QString& name) {
         {QStringLiteral("circle.lefthalf.filled"), QStringLiteral("◐")},
         {QStringLiteral("arrow.triangle.branch"), QStringLiteral("⑂")},
         {QStringLiteral("book.closed"), QStringLiteral("▤")},
+        {QStringLiteral("character.book.closed"), QStringLiteral("▤")},
     };
     return glyphs.value(name, QStringLiteral("•"));
 }

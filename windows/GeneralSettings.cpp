@@ -63,6 +63,11 @@ const KeyRow kKeyRows[] = {
     {"Open the next agent waiting on you", "Ctrl+Alt+W", [](const ListState& l) { return l.agentShortcutRegistered(); }},
 };
 
+QString whereYouAreTitle() {
+    return QStringLiteral("Show what needs you when you open Gmail, Mail, Slack, Linear, GitHub, Granola, Calendar or a "
+                          "call");
+}
+
 QVariantMap switchRow(const QString& key, const QString& title, const QString& help, bool on) {
     return {{QStringLiteral("key"), key},
             {QStringLiteral("title"), title},
@@ -439,30 +444,52 @@ QVariantList GeneralSettingsView::computerSwitches() const {
     if (!model_)
         return {};
     const Preferences& p = coreState(*model_).prefs();
-    QVariantList rows{switchRow(QStringLiteral("openAtLogin"), QStringLiteral("Open Brenvix when you log in"),
-                      QStringLiteral("Start Brenvix each time you log in to this computer"), openAtLogin_),
-            switchRow(QStringLiteral("globalShortcut"), QStringLiteral("Shortcuts from any app"),
-                      simpleLook() ? QStringLiteral("Work from any app, without leaving what you're doing") :
-                      QStringLiteral("Ctrl+Alt+Space shows or hides Brenvix; Ctrl+Alt+N adds something in a line, "
-                                     "without leaving what you're doing; Ctrl+Alt+W goes to the next coding agent "
-                                     "waiting on you"),
-                      p.globalShortcut)};
+    const QVariantMap openAtLogin =
+        switchRow(QStringLiteral("openAtLogin"), QStringLiteral("Open Brenvix when you log in"),
+                  QStringLiteral("Start Brenvix each time you log in to this computer"), openAtLogin_);
+    const QVariantMap askAnywhere =
+        switchRow(QStringLiteral("askAnywhere"), QStringLiteral("Hold Ctrl+Alt+A in any app and say someone's name"),
+                  QString(), p.askAnywhere);
+    QVariantMap whereYouAre =
+        switchRow(QStringLiteral("showWhereYouAre"), whereYouAreTitle(), QString(), p.showWhereYouAre);
+    if (simpleLook()) {
+        // The where-you-are panel's switch, and while it is on where the
+        // panel hangs, with its example; then the ask switch. The shortcuts
+        // come after the voice typing rows.
+        QVariantList rows{openAtLogin, whereYouAre};
+        if (p.showWhereYouAre) {
+            QVariantMap fromTop = switchRow(QStringLiteral("whereYouAreFromNotch"),
+                                            QStringLiteral("Show it from the top of the screen"), QString(),
+                                            p.whereYouAreFromNotch);
+            fromTop.insert(QStringLiteral("button"), QStringLiteral("Show an example"));
+            rows.push_back(fromTop);
+        }
+        rows.push_back(askAnywhere);
+        return rows;
+    }
+    QVariantList rows{openAtLogin,
+                      switchRow(QStringLiteral("globalShortcut"), QStringLiteral("Shortcuts from any app"),
+                                QStringLiteral("Ctrl+Alt+Space shows or hides Brenvix; Ctrl+Alt+N adds something in "
+                                               "a line, without leaving what you're doing; Ctrl+Alt+W goes to the "
+                                               "next coding agent waiting on you"),
+                                p.globalShortcut)};
     // The where-you-are panel's switch, with its example while it is on;
     // the glass-sea look has them among its products instead.
-    if (!simpleLook() && !list::usesGlassSea(*model_)) {
-        QVariantMap whereYouAre = switchRow(
-            QStringLiteral("showWhereYouAre"),
-            QStringLiteral("Show what needs you when you open Gmail, Mail, Slack, Linear, GitHub, Granola, Calendar or a "
-                           "call"),
-            QString(), p.showWhereYouAre);
+    if (!list::usesGlassSea(*model_)) {
         if (p.showWhereYouAre)
             whereYouAre.insert(QStringLiteral("button"), QStringLiteral("Show an example"));
         rows.push_back(whereYouAre);
     }
-    rows.push_back(switchRow(QStringLiteral("askAnywhere"),
-                             QStringLiteral("Hold Ctrl+Alt+A in any app and say someone's name"), QString(),
-                             p.askAnywhere));
+    rows.push_back(askAnywhere);
     return rows;
+}
+
+QVariantList GeneralSettingsView::computerSwitchesAfterVoice() const {
+    if (!model_ || !simpleLook())
+        return {};
+    return {switchRow(QStringLiteral("globalShortcut"), QStringLiteral("Shortcuts from any app"),
+                      QStringLiteral("Work from any app, without leaving what you're doing"),
+                      coreState(*model_).prefs().globalShortcut)};
 }
 
 QVariantList GeneralSettingsView::shortcutList() const {
@@ -567,6 +594,9 @@ void GeneralSettingsView::setSwitch(const QString& key, bool on) {
     } else if (key == u"showWhereYouAre") {
         if (core.prefs().showWhereYouAre != on)
             core.mutatePrefs([&](Preferences& p) { p.showWhereYouAre = on; });
+    } else if (key == u"whereYouAreFromNotch") {
+        if (core.prefs().whereYouAreFromNotch != on)
+            core.mutatePrefs([&](Preferences& p) { p.whereYouAreFromNotch = on; });
     } else if (key == u"softSounds") {
         core.mutatePrefs([&](Preferences& p) { p.softSounds = on; });
     } else if (key == u"widget") {

@@ -91,6 +91,8 @@ class GeneralSettingsView : public QObject {
     Q_PROPERTY(bool archiveClosesCards READ archiveClosesCards NOTIFY changed)
     Q_PROPERTY(QVariantList notWaitingOn READ notWaitingOn NOTIFY changed)
     Q_PROPERTY(QVariantList computerSwitches READ computerSwitches NOTIFY changed)
+    // The simple look's switches after the voice typing rows: the shortcuts.
+    Q_PROPERTY(QVariantList computerSwitchesAfterVoice READ computerSwitchesAfterVoice NOTIFY changed)
     Q_PROPERTY(QVariantList shortcutList READ shortcutList NOTIFY changed)
     Q_PROPERTY(bool soundsShown READ soundsShown NOTIFY changed)
     // The voice typing rows: outside the glass-sea look, whose products
@@ -159,6 +161,7 @@ class GeneralSettingsView : public QObject {
     QVariantList notWaitingOn() const;
     // {key, title, help, on}: at login, shortcuts, asking by voice.
     QVariantList computerSwitches() const;
+    QVariantList computerSwitchesAfterVoice() const;
     // The simple look's list under the shortcuts switch while it is on:
     // {name, keys}, in the footer's order; empty otherwise.
     QVariantList shortcutList() const;

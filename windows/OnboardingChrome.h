@@ -89,10 +89,10 @@ class OnboardingFrame : public OnboardingPageView {
     // glass page slides.
     Q_PROPERTY(int moveDuration READ moveDuration CONSTANT)
     Q_PROPERTY(int fadeDuration READ fadeDuration CONSTANT)
+    // How long the plain look's sky and shore take to follow a change of
+    // page (an ease in and out; none under reduced motion).
+    Q_PROPERTY(int sceneDuration READ sceneDuration CONSTANT)
     Q_PROPERTY(int glassSlide READ glassSlide CONSTANT)
-    // What follows a page change in the plain look's sky (the sun rising,
-    // the light coming) eases in and out over this long (ms).
-    Q_PROPERTY(int skyEaseDuration READ skyEaseDuration CONSTANT)
 
   public:
     explicit OnboardingFrame(QObject* parent = nullptr);
@@ -121,8 +121,8 @@ class OnboardingFrame : public OnboardingPageView {
     int glassShoreHeight() const { return 44; }
     int moveDuration() const { return 300; }
     int fadeDuration() const { return 150; }
+    int sceneDuration() const { return 900; }
     int glassSlide() const { return 36; }
-    int skyEaseDuration() const { return 900; }
 
   signals:
     void nowChanged();

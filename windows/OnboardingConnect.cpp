@@ -30,6 +30,7 @@
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingPageView.h"
 #include "windows/OnboardingWelcome.h"
+#include "windows/PageActions.h"
 
 #include <array>
 #include <optional>
@@ -68,6 +69,9 @@ const ConnectPlaceFace& connectFaceOf(const QString& key) {
             return f;
     return kConnectFaces.front();
 }
+
+// Opens the setup sheet of one of the page's connect controls.
+void openSetup(OnboardingFlow& flow, ConnectControl control) { flow.setSetup(enumText(setupSheetFor(control))); }
 
 // Keeps the settings after a change the page made; one place, so the
 // coalesced save can take its place.
@@ -130,7 +134,7 @@ bool signsInWithGoogle(const OnboardingFlow& flow) {
 void startGoogleSignIn(OnboardingFlow& flow) {
     AppModel& model = flow.model();
     if (!google::googleOAuthClient(model)) {
-        flow.setSetup(QStringLiteral("google"));
+        openSetup(flow, ConnectControl::connectButton);
         return;
     }
     signInWithGoogle(model);
@@ -228,7 +232,7 @@ void connectGranola(OnboardingFlow& flow) {
 // ---- ConnectRowView
 
 ConnectRowView::ConnectRowView(OnboardingFlow& flow, QString key, QObject* parent)
-    : QObject(parent), flow_(flow), key_(std::move(key)) {
+    : QObject(parent), flow_(flow), key_(std::move(key)), noteView_(new AgentSetupNoteView(this)) {
     refresh();
 }
 
@@ -321,6 +325,7 @@ void ConnectRowView::refresh() {
         if (const auto& setupNote = agentsState(model).agentSetupNote()) {
             note = setupNote->text;
             noteSucceeded = setupNote->succeeded;
+            noteView_->setNote(*setupNote);
         }
     } else if (key_ == u"serverGmail") {
         QStringList addresses;
@@ -357,17 +362,21 @@ void ConnectRowView::press() {
         if (buttonPrimary_)
             startGoogleSignIn(flow_);
         else
-            flow_.setSetup(QStringLiteral("google"));
+            openSetup(flow_, ConnectControl::googleRow);
     } else if (key_ == u"meetings") {
         connectGranola(flow_);
-    } else {
-        flow_.setSetup(key_);
+    } else if (key_ == u"slack") {
+        openSetup(flow_, ConnectControl::slackRow);
+    } else if (key_ == u"github") {
+        openSetup(flow_, ConnectControl::githubRow);
+    } else if (key_ == u"linear") {
+        openSetup(flow_, ConnectControl::linearRow);
     }
 }
 
 void ConnectRowView::pressOtherWays() {
     if (otherWays_)
-        flow_.setSetup(QStringLiteral("google"));
+        openSetup(flow_, ConnectControl::googleRow);
 }
 
 void ConnectRowView::pressAgent(const QString& source) {

@@ -7,6 +7,8 @@
 
 #include "model/LoopEnums.h"
 #include "model/ReadingProgress.h"
+#include "service/AgentPrompts.h"
+#include "ui/Theme.h"
 
 #include "windows/OnboardingFlow.h"
 #include "windows/SetupGuide.h"
@@ -101,6 +103,7 @@ struct ReadingLine {
     QString symbol;
     // The good-news look (cards found) rather than the quiet one.
     bool found = false;
+    bool operator==(const ReadingLine&) const = default;
 };
 ReadingLine inboxReadingLine(const std::optional<ReadingProgress>& progress, bool accounts, std::size_t realCards);
 ReadingLine inboxReadingLine(AppModel& model);
@@ -137,21 +140,23 @@ class ConnectRowView : public QObject {
     Q_PROPERTY(QString connectedTitle READ connectedTitle CONSTANT)
     // The coding agents: [{source, name, setUp, help}].
     Q_PROPERTY(QVariantList agents READ agents NOTIFY changed)
+    // The outcome of the last hook set-up, under the agents row.
     Q_PROPERTY(QString note READ note NOTIFY changed)
-    Q_PROPERTY(bool noteSucceeded READ noteSucceeded NOTIFY changed)
+    Q_PROPERTY(brx::AgentSetupNoteView* noteView READ noteView CONSTANT)
     Q_PROPERTY(bool switchOn READ switchOn NOTIFY changed)
     Q_PROPERTY(QString switchHelp READ switchHelp CONSTANT)
     // Layout numbers (points): the row's padding and corner, the gap between
-    // its parts, the symbol's square, and the type sizes.
+    // its parts, the symbol's square, and the text steps (GlassType), which
+    // follow the desktop's text size.
     Q_PROPERTY(int padding READ padding CONSTANT)
     Q_PROPERTY(int radius READ radius CONSTANT)
     Q_PROPERTY(int spacing READ spacing CONSTANT)
     Q_PROPERTY(int symbolBox READ symbolBox CONSTANT)
     Q_PROPERTY(int symbolRadius READ symbolRadius CONSTANT)
-    Q_PROPERTY(double symbolSize READ symbolSize CONSTANT)
-    Q_PROPERTY(double titleSize READ titleSize CONSTANT)
-    Q_PROPERTY(double connectedSize READ connectedSize CONSTANT)
-    Q_PROPERTY(double agentSize READ agentSize CONSTANT)
+    Q_PROPERTY(int symbolType READ symbolType CONSTANT)
+    Q_PROPERTY(int titleType READ titleType CONSTANT)
+    Q_PROPERTY(int connectedType READ connectedType CONSTANT)
+    Q_PROPERTY(int agentType READ agentType CONSTANT)
 
   public:
     ConnectRowView(OnboardingFlow& flow, QString key, QObject* parent);
@@ -171,7 +176,7 @@ class ConnectRowView : public QObject {
     QString connectedTitle() const { return QStringLiteral("Connected"); }
     QVariantList agents() const { return agents_; }
     QString note() const { return note_; }
-    bool noteSucceeded() const { return noteSucceeded_; }
+    AgentSetupNoteView* noteView() const { return noteView_; }
     bool switchOn() const;
     QString switchHelp() const { return QStringLiteral("A small card in the app you're in, saying what needs you there"); }
 
@@ -180,10 +185,10 @@ class ConnectRowView : public QObject {
     int spacing() const { return 12; }
     int symbolBox() const { return 32; }
     int symbolRadius() const { return 9; }
-    double symbolSize() const { return 14; }
-    double titleSize() const { return 13; }
-    double connectedSize() const { return 12.5; }
-    double agentSize() const { return 12; }
+    static int symbolType() { return int(GlassType::fill); }
+    static int titleType() { return int(GlassType::body); }
+    static int connectedType() { return int(GlassType::row); }
+    static int agentType() { return int(GlassType::footnote); }
 
     // Reads the row's state again.
     void refresh();
@@ -209,6 +214,7 @@ class ConnectRowView : public QObject {
     QVariantList agents_;
     QString note_;
     bool noteSucceeded_ = false;
+    AgentSetupNoteView* noteView_ = nullptr;
 };
 
 // The page's texts, rows and actions for the view.
@@ -251,6 +257,8 @@ class ConnectPage : public QObject {
     Q_PROPERTY(int rowSpacing READ rowSpacing CONSTANT)
     Q_PROPERTY(int footerSpacing READ footerSpacing CONSTANT)
     Q_PROPERTY(int problemSpacing READ problemSpacing CONSTANT)
+    // Between the items of the quick layout, a composed page.
+    Q_PROPERTY(int composedSpacing READ composedSpacing CONSTANT)
 
   public:
     explicit ConnectPage(QObject* parent = nullptr);
@@ -291,6 +299,7 @@ class ConnectPage : public QObject {
     int rowSpacing() const { return 8; }
     int footerSpacing() const { return 3; }
     int problemSpacing() const { return 6; }
+    int composedSpacing() const { return 20; }
 
     Q_INVOKABLE void toggleMore();
     Q_INVOKABLE void openTerms();

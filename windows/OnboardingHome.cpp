@@ -23,7 +23,7 @@ namespace brx::windows {
 
 Keycap keycap(const QString& label) {
     const bool single = characterCount(label) == 1;
-    return {label, single ? 34.0 : 58.0, 34.0, single ? 15.0 : 12.5};
+    return {label, single ? 34.0 : 58.0, 34.0, single ? GlassType::lead : GlassType::row};
 }
 
 std::vector<Keycap> shortcutKeycaps() {
@@ -108,7 +108,7 @@ QVariantList OnboardingHomeView::keycaps() {
         list << QVariantMap{{QStringLiteral("label"), cap.label},
                             {QStringLiteral("minWidth"), cap.minWidth},
                             {QStringLiteral("minHeight"), cap.minHeight},
-                            {QStringLiteral("fontSize"), cap.fontSize}};
+                            {QStringLiteral("textType"), int(cap.textType)}};
     return list;
 }
 

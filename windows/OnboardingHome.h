@@ -4,6 +4,7 @@
 // closed (the system tray, when the desktop has one), the global shortcut to
 // try, and whether Brenvix opens at login.
 
+#include "ui/Theme.h"
 #include "windows/OnboardingPageView.h"
 
 #include <QString>
@@ -19,7 +20,8 @@ struct Keycap {
     QString label;
     double minWidth = 0;  // points
     double minHeight = 0; // points
-    double fontSize = 0;  // points
+    // The label's text step, which follows the desktop's text size.
+    GlassType textType = GlassType::row;
 };
 Keycap keycap(const QString& label);
 // Ctrl, Alt, Space.

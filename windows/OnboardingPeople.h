@@ -7,6 +7,7 @@
 #include "model/records/Person.h"
 
 #include "windows/OnboardingFlow.h"
+#include "ui/Theme.h"
 #include "windows/PersonChipRows.h"
 
 #include <QLocale>
@@ -55,7 +56,9 @@ class PeoplePage : public QObject {
     Q_PROPERTY(int fieldPaddingX READ fieldPaddingX CONSTANT)
     Q_PROPERTY(int fieldPaddingY READ fieldPaddingY CONSTANT)
     Q_PROPERTY(int fieldRadius READ fieldRadius CONSTANT)
-    Q_PROPERTY(double fieldTextSize READ fieldTextSize CONSTANT)
+    // The field's text step (GlassType): it follows the desktop's text size.
+    Q_PROPERTY(int fieldTextType READ fieldTextType CONSTANT)
+    Q_PROPERTY(bool fieldTextScales READ fieldTextScales CONSTANT)
 
   public:
     explicit PeoplePage(QObject* parent = nullptr);
@@ -80,7 +83,8 @@ class PeoplePage : public QObject {
     int fieldPaddingX() const { return 12; }
     int fieldPaddingY() const { return 9; }
     int fieldRadius() const { return 14; }
-    double fieldTextSize() const { return 15; }
+    static int fieldTextType() { return int(GlassType::lead); }
+    static bool fieldTextScales() { return true; }
 
     // Puts the person of the week at `index` (a chip's pick) first.
     Q_INVOKABLE void putFirst(int index);

@@ -199,8 +199,8 @@ QString FirstCardPage::detail() const {
 
 void FirstCardPage::refresh() {
     std::optional<Loop> card = flow_ ? firstCard(*flow_) : std::nullopt;
-    QString line = flow_ ? inboxReadingLine(flow_->model()).text : QString();
-    if (card == card_ && line == readingLine_)
+    ReadingLine line = flow_ ? inboxReadingLine(flow_->model()) : ReadingLine{};
+    if (card == card_ && line == reading_)
         return;
     if (card != card_) {
         if (leavingView_)
@@ -209,7 +209,7 @@ void FirstCardPage::refresh() {
         cardView_ = card && flow_ ? new capture::QuickFirstCardModel(flow_->model(), *card, this) : nullptr;
     }
     card_ = std::move(card);
-    readingLine_ = std::move(line);
+    reading_ = std::move(line);
     emit changed();
 }
 
@@ -247,9 +247,7 @@ QVariantMap ReadyPage::metrics() {
     return {{QStringLiteral("spacing"), 14},       {QStringLiteral("boxRadius"), 14},
             {QStringLiteral("boxPaddingX"), 12},   {QStringLiteral("dividerInset"), 40},
             {QStringLiteral("symbolWidth"), 28},   {QStringLiteral("gap"), 12},
-            {QStringLiteral("padding"), 11},       {QStringLiteral("compactPadding"), 7},
-            {QStringLiteral("symbolSize"), 13},    {QStringLiteral("textSize"), 13},
-            {QStringLiteral("compactTextSize"), 12.5}};
+            {QStringLiteral("padding"), 11},       {QStringLiteral("compactPadding"), 7}};
 }
 
 void ReadyPage::refresh() {

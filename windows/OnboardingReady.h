@@ -9,6 +9,7 @@
 #include "model/ReadingProgress.h"
 #include "state/Preferences.h"
 #include "windows/FirstMorning.h"
+#include "windows/OnboardingConnect.h"
 #include "windows/OnboardingFlow.h"
 #include "windows/OnboardingSample.h"
 #include "windows/WorkRole.h"
@@ -94,6 +95,8 @@ class FirstCardPage : public QObject {
     Q_PROPERTY(QString cardTitle READ cardTitle NOTIFY changed)
     Q_PROPERTY(QString draft READ draft NOTIFY changed)
     Q_PROPERTY(QString readingLine READ readingLine NOTIFY changed)
+    Q_PROPERTY(QString readingSymbol READ readingSymbol NOTIFY changed)
+    Q_PROPERTY(bool readingFound READ readingFound NOTIFY changed)
     // The card's view while there is a card, else null.
     Q_PROPERTY(QObject* card READ cardView NOTIFY changed)
     // Layout numbers (points, milliseconds): spacing, fade, quickFade.
@@ -111,7 +114,9 @@ class FirstCardPage : public QObject {
     QString counterpart() const { return card_ ? card_->counterpart : QString(); }
     QString cardTitle() const { return card_ ? card_->title : QString(); }
     QString draft() const { return card_ && card_->draft ? *card_->draft : QString(); }
-    QString readingLine() const { return readingLine_; }
+    QString readingLine() const { return reading_.text; }
+    QString readingSymbol() const { return reading_.symbol; }
+    bool readingFound() const { return reading_.found; }
     QObject* cardView() const;
     static QVariantMap metrics();
 
@@ -127,7 +132,7 @@ class FirstCardPage : public QObject {
     // The card's view before the last change, kept while the page fades it
     // out; let go at the next change.
     QPointer<capture::QuickFirstCardModel> leavingView_;
-    QString readingLine_;
+    ReadingLine reading_;
 };
 
 // The ready page.
@@ -146,8 +151,8 @@ class ReadyPage : public QObject {
     Q_PROPERTY(bool reading READ reading NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     // Layout numbers (points): spacing, boxRadius, boxPaddingX,
-    // dividerInset; each summary row's symbolWidth, gap, padding,
-    // compactPadding, symbolSize, textSize, compactTextSize.
+    // dividerInset; each summary row's symbolWidth, gap, padding and
+    // compactPadding.
     Q_PROPERTY(QVariantMap metrics READ metrics CONSTANT)
 
   public:

@@ -12,6 +12,7 @@
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/DemoDay.h"
 #include "state/Preferences.h"
+#include "ui/SourceLogos.h"
 #include "windows/DraftPreview.h"
 #include "windows/Onboarding.h"
 #include "windows/OnboardingFlow.h"
@@ -345,17 +346,24 @@ QVariant SampleCardList::data(const QModelIndex& index, int role) const {
         return row.title;
     case SymbolRole:
         return row.symbol;
+    case LogoRole:
+        return row.logo;
+    case LogoInkRole:
+        return row.logoInk;
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> SampleCardList::roleNames() const {
-    return {{IdRole, "cardId"}, {CounterpartRole, "counterpart"}, {TitleRole, "title"}, {SymbolRole, "symbol"}};
+    return {{IdRole, "cardId"}, {CounterpartRole, "counterpart"}, {TitleRole, "title"}, {SymbolRole, "symbol"},
+            {LogoRole, "logo"},   {LogoInkRole, "logoInk"}};
 }
 
 SampleCardRow sampleCardRow(const Loop& card) {
-    return {card.id, card.counterpart, card.title, card.isFromCodingAgent() ? card.kindSymbol() : QString()};
+    const std::optional<LogoAsset> logo = logoAsset(card);
+    return {card.id, card.counterpart, card.title, card.isFromCodingAgent() ? card.kindSymbol() : QString(),
+            logo ? logo->asset : QString(), logo && logo->ink};
 }
 
 SamplePage::SamplePage(QObject* parent) : QObject(parent), others_(this) {}
@@ -418,6 +426,8 @@ QString SamplePage::detail() const { return samplePageDetail(sent(), fromPicked_
 QString SamplePage::leadCounterpart() const { return cards_.empty() ? QString() : cards_.front().counterpart; }
 QString SamplePage::leadTitle() const { return cards_.empty() ? QString() : cards_.front().title; }
 QString SamplePage::leadSymbol() const { return cards_.empty() ? QString() : sampleCardRow(cards_.front()).symbol; }
+QString SamplePage::leadLogo() const { return cards_.empty() ? QString() : sampleCardRow(cards_.front()).logo; }
+bool SamplePage::leadLogoInk() const { return !cards_.empty() && sampleCardRow(cards_.front()).logoInk; }
 QString SamplePage::leadDraft() const {
     return cards_.empty() || !cards_.front().draft ? QString() : *cards_.front().draft;
 }

@@ -106,6 +106,9 @@ struct SampleCardRow {
     QString counterpart;
     QString title;
     QString symbol;
+    // The source's logo, which the face shows in the glass look.
+    QString logo;
+    bool logoInk = false;
     bool operator==(const SampleCardRow&) const = default;
 };
 // The row of a card: the face shows the kind's symbol for a coding agent.
@@ -119,7 +122,7 @@ class SampleCardList : public FollowingRows<SampleCardRow> {
     QML_UNCREATABLE("made by the sample page")
 
   public:
-    enum Role { IdRole = Qt::UserRole + 1, CounterpartRole, TitleRole, SymbolRole };
+    enum Role { IdRole = Qt::UserRole + 1, CounterpartRole, TitleRole, SymbolRole, LogoRole, LogoInkRole };
     using FollowingRows::FollowingRows;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -139,6 +142,8 @@ class SamplePage : public QObject {
     Q_PROPERTY(QString leadCounterpart READ leadCounterpart NOTIFY changed)
     Q_PROPERTY(QString leadTitle READ leadTitle NOTIFY changed)
     Q_PROPERTY(QString leadSymbol READ leadSymbol NOTIFY changed)
+    Q_PROPERTY(QString leadLogo READ leadLogo NOTIFY changed)
+    Q_PROPERTY(bool leadLogoInk READ leadLogoInk NOTIFY changed)
     Q_PROPERTY(QString leadDraft READ leadDraft NOTIFY changed)
     Q_PROPERTY(QString sendTitle READ sendTitle NOTIFY changed)
     Q_PROPERTY(QString sendHelp READ sendHelp NOTIFY changed)
@@ -165,6 +170,8 @@ class SamplePage : public QObject {
     QString leadCounterpart() const;
     QString leadTitle() const;
     QString leadSymbol() const;
+    QString leadLogo() const;
+    bool leadLogoInk() const;
     QString leadDraft() const;
     QString sendTitle() const;
     QString sendHelp() const;

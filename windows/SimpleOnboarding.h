@@ -124,6 +124,9 @@ class SimpleOnboardingFlow : public QObject {
     Q_PROPERTY(int footerSpacing READ footerSpacing CONSTANT)
     Q_PROPERTY(int moveDuration READ moveDuration CONSTANT)
     Q_PROPERTY(int fadeDuration READ fadeDuration CONSTANT)
+    // How long the sky and the shore take to follow a change of page (an
+    // ease in and out; none under reduced motion).
+    Q_PROPERTY(int sceneDuration READ sceneDuration CONSTANT)
 
   public:
     explicit SimpleOnboardingFlow(AppModel& model, QObject* parent = nullptr);
@@ -171,6 +174,7 @@ class SimpleOnboardingFlow : public QObject {
     static int footerSpacing() { return 8; }
     static int moveDuration() { return 300; }
     static int fadeDuration() { return 150; }
+    static int sceneDuration() { return 900; }
 
     // Moving through the flow.
     void move(SimpleOnboardingPage page);

@@ -134,7 +134,8 @@ void SimpleOnboardingPageModel::again() {
 
 // ---- SimpleOnboardingConnect
 
-SimpleOnboardingConnect::SimpleOnboardingConnect(QObject* parent) : SimpleOnboardingPageModel(parent) {}
+SimpleOnboardingConnect::SimpleOnboardingConnect(QObject* parent)
+    : SimpleOnboardingPageModel(parent), noteView_(new AgentSetupNoteView(this)) {}
 
 QString SimpleOnboardingConnect::gmailTrailing() const {
     switch (gmail_.trailing) {
@@ -170,10 +171,9 @@ void SimpleOnboardingConnect::refresh() {
         });
     }
     note_.clear();
-    noteSucceeded_ = false;
     if (const auto& setupNote = agentsState(m).agentSetupNote()) {
         note_ = setupNote->text;
-        noteSucceeded_ = setupNote->succeeded;
+        noteView_->setNote(*setupNote);
     }
     const ReadingLine line = inboxReadingLine(m);
     statusText_ = line.text;

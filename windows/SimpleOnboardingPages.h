@@ -8,6 +8,7 @@
 
 #include "foundation/Observation.h"
 #include "foundation/SoonOnce.h"
+#include "service/AgentPrompts.h"
 #include "windows/PersonChipRows.h"
 #include "windows/SimpleOnboarding.h"
 
@@ -107,7 +108,7 @@ class SimpleOnboardingConnect : public SimpleOnboardingPageModel {
     // [{source, name, setUp, help, enabled}], Claude Code then Codex.
     Q_PROPERTY(QVariantList agents READ agents NOTIFY changed)
     Q_PROPERTY(QString note READ note NOTIFY changed)
-    Q_PROPERTY(bool noteSucceeded READ noteSucceeded NOTIFY changed)
+    Q_PROPERTY(brx::AgentSetupNoteView* noteView READ noteView CONSTANT)
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
     Q_PROPERTY(QString statusSymbol READ statusSymbol NOTIFY changed)
     Q_PROPERTY(bool statusFound READ statusFound NOTIFY changed)
@@ -140,7 +141,7 @@ class SimpleOnboardingConnect : public SimpleOnboardingPageModel {
     bool slackEnabled() const { return slackEnabled_; }
     QVariantList agents() const { return agents_; }
     QString note() const { return note_; }
-    bool noteSucceeded() const { return noteSucceeded_; }
+    AgentSetupNoteView* noteView() const { return noteView_; }
     QString statusText() const { return statusText_; }
     QString statusSymbol() const { return statusSymbol_; }
     bool statusFound() const { return statusFound_; }
@@ -175,7 +176,7 @@ class SimpleOnboardingConnect : public SimpleOnboardingPageModel {
     bool slackEnabled_ = true;
     QVariantList agents_;
     QString note_;
-    bool noteSucceeded_ = false;
+    AgentSetupNoteView* noteView_ = nullptr;
     QString statusText_;
     QString statusSymbol_;
     bool statusFound_ = false;
@@ -196,7 +197,9 @@ class SimpleOnboardingPeople : public SimpleOnboardingPageModel {
     Q_PROPERTY(int fieldPaddingX READ fieldPaddingX CONSTANT)
     Q_PROPERTY(int fieldPaddingY READ fieldPaddingY CONSTANT)
     Q_PROPERTY(int fieldRadius READ fieldRadius CONSTANT)
+    // A fixed size, which does not follow the desktop's text size.
     Q_PROPERTY(double fieldTextSize READ fieldTextSize CONSTANT)
+    Q_PROPERTY(bool fieldTextScales READ fieldTextScales CONSTANT)
 
   public:
     explicit SimpleOnboardingPeople(QObject* parent = nullptr);
@@ -212,6 +215,7 @@ class SimpleOnboardingPeople : public SimpleOnboardingPageModel {
     int fieldPaddingY() const { return 9; }
     int fieldRadius() const { return 14; }
     double fieldTextSize() const { return 15; }
+    static bool fieldTextScales() { return false; }
 
     // Takes the person put first under `key` out again.
     Q_INVOKABLE void takeOut(const QString& key);

@@ -13,6 +13,7 @@ T.AbstractButton {
     implicitWidth: glyph.implicitWidth + 8
     implicitHeight: glyph.implicitHeight + 8
     hoverEnabled: true
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
     Accessible.name: help
 
     contentItem: Text {

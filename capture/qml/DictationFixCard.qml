@@ -30,7 +30,17 @@ DictationCardFrame {
             maximumLineCount: 1
             color: root.soft
             font.pointSize: 15 * Theme.pointScale
-            font.strikeout: true
+            // Struck through by a line of its own, softer than the words.
+            Rectangle {
+                width: parent.width
+                height: Math.max(1, strike.lineWidth)
+                y: parent.baselineOffset - strike.strikeOutPosition - height / 2
+                color: Qt.rgba(root.soft.r, root.soft.g, root.soft.b, root.soft.a * 0.6)
+            }
+            FontMetrics {
+                id: strike
+                font: heardText.font
+            }
         }
         Text {
             id: arrow
@@ -79,27 +89,20 @@ DictationCardFrame {
             Text {
                 id: header
                 width: parent.width - close.width - 8
-                text: root.card.header
+                text: Kit.glyph("character.book.closed") + " " + root.card.header
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: root.soft
                 font.pointSize: 12 * Theme.pointScale
                 font.weight: Font.DemiBold
             }
-            Text {
+            CardCloseButton {
                 id: close
                 anchors.right: parent.right
-                text: "\u2715"
-                textFormat: Text.PlainText
-                color: root.soft
-                font.pointSize: 12 * Theme.pointScale
-                Accessible.role: Accessible.Button
-                Accessible.name: root.card.closeLabel
-                MouseArea {
-                    anchors.fill: parent
-                    anchors.margins: -6
-                    onClicked: root.card.keep()
-                }
+                anchors.verticalCenter: header.verticalCenter
+                help: root.card.closeLabel
+                ink: root.ink
+                onClicked: root.card.keep()
             }
         }
 
@@ -111,31 +114,15 @@ DictationCardFrame {
                 anchors.verticalCenter: parent.verticalCenter
                 wordsWidth: parent.width - undo.width - 8
             }
-            Rectangle {
+            SoftCapsule {
                 id: undo
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                width: undoText.implicitWidth + 24
                 height: 26
-                radius: height / 2
-                color: Qt.rgba(root.ink.r, root.ink.g, root.ink.b, 0.08)
-                border.color: Qt.rgba(root.ink.r, root.ink.g, root.ink.b, 0.18)
-                border.width: 1
-                Accessible.role: Accessible.Button
-                Accessible.name: root.card.undoLabel
-                Text {
-                    id: undoText
-                    anchors.centerIn: parent
-                    text: root.card.undoLabel
-                    textFormat: Text.PlainText
-                    color: root.ink
-                    font.pointSize: 12.5 * Theme.pointScale
-                    font.weight: Font.DemiBold
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.card.undo()
-                }
+                size: 12.5
+                title: root.card.undoLabel
+                ink: root.ink
+                onClicked: root.card.undo()
             }
         }
     }

@@ -25,32 +25,36 @@ DictationCardFrame {
                 font.pointSize: 12 * Theme.pointScale
                 font.weight: Font.DemiBold
             }
-            Text {
+            CardCloseButton {
                 id: close
                 anchors.right: parent.right
-                text: "\u2715"
-                textFormat: Text.PlainText
-                color: root.soft
-                font.pointSize: 12 * Theme.pointScale
-                Accessible.role: Accessible.Button
-                Accessible.name: root.card.closeLabel
-                MouseArea {
-                    anchors.fill: parent
-                    anchors.margins: -6
-                    onClicked: root.card.close()
-                }
+                anchors.verticalCenter: title.verticalCenter
+                help: root.card.closeLabel
+                ink: root.ink
+                onClicked: root.card.close()
             }
         }
 
-        TextEdit {
+        // At most four lines of the words show; they stay selectable.
+        Item {
             width: parent.width
-            text: root.card.text
-            textFormat: TextEdit.PlainText
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.Wrap
-            color: root.ink
-            font.pointSize: 13 * Theme.pointScale
+            height: Math.min(words.implicitHeight, 4 * wordLines.lineSpacing)
+            clip: true
+            TextEdit {
+                id: words
+                width: parent.width
+                text: root.card.text
+                textFormat: TextEdit.PlainText
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.Wrap
+                color: root.ink
+                font.pointSize: 13 * Theme.pointScale
+            }
+            FontMetrics {
+                id: wordLines
+                font: words.font
+            }
         }
 
         Row {
@@ -62,10 +66,11 @@ DictationCardFrame {
                 color: Qt.rgba(root.ink.r, root.ink.g, root.ink.b, 0.12)
                 Accessible.role: Accessible.Button
                 Accessible.name: root.card.copyLabel
+                Accessible.onPressAction: root.card.copy()
                 Text {
                     id: copyText
                     anchors.centerIn: parent
-                    text: (root.card.copiedAgain ? "\u2713 " : "") + root.card.copyLabel
+                    text: Kit.glyph(root.card.copiedAgain ? "checkmark" : "doc.on.doc") + " " + root.card.copyLabel
                     textFormat: Text.PlainText
                     color: root.ink
                     font.pointSize: 12 * Theme.pointScale
@@ -73,6 +78,7 @@ DictationCardFrame {
                 }
                 MouseArea {
                     anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
                     onClicked: root.card.copy()
                 }
             }

@@ -136,32 +136,34 @@ Item {
                     visible: active
                     sourceComponent: root.view.startNotesQuiet ? quietStart : strongStart
                 }
-                PrimaryButton {
+                // The strong capsule: black words on white on the dark
+                // body, white on black on a light card.
+                PrimaryCapsule {
                     visible: root.view.showsJoin
-                    tint: Paper.sea
+                    dark: root.light
                     width: buttons.each
                     height: root.layout.buttonHeight
-                    text: root.texts.join
+                    title: root.texts.join
                     onClicked: root.view.join()
                 }
                 Component {
                     id: quietStart
-                    SoftButton {
-                        tint: root.light ? "#ffffff" : "#000000"
+                    SoftCapsule {
+                        ink: root.ink
                         width: buttons.each
                         height: root.layout.buttonHeight
-                        font.pointSize: root.layout.quietButtonSize * Theme.pointScale
-                        text: root.texts.startNotes
+                        size: root.layout.quietButtonSize
+                        title: root.texts.startNotes
                         onClicked: root.view.startNotes()
                     }
                 }
                 Component {
                     id: strongStart
-                    PrimaryButton {
-                        tint: Paper.sea
+                    PrimaryCapsule {
+                        dark: root.light
                         width: buttons.each
                         height: root.layout.buttonHeight
-                        text: root.texts.startNotes
+                        title: root.texts.startNotes
                         onClicked: root.view.startNotes()
                     }
                 }

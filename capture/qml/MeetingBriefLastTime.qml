@@ -23,19 +23,15 @@ Column {
             wrapMode: Text.Wrap
             maximumLineCount: root.layout.itemLines
             elide: Text.ElideRight
-            textFormat: Text.PlainText
+            // The source leads the first line in its fainter ink; the two
+            // wrap as one text.
+            textFormat: Text.StyledText
             color: root.soft
             font.pointSize: root.layout.lineSize * Theme.pointScale
-            text: line.modelData.line
-            leftPadding: source.visible ? source.implicitWidth : 0
-            Text {
-                id: source
-                visible: line.modelData.source !== ""
-                text: line.modelData.source + root.sourceJoin
-                textFormat: Text.PlainText
-                color: root.faint
-                font: line.font
-            }
+            text: Kit.ledText(line.modelData.source !== "" ? line.modelData.source + root.sourceJoin : "", root.faint,
+                              line.modelData.line)
+            Accessible.name: (line.modelData.source !== "" ? line.modelData.source + root.sourceJoin : "")
+                             + line.modelData.line
         }
     }
 }

@@ -58,31 +58,31 @@ Column {
             Accessible.role: Accessible.Button
             Accessible.name: (row.modelData.label !== "" ? row.modelData.label + root.labelJoin : "") + row.modelData.title
 
+            // The label leads the title in its softer ink; the two wrap
+            // as one text.
             Text {
                 id: itemText
                 width: parent.width - (logo.visible ? logo.width + root.layout.itemSpacing : 0)
                 wrapMode: Text.Wrap
                 maximumLineCount: root.layout.itemLines
                 elide: Text.ElideRight
-                textFormat: Text.PlainText
+                textFormat: Text.StyledText
                 color: root.ink
                 font.pointSize: root.layout.lineSize * Theme.pointScale
-                text: row.modelData.title
-                leftPadding: label.visible ? label.implicitWidth : 0
-                Text {
-                    id: label
-                    visible: row.modelData.label !== ""
-                    text: row.modelData.label + root.labelJoin
-                    textFormat: Text.PlainText
-                    color: root.soft
-                    font: itemText.font
-                }
+                text: Kit.ledText(row.modelData.label !== "" ? row.modelData.label + root.labelJoin : "", root.soft,
+                                  row.modelData.title)
+                Accessible.ignored: true
+            }
+            FontMetrics {
+                id: firstLine
+                font: itemText.font
             }
             SourceLogo {
                 id: logo
                 visible: row.modelData.logo !== ""
                 anchors.right: parent.right
-                y: Math.max(0, (label.implicitHeight - height) / 2)
+                // Centred on the first line.
+                y: Math.max(0, (firstLine.height - height) / 2)
                 size: root.layout.itemLogoSize
                 asset: row.modelData.logo
                 ink: row.modelData.logoInk

@@ -14,6 +14,7 @@ T.AbstractButton {
     implicitWidth: wide ? (parent ? parent.width : label.implicitWidth + 28) : label.implicitWidth + 28
     implicitHeight: 26
     hoverEnabled: true
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
     Accessible.name: title
 
     background: Rectangle {

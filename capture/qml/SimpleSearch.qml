@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic as C
 import Brenvix
 
 // The simple look's search in the list column's place: a plain field,
@@ -69,32 +70,38 @@ FocusScope {
     }
 
     ScrollIntoView { id: reveal; flickable: rows }
-    ListView {
-        id: rows
+    // The rows fade out at an edge while more lies beyond it.
+    ScrollEdgeFades {
         anchors.top: fieldLine.bottom
         anchors.topMargin: 8
         anchors.bottom: parent.bottom
         width: parent.width
-        clip: true
-        model: root.search
-        boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-        delegate: SimpleRow {
-            required property var rowData
-            required property int index
-            width: ListView.view.width
-            row: rowData
-            selected: index === root.search.selectedIndex
-            onClicked: root.search.perform(index)
-        }
-        footer: Text {
-            visible: root.search.nothingFound
-            height: visible ? implicitHeight + 16 : 0
-            x: 16
-            topPadding: 8
-            text: root.texts.nothingFound
-            textFormat: Text.PlainText
-            color: Theme.inkSecondary
-            font.pointSize: Theme.bodySize * Theme.pointScale
+        flickable: rows
+        ListView {
+            id: rows
+            anchors.fill: parent
+            clip: true
+            model: root.search
+            boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+            C.ScrollBar.vertical: C.ScrollBar { policy: C.ScrollBar.AsNeeded }
+            delegate: SimpleRow {
+                required property var rowData
+                required property int index
+                width: ListView.view.width
+                row: rowData
+                selected: index === root.search.selectedIndex
+                onClicked: root.search.perform(index)
+            }
+            footer: Text {
+                visible: root.search.nothingFound
+                height: visible ? implicitHeight + 16 : 0
+                x: 16
+                topPadding: 8
+                text: root.texts.nothingFound
+                textFormat: Text.PlainText
+                color: Theme.inkSecondary
+                font.pointSize: Theme.bodySize * Theme.pointScale
+            }
         }
     }
 }

@@ -11,17 +11,22 @@ T.AbstractButton {
     property color ink: "#ffffff"
     property real size: 12.5
     property bool wide: false
+    // The faint capsule and the words' strength (a card's corner buttons
+    // draw softer than its titled capsules).
+    property real fillOpacity: 0.12
+    property real inkOpacity: 1
     readonly property real sidePadding: height < 26 ? 9 : 14
 
     implicitWidth: wide ? (parent ? parent.width : label.implicitWidth + 2 * sidePadding)
                         : label.implicitWidth + 2 * sidePadding
     implicitHeight: 26
     hoverEnabled: true
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
     Accessible.name: title
 
     background: Rectangle {
         radius: height / 2
-        color: Qt.rgba(root.ink.r, root.ink.g, root.ink.b, root.down ? 0.2 : 0.12)
+        color: Qt.rgba(root.ink.r, root.ink.g, root.ink.b, root.down ? root.fillOpacity + 0.08 : root.fillOpacity)
     }
     contentItem: Text {
         id: label
@@ -30,6 +35,7 @@ T.AbstractButton {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         color: root.ink
+        opacity: root.inkOpacity
         font.pointSize: root.size * Theme.pointScale
         font.weight: Font.DemiBold
     }

@@ -53,6 +53,7 @@ NamedActionsItem {
 
             MouseArea {
                 anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
                 onClicked: root.card.openItem(root.row.id)
             }
             Avatar {
@@ -75,7 +76,8 @@ NamedActionsItem {
                         width: 6
                         height: 6
                         radius: 3
-                        anchors.verticalCenter: who.verticalCenter
+                        // Its bottom edge 2 above the name's baseline.
+                        y: who.y + who.baselineOffset - 2 - height
                         color: Qt.rgba(root.ink.r, root.ink.g, root.ink.b, 0.6)
                         Accessible.role: Accessible.StaticText
                         Accessible.name: root.words.fresh
@@ -241,6 +243,8 @@ NamedActionsItem {
                 size: 11
                 title: Kit.glyph(modelData.symbol)
                 ink: root.ink
+                fillOpacity: 0.1
+                inkOpacity: 0.7
                 Accessible.name: modelData.help
                 KitToolTip { text: parent.modelData.help; shown: parent.hovered }
                 onClicked: modelData.later ? root.card.later(root.row.id) : root.card.markDone(root.row.id)

@@ -20,8 +20,8 @@ Item {
     readonly property var words: card.words
     readonly property color floatingInk: card.skyDark ? "#ffffff" : "#000000"
 
-    implicitWidth: form.item ? form.item.implicitWidth : 0
-    implicitHeight: form.item ? form.item.implicitHeight : 0
+    implicitWidth: current ? current.implicitWidth : 0
+    implicitHeight: current ? current.implicitHeight : 0
     width: implicitWidth
     height: implicitHeight
     onImplicitWidthChanged: report()
@@ -50,34 +50,46 @@ Item {
         easing.overshoot: 0.6
     }
 
+    // The forms: at a notch its body; floating, the card or, folded up,
+    // the pill. Folding and opening again, the new form grows from the top
+    // right corner as the old one shrinks into it, each with a fade (a
+    // plain fade under reduce motion); the one that leaves is kept until it
+    // has gone.
+    readonly property Item current: atNotch ? notchLoader.item : card.settled ? pillLoader.item : floatingLoader.item
     Loader {
-        id: form
-        sourceComponent: root.atNotch ? notchForm : root.card.settled ? pillForm : floatingForm
-        // Folding into the pill and opening again: the new form grows from
-        // the top right corner (a plain fade under reduce motion).
-        onLoaded: {
-            item.transformOrigin = Item.TopRight
-            if (root.animates && root.arrived && !root.atNotch)
-                swap.restart()
+        id: notchLoader
+        active: root.atNotch
+        sourceComponent: notchForm
+    }
+    component FloatingForm: Loader {
+        property bool shown
+        property real hiddenScale
+        active: !root.atNotch
+        anchors.right: parent.right
+        transformOrigin: Item.TopRight
+        opacity: shown ? 1 : 0
+        scale: shown || Appearance.reduceMotion ? 1 : hiddenScale
+        visible: opacity > 0
+        Behavior on opacity {
+            enabled: root.animates && root.arrived
+            NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300 }
+        }
+        Behavior on scale {
+            enabled: root.animates && root.arrived
+            NumberAnimation { duration: Appearance.reduceMotion ? 150 : 380; easing.type: Easing.OutCubic }
         }
     }
-    ParallelAnimation {
-        id: swap
-        NumberAnimation {
-            target: form.item
-            property: "opacity"
-            from: 0
-            to: 1
-            duration: Appearance.reduceMotion ? 150 : 300
-        }
-        NumberAnimation {
-            target: form.item
-            property: "scale"
-            from: Appearance.reduceMotion ? 1 : root.card.settled ? 0.6 : 0.92
-            to: 1
-            duration: Appearance.reduceMotion ? 150 : 380
-            easing.type: Easing.OutCubic
-        }
+    FloatingForm {
+        id: floatingLoader
+        shown: !root.card.settled
+        hiddenScale: 0.92
+        sourceComponent: floatingForm
+    }
+    FloatingForm {
+        id: pillLoader
+        shown: root.card.settled
+        hiddenScale: 0.6
+        sourceComponent: pillForm
     }
 
     component Rows: Column {
@@ -131,16 +143,27 @@ Item {
                         opacity: 0.7
                         font.pointSize: 13 * Theme.pointScale
                     }
-                    SoftCapsule {
+                    // A plain button: the word alone, in the card's ink.
+                    T.AbstractButton {
                         id: undo
                         anchors.right: parent.right
                         anchors.rightMargin: 6
                         anchors.verticalCenter: lineText.verticalCenter
-                        height: 22
-                        size: 13
-                        title: root.words.undo
-                        ink: rows.ink
+                        implicitWidth: undoWord.implicitWidth
+                        implicitHeight: undoWord.implicitHeight
+                        hoverEnabled: true
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        Accessible.name: root.words.undo
                         onClicked: modelData.sending ? root.card.undoSend(modelData.id) : root.card.undoToastAction()
+                        contentItem: Text {
+                            id: undoWord
+                            text: root.words.undo
+                            textFormat: Text.PlainText
+                            color: rows.ink
+                            opacity: undo.down ? 0.6 : 1
+                            font.pointSize: 13 * Theme.pointScale
+                            font.weight: Font.Medium
+                        }
                     }
                 }
             }
@@ -153,6 +176,7 @@ Item {
             implicitWidth: moreText.implicitWidth
             implicitHeight: moreText.implicitHeight + 4
             hoverEnabled: true
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
             Accessible.name: root.card.moreText
             onClicked: root.card.openList()
             contentItem: Text {
@@ -294,6 +318,7 @@ Item {
                 anchors.fill: parent
                 z: -1
                 enabled: root.card.settled
+                cursorShape: Qt.PointingHandCursor
                 onClicked: root.card.tap()
             }
             Rows {
@@ -398,6 +423,7 @@ Item {
             }
             MouseArea {
                 anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
                 onClicked: root.card.tap()
             }
         }

@@ -17,11 +17,24 @@ Item {
     property bool onSky: false
     property color ink: Paper.ink
     property color pill: Paper.seaWash
+    // The haze behind the header's words on the sky, rising `hazeRise`
+    // above them; clear where the bare sky reads.
+    property color haze: "transparent"
+    property real hazeRise: 0
     readonly property var size: page ? page.layout : ({})
     readonly property bool ready: page !== null && page !== undefined
     // Where the page's pane begins.
     readonly property real paneTop: root.onSky ? pane.y
         : header.y + header.height + (root.ready ? root.size.headerPadBottom : 0)
+
+    HeaderSkyHaze {
+        visible: root.onSky && root.ready && root.haze.a > 0
+        width: root.width
+        haze: root.haze
+        rise: root.hazeRise
+        wordsTop: header.y
+        paneTop: pane.y
+    }
 
     // The pane under the page, as under the open item beside the list;
     // opaque, so the sea never shows through the page's coloured headings.

@@ -26,18 +26,14 @@ Item {
 
     readonly property bool shown: page !== null && page.shown
 
-    Rectangle {
+    HeaderSkyHaze {
         id: hazeBand
         visible: root.onSky && root.shown && root.haze.a > 0
-        y: Math.max(0, header.y - root.hazeRise)
         width: root.width
-        height: Math.max(0, pane.y - y)
-        Accessible.ignored: true
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(root.haze.r, root.haze.g, root.haze.b, 0) }
-            GradientStop { position: Math.min(1, root.hazeRise / Math.max(1, hazeBand.height)); color: root.haze }
-            GradientStop { position: 1; color: root.haze }
-        }
+        haze: root.haze
+        rise: root.hazeRise
+        wordsTop: header.y
+        paneTop: pane.y
     }
 
     // The pane under the header, as under the other pages beside the list.

@@ -91,14 +91,22 @@ Item {
         id: book
         Loader {
             id: bookPane
-            // Over the sky its header takes the ink and pills of the sky's
-            // phase, as the open item's header does.
+            // Over the sky its header takes the ink, pills and haze of the
+            // sky's phase, as the open item's header does.
             Component.onCompleted: setSource("../../day/qml/BookPageBeside.qml", {
                 page: root.view.bookPage,
                 onSky: root.overSky,
                 ink: root.overSky ? root.view.skyHeader.ink : Paper.ink,
-                pill: root.overSky ? root.view.skyHeader.pillColor : Paper.seaWash
+                pill: root.overSky ? root.view.skyHeader.pillColor : Paper.seaWash,
+                haze: root.overSky ? root.view.skyHeader.haze : "transparent",
+                hazeRise: root.view.skyHeader.hazeRise
             })
+            Binding {
+                target: bookPane.item
+                when: bookPane.item !== null
+                property: "haze"
+                value: root.overSky ? root.view.skyHeader.haze : "transparent"
+            }
             Binding {
                 target: bookPane.item
                 when: bookPane.item !== null

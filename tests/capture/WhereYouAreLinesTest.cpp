@@ -296,7 +296,9 @@ TEST(WhereYouAreWords, OwedLinesSayWhatThePersonWaitsOn) {
 }
 
 TEST(WhereYouAreWords, RequestsThatSoundLikeSomethingToCapture) {
-    for (const char* yes : {"  Remind me to call the bank", "Add milk", "I need tomatoes", "\twaiting on Bo"}) {
+    for (const char* yes : {"  Remind me to call the bank", "Add milk", "I need tomatoes", "\twaiting on Bo",
+                            // A no-break space before it, as dictation may leave one.
+                            "\u00A0remind me at five"}) {
         EXPECT_TRUE(soundsLikeCapture(QString::fromUtf8(yes))) << yes;
     }
     for (const char* no : {"Could you remind me", "address the board", "\nremind me"}) {

@@ -36,5 +36,14 @@ TEST(ChangedPart, OnlyTheWordsThatChangedMove) {
     }
 }
 
+// A label that leads a wrapping line: outside words stay words, whatever
+// markup they hold; the lead keeps its two spaces and its own ink.
+TEST(LedText, EscapesBothPartsAndInksTheLead) {
+    EXPECT_EQ(Kit::ledText(QString(), QColor(Qt::white), QStringLiteral("<b>Ship</b> & go")),
+              QStringLiteral("&lt;b&gt;Ship&lt;/b&gt; &amp; go"));
+    EXPECT_EQ(Kit::ledText(QStringLiteral("You <promised>  "), QColor::fromRgbF(1, 1, 1, 0.5), QStringLiteral("Send it")),
+              QStringLiteral("<font color=\"#80ffffff\">You &lt;promised&gt;&nbsp; </font>Send it"));
+}
+
 } // namespace
 } // namespace brx

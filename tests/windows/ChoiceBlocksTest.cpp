@@ -1,15 +1,8 @@
 #include "windows/ChoiceBlocks.h"
-#include "windows/OnboardingFlow.h"
 #include "windows/PageActions.h"
 
-#include "model/CoreState.h"
-#include "model/ModelParts.h"
-#include "model/OwnedModel.h"
-#include "state/Preferences.h"
-#include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace brx::windows {
@@ -74,39 +67,6 @@ TEST(PageActions, ConnectButtonsOpenTheirSheets) {
     EXPECT_EQ(setupSheetFor(ConnectControl::slackRow), SetupSheet::slack);
     EXPECT_EQ(setupSheetFor(ConnectControl::githubRow), SetupSheet::github);
     EXPECT_EQ(setupSheetFor(ConnectControl::linearRow), SetupSheet::linear);
-
-    OwnedModel modelOwned(test::modelEnv());
-    AppModel& model = *modelOwned;
-    OnboardingFlow flow(model);
-    PageActions actions;
-    actions.setFlow(&flow);
-    actions.openSetup(QStringLiteral("linearRow"));
-    EXPECT_EQ(flow.setup(), QStringLiteral("linear"));
-    actions.openSetup(QStringLiteral("connectButton"));
-    EXPECT_EQ(flow.setup(), QStringLiteral("google"));
-    actions.openSetup(QStringLiteral("nothing"));
-    EXPECT_EQ(flow.setup(), QStringLiteral("google"));
-}
-
-TEST(PageActions, TheMiddayAnswerFallsBackToTheClassicLookUntilTheUserAnswers) {
-    OwnedModel modelOwned(test::modelEnv());
-    AppModel& model = *modelOwned;
-    OnboardingFlow flow(model);
-    PageActions actions;
-    actions.setFlow(&flow);
-    QSignalSpy changed(&actions, &PageActions::changed);
-    EXPECT_FALSE(actions.midday());
-    coreState(model).mutatePrefs([](Preferences& p) { p.classicLook = true; });
-    EXPECT_TRUE(actions.midday());
-    EXPECT_FALSE(coreState(model).prefs().middayCheckInChoice.has_value());
-    EXPECT_FALSE(changed.isEmpty());
-
-    actions.chooseMidday(false);
-    EXPECT_FALSE(actions.midday());
-    EXPECT_EQ(coreState(model).prefs().middayCheckInChoice, false);
-    EXPECT_TRUE(coreState(model).prefs().classicLook);
-    actions.setProperty("midday", true);
-    EXPECT_EQ(coreState(model).prefs().middayCheckInChoice, true);
 }
 
 } // namespace

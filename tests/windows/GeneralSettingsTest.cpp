@@ -439,6 +439,36 @@ TEST_F(GeneralPage, TheWhereYouAreSwitchShowsOutsideTheGlassSeaWithItsExampleWhi
     EXPECT_FALSE(keys().contains(QStringLiteral("showWhereYouAre")));
 }
 
+// The simple look's computer block: the where-you-are switch, while it is
+// on where the panel hangs with its example, the ask switch, and only after
+// the voice typing rows the shortcuts switch.
+TEST_F(GeneralPage, TheSimpleLooksComputerBlockKeepsItsOrder) {
+    page.setLook(SettingsLook::simple);
+    coreState(model).mutatePrefs([](Preferences& p) {
+        p.glassSea = true;
+        p.showWhereYouAre = false;
+        p.whereYouAreFromNotch = false;
+    });
+    open();
+    const auto keys = [](const QVariantList& rows) {
+        QStringList out;
+        for (const QVariant& row : rows)
+            out << row.toMap().value(QStringLiteral("key")).toString();
+        return out;
+    };
+    EXPECT_EQ(keys(page.computerSwitches()), (QStringList{QStringLiteral("openAtLogin"),
+                                                          QStringLiteral("showWhereYouAre"),
+                                                          QStringLiteral("askAnywhere")}));
+    EXPECT_EQ(keys(page.computerSwitchesAfterVoice()), QStringList{QStringLiteral("globalShortcut")});
+    page.setSwitch(QStringLiteral("showWhereYouAre"), true);
+    const QVariantList rows = page.computerSwitches();
+    ASSERT_EQ(keys(rows), (QStringList{QStringLiteral("openAtLogin"), QStringLiteral("showWhereYouAre"),
+                                       QStringLiteral("whereYouAreFromNotch"), QStringLiteral("askAnywhere")}));
+    EXPECT_EQ(rows[2].toMap().value(QStringLiteral("button")).toString(), QStringLiteral("Show an example"));
+    page.setSwitch(QStringLiteral("whereYouAreFromNotch"), true);
+    EXPECT_TRUE(prefs().whereYouAreFromNotch);
+}
+
 // The voice typing rows stand in the computer's block after the ask switch,
 // before the sounds row and the block's note.
 TEST_F(GeneralPage, TheVoiceTypingRowsFollowTheAskSwitchInsideTheComputersBlock) {

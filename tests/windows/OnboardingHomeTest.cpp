@@ -28,7 +28,7 @@ TEST_P(OnboardingHomeKeycap, IsWideForAWordAndSquareForOneCharacter) {
     const Keycap cap = keycap(QString::fromUtf8(GetParam().label));
     EXPECT_EQ(cap.minWidth, GetParam().minWidth);
     EXPECT_EQ(cap.minHeight, 34);
-    EXPECT_EQ(cap.fontSize, GetParam().fontSize);
+    EXPECT_EQ(baseSize(cap.textType), GetParam().fontSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, OnboardingHomeKeycap,

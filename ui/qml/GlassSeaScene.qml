@@ -64,6 +64,19 @@ Item {
         trigger: root.vesk
     }
 
+    // The beach comes and goes over 0.35 s eased in and out, at once under
+    // reduced motion; the sea comes and goes with the home page in the
+    // change motion.
+    property real beachShown: beach ? 1 : 0
+    Behavior on beachShown {
+        enabled: !Appearance.reduceMotion
+        NumberAnimation { duration: sea.beachChange; easing.type: Easing.InOutQuad }
+    }
+    property real homeShown: seaShown ? 1 : 0
+    Behavior on homeShown {
+        NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+    }
+
     SkyGradient {
         id: skyGradient
         anchors.fill: parent
@@ -81,10 +94,7 @@ Item {
         anchors.fill: parent
         active: opacity > 0
         visible: opacity > 0
-        opacity: root.beach ? 1 : 0
-        Behavior on opacity {
-            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-        }
+        opacity: root.beachShown
         Component.onCompleted: setSource("GlassSeaBeach.qml", {
             clear: Qt.binding(() => !root.welcoming && root.clear),
             now: Qt.binding(() => root.now),
@@ -103,11 +113,9 @@ Item {
         horizon: skyGradient.colors.length > 0 ? skyGradient.colors[skyGradient.colors.length - 1] : "#4f74b0"
         night: sky.phase === 3
         lightAt: light.lightAt
-        // It fades out as the beach comes, and in as the beach goes.
-        opacity: root.seaShown && !root.beach ? 1 : 0
-        Behavior on opacity {
-            NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-        }
+        // It fades out as the beach comes, and in as the beach goes; and in
+        // and out with the home page.
+        opacity: root.homeShown * (1 - root.beachShown)
     }
 
     GlassSkyHaze {
@@ -191,6 +199,7 @@ Item {
             SunHalo {
                 anchors.fill: parent
                 glow: light.glow
+                disc: light.discSize
             }
             Rectangle {
                 anchors.centerIn: parent

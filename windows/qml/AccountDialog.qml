@@ -36,6 +36,9 @@ C.Popup {
     closePolicy: C.Popup.CloseOnEscape
     visible: shown
     onAboutToShow: answered = false
+    // An alert that asks for an address takes the typing at once: Return
+    // answers it, Escape dismisses it.
+    onOpened: if (hasField) field.forceActiveFocus()
     onClosed: if (!answered && shown) root.cancelled()
 
     background: Rectangle {

@@ -21,6 +21,8 @@ T.AbstractButton {
     implicitHeight: row.implicitHeight + topPadding + bottomPadding
     onClicked: root.chosen()
 
+    PointingHand {}
+
     Accessible.role: Accessible.Button
     Accessible.name: ChoiceBlocks.tileSpokenName(root.title, root.detail)
     Accessible.checkable: true
@@ -68,7 +70,7 @@ T.AbstractButton {
                     text: Kit.glyph(root.symbol)
                     textFormat: Text.PlainText
                     color: root.selected ? Theme.cardSurface : Paper.sea
-                    font.pointSize: 14 * Theme.pointScale
+                    font.pointSize: Theme.textSize(Theme.Fill, Theme.typeSize) * Theme.pointScale
                     font.weight: Font.DemiBold
                 }
             }
@@ -84,7 +86,7 @@ T.AbstractButton {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Theme.primary
-                    font.pointSize: 13 * Theme.pointScale
+                    font.pointSize: Theme.textSize(Theme.Body, Theme.typeSize) * Theme.pointScale
                     font.weight: Font.DemiBold
                 }
                 Text {
@@ -146,7 +148,7 @@ T.AbstractButton {
                         text: root.number
                         textFormat: Text.PlainText
                         color: Theme.inkSecondary
-                        font.pointSize: 11 * Theme.pointScale
+                        font.pointSize: Theme.textSize(Theme.Label, Theme.typeSize) * Theme.pointScale
                         font.weight: Font.DemiBold
                     }
                 }

@@ -7,8 +7,11 @@ import Brenvix
 Item {
     id: root
     required property ComingUpRowView row
-    // The colour of the row's pill buttons.
+    // The colour of the row's pill buttons, and whether they are the sky's
+    // pills (words in the row's ink on that colour) rather than the sea's
+    // filled buttons.
     property color pill: Paper.sea
+    property bool skyPills: false
     // Its words' strong and soft ink: the paper's, or the sky's where the
     // row lies on the sky.
     property color ink: Paper.ink
@@ -73,9 +76,28 @@ Item {
         }
     }
 
-    component Pill: KitButton {
-        kitStyle: KitLook.Primary
-        tint: root.pill
+    component Pill: Item {
+        id: pillButton
+        property string text
+        signal clicked()
+        implicitWidth: root.skyPills ? sky.implicitWidth : filled.implicitWidth
+        implicitHeight: root.skyPills ? sky.implicitHeight : filled.implicitHeight
+        SkyPill {
+            id: sky
+            visible: root.skyPills
+            text: pillButton.text
+            pill: root.pill
+            ink: root.ink
+            onClicked: pillButton.clicked()
+        }
+        KitButton {
+            id: filled
+            visible: !root.skyPills
+            kitStyle: KitLook.Primary
+            tint: root.pill
+            text: pillButton.text
+            onClicked: pillButton.clicked()
+        }
     }
 
     Row {

@@ -38,7 +38,7 @@ Column {
                     text: Kit.glyph(root.row.symbol)
                     textFormat: Text.PlainText
                     color: Paper.sea
-                    font.pointSize: root.row.symbolSize * Theme.pointScale
+                    font.pointSize: Theme.textSize(root.row.symbolType, Theme.typeSize) * Theme.pointScale
                     font.weight: Font.DemiBold
                 }
             }
@@ -54,7 +54,7 @@ Column {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: Theme.primary
-                    font.pointSize: root.row.titleSize * Theme.pointScale
+                    font.pointSize: Theme.textSize(root.row.titleType, Theme.typeSize) * Theme.pointScale
                     font.weight: Font.DemiBold
                 }
                 Text {
@@ -83,8 +83,8 @@ Column {
                     visible: trailing.shown === connected
                     text: Kit.glyph("checkmark.circle.fill") + " " + root.row.connectedTitle
                     textFormat: Text.PlainText
-                    color: Paper.kelp
-                    font.pointSize: root.row.connectedSize * Theme.pointScale
+                    color: Paper.seaglassInk
+                    font.pointSize: Theme.textSize(root.row.connectedType, Theme.typeSize) * Theme.pointScale
                     font.weight: Font.DemiBold
                 }
                 PrimaryButton {
@@ -128,8 +128,8 @@ Column {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: Kit.glyph("checkmark.circle.fill") + " " + modelData.name
                                 textFormat: Text.PlainText
-                                color: Paper.kelp
-                                font.pointSize: root.row.agentSize * Theme.pointScale
+                                color: Paper.seaglassInk
+                                font.pointSize: Theme.textSize(root.row.agentType, Theme.typeSize) * Theme.pointScale
                                 font.weight: Font.DemiBold
                             }
                             SoftButton {
@@ -195,13 +195,9 @@ Column {
         onClicked: root.row.pressOtherWays()
     }
 
-    Text {
+    AgentSetupNoteLabel {
         width: root.width
         visible: root.row.note !== ""
-        text: Kit.glyph(root.row.noteSucceeded ? "checkmark.circle.fill" : "exclamationmark.circle.fill") + "  " + root.row.note
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        color: Theme.primary
-        font.pointSize: Theme.captionSize * Theme.pointScale
+        note: root.row.noteView
     }
 }

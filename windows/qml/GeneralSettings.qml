@@ -41,6 +41,26 @@ Item {
     component Group: Column {
         width: parent ? parent.width : implicitWidth
     }
+    // A switch of this computer's block, with the panel's example under it
+    // when the row carries one.
+    component ComputerRow: Column {
+        id: computerRow
+        required property var modelData
+        width: parent ? parent.width : implicitWidth
+        spacing: root.page.gap
+        ModelSwitch {
+            width: parent.width
+            title: computerRow.modelData.title
+            help: computerRow.modelData.help
+            on: computerRow.modelData.on
+            onFlipped: on => root.page.setSwitch(computerRow.modelData.key, on)
+        }
+        QuietButton {
+            visible: (computerRow.modelData.button ?? "") !== ""
+            text: computerRow.modelData.button ?? ""
+            onClicked: root.page.showExample()
+        }
+    }
 
     Flickable {
         anchors.fill: parent
@@ -240,12 +260,41 @@ Item {
                 spacing: root.page.gap
                 Header { text: root.texts.notify }
                 Column {
-                    visible: root.page.noticeShown
+                    visible: root.page.noticeShown && !root.page.simpleLook
                     width: form.width
                     spacing: 2
                     Caption { text: root.texts.notice }
                     LinkButton {
                         visible: root.page.noticeButton !== ""
+                        text: root.page.noticeButton
+                        help: root.page.noticeButtonHelp
+                        onClicked: root.page.turnOnNotifications()
+                    }
+                }
+                // The simple look's row: the words as a row's title, the
+                // button at its trailing edge.
+                Item {
+                    visible: root.page.noticeShown && root.page.simpleLook
+                    width: form.width
+                    implicitHeight: Math.max(noticeTitle.implicitHeight, noticeButton.implicitHeight)
+                    Text {
+                        id: noticeTitle
+                        anchors.left: parent.left
+                        anchors.right: noticeButton.left
+                        anchors.rightMargin: root.page.gap
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.texts.notice
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: Theme.primary
+                        font.pointSize: Theme.bodySize * Theme.pointScale
+                    }
+                    LinkButton {
+                        id: noticeButton
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: root.page.noticeButton !== ""
+                        width: visible ? implicitWidth : 0
                         text: root.page.noticeButton
                         help: root.page.noticeButtonHelp
                         onClicked: root.page.turnOnNotifications()
@@ -440,24 +489,14 @@ Item {
                 // A switch may carry a button under it (the panel's example).
                 Repeater {
                     model: root.page.computerSwitches
-                    delegate: Column {
-                        id: computerRow
-                        required property var modelData
-                        width: form.width
-                        spacing: root.page.gap
-                        ModelSwitch {
-                            width: form.width
-                            title: computerRow.modelData.title
-                            help: computerRow.modelData.help
-                            on: computerRow.modelData.on
-                            onFlipped: on => root.page.setSwitch(computerRow.modelData.key, on)
-                        }
-                        QuietButton {
-                            visible: (computerRow.modelData.button ?? "") !== ""
-                            text: computerRow.modelData.button ?? ""
-                            onClicked: root.page.showExample()
-                        }
-                    }
+                    delegate: ComputerRow {}
+                }
+                // Voice typing, after the ask switch.
+                DictationSettings { width: form.width; view: root.view; visible: root.page.dictationShown }
+                // The simple look's shortcuts switch, after the voice typing.
+                Repeater {
+                    model: root.page.computerSwitchesAfterVoice
+                    delegate: ComputerRow {}
                 }
                 // The simple look names the three shortcuts while they are on.
                 Repeater {
@@ -484,8 +523,6 @@ Item {
                         }
                     }
                 }
-                // Voice typing, after the ask switch.
-                DictationSettings { width: form.width; view: root.view; visible: root.page.dictationShown }
                 Item {
                     visible: root.page.soundsShown
                     width: form.width
@@ -523,6 +560,16 @@ Item {
                         }
                     }
                 }
+                // The simple look keeps the widget among this computer's
+                // rows, above the block's note.
+                ModelSwitch {
+                    visible: root.page.simpleLook
+                    width: form.width
+                    title: root.texts.widget
+                    help: root.texts.widgetHelp
+                    on: root.page.widgetShowsDetails
+                    onFlipped: on => root.page.setSwitch("widget", on)
+                }
                 Caption {
                     visible: text !== ""
                     text: root.page.footerNote
@@ -539,6 +586,7 @@ Item {
 
             // 11. The widget.
             ModelSwitch {
+                visible: !root.page.simpleLook
                 width: form.width
                 title: root.texts.widget
                 help: root.texts.widgetHelp

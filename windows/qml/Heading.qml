@@ -33,6 +33,8 @@ Column {
         wrapMode: Text.Wrap
         color: Theme.primary
         font: Theme.font(Theme.SerifDisplayFont)
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
     Text {
         width: root.width

@@ -28,12 +28,23 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
         Text {
+            id: heardText
             anchors.verticalCenter: parent.verticalCenter
             text: root.heard
             textFormat: Text.PlainText
             color: Paper.inkSoft
             font.pointSize: 13.5 * Theme.pointScale
-            font.strikeout: true
+            // Struck through by a line of its own, softer than the words.
+            Rectangle {
+                width: parent.width
+                height: Math.max(1, strike.lineWidth)
+                y: parent.baselineOffset - strike.strikeOutPosition - height / 2
+                color: Qt.rgba(Paper.inkSoft.r, Paper.inkSoft.g, Paper.inkSoft.b, 0.7)
+            }
+            FontMetrics {
+                id: strike
+                font: heardText.font
+            }
         }
         Item {
             visible: root.trails

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as C
+import QtQuick.Templates as T
 import Brenvix
 
 // The Meeting notes page: the list column (search from nine records on,
@@ -50,6 +51,39 @@ Item {
             text: notesButton.text
             help: notesButton.help
             onClicked: notesButton.clicked()
+        }
+    }
+
+    // A step to an earlier or a later coming-up day: the chevron alone. While
+    // there is no such day it takes the kit's disabled look, which still
+    // reads, rather than fading away.
+    component DayStep: T.AbstractButton {
+        id: step
+        property string symbol
+        property string help
+        implicitWidth: 24
+        implicitHeight: 22
+        padding: 0
+        KitLook {
+            id: stepLook
+            style: KitLook.Icon
+            enabled: step.enabled
+        }
+        Accessible.name: help
+        KitToolTip {
+            text: step.help
+            shown: step.hovered
+        }
+        hoverEnabled: true
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        contentItem: Text {
+            text: Kit.glyph(step.symbol)
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: root.onSky ? root.page.look.headerInkSoft : stepLook.ink
+            font.pointSize: 12 * Theme.pointScale
+            font.weight: Font.DemiBold
         }
     }
 
@@ -164,7 +198,9 @@ Item {
                             visible: !root.page.look.oneList
                             width: parent.width
                             text: root.page.title
-                            bottomPadding: 8
+                            // 10 above the notes controls; 8 below the
+                            // header when it ends here.
+                            bottomPadding: notesBox.visible ? 10 : 8
                             maximumLineCount: 1
                             elide: Text.ElideRight
                         }
@@ -172,9 +208,10 @@ Item {
                         // The notes controls under the title; the one-list
                         // look's sheet holds them in its header.
                         Item {
+                            id: notesBox
                             visible: root.page.notesControl.length > 0 && !root.page.look.oneList
                             width: parent.width
-                            height: visible ? notes.height + 10 : 0
+                            height: visible ? notes.height + 8 : 0
                             Row {
                                 id: notes
                                 x: 4
@@ -235,8 +272,12 @@ Item {
                             }
                         }
 
-                        Rectangle {
+                        Item {
                             visible: root.page.searchShown
+                            width: parent.width
+                            // 6 between the field and what follows.
+                            height: visible ? 32 + 6 : 0
+                        Rectangle {
                             width: parent.width
                             height: 32
                             radius: 12
@@ -263,6 +304,7 @@ Item {
                                     onTextEdited: root.page.search = text
                                 }
                             }
+                        }
                         }
 
                         Text {
@@ -295,22 +337,20 @@ Item {
                                 font.pointSize: 15 * Theme.pointScale
                                 font.weight: Font.DemiBold
                             }
-                            IconButton {
+                            DayStep {
                                 id: earlier
                                 anchors.right: later.left
                                 anchors.verticalCenter: header.verticalCenter
                                 symbol: "chevron.left"
-                                ink: root.onSky ? root.page.look.headerInkSoft : undefined
                                 help: root.page.earlierDayLabel
                                 enabled: root.page.canStepEarlier
                                 onClicked: { root.page.stepEarlier(); comingUpFade.restart() }
                             }
-                            IconButton {
+                            DayStep {
                                 id: later
                                 anchors.right: parent.right
                                 anchors.verticalCenter: header.verticalCenter
                                 symbol: "chevron.right"
-                                ink: root.onSky ? root.page.look.headerInkSoft : undefined
                                 help: root.page.laterDayLabel
                                 enabled: root.page.canStepLater
                                 onClicked: { root.page.stepLater(); comingUpFade.restart() }
@@ -340,7 +380,9 @@ Item {
                                     required property var modelData
                                     width: list.width
                                     row: modelData
-                                    pill: Paper.sea
+                                    // The sky's pills, on its waterline, in the glass look.
+                                    pill: root.page.look.glass ? root.page.look.pill : Paper.sea
+                                    skyPills: root.page.look.glass
                                     ink: root.listInk
                                     inkSoft: root.listInkSoft
                                 }
@@ -364,6 +406,8 @@ Item {
                         sourceComponent: isHeading ? headingLine : meetingLine
                         Component {
                             id: headingLine
+                            // On the one-list sheet, the sheet's own section
+                            // heading.
                             Text {
                                 leftPadding: 10
                                 rightPadding: 10
@@ -371,10 +415,13 @@ Item {
                                 bottomPadding: 4
                                 text: entry.heading
                                 textFormat: Text.PlainText
-                                color: root.onSky ? root.page.look.headerInkSoft : Paper.sea
-                                font.pointSize: 12 * Theme.pointScale
-                                font.weight: Font.DemiBold
+                                color: root.page.look.oneList ? Paper.inkSoft
+                                     : root.onSky ? root.page.look.headerInkSoft : Paper.sea
+                                font: root.page.look.oneList
+                                      ? Theme.glassFont(GlassKit.headingType, Font.DemiBold, -1, Theme.typeSize)
+                                      : Qt.font({ pointSize: 12 * Theme.pointScale, weight: Font.DemiBold })
                                 Accessible.role: Accessible.Heading
+                                Accessible.name: text
                             }
                         }
                         Component {

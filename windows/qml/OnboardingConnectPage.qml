@@ -88,9 +88,15 @@ Item {
         }
     }
 
+    // The quick layout is a composed page: its content, 20 apart, held a
+    // third of the way down the height the heading leaves.
+    readonly property bool quick: connect.layout === "quick"
+    readonly property real quickFree: Math.max(0, page.height - heading.height - quickRows.height - below.height
+                                                  - 5 * connect.composedSpacing)
+
     Column {
         id: quickRows
-        y: heading.height + 20
+        y: heading.height + 2 * connect.composedSpacing + page.quickFree / 3
         width: page.width
         visible: connect.layout === "quick"
         spacing: connect.rowSpacing
@@ -107,9 +113,9 @@ Item {
 
     Column {
         id: below
-        y: (connect.layout === "quick" ? quickRows.y + quickRows.height : scroller.y + scroller.height) + 12
+        y: page.quick ? quickRows.y + quickRows.height + connect.composedSpacing : scroller.y + scroller.height + 12
         width: page.width
-        spacing: connect.problemSpacing
+        spacing: page.quick ? connect.composedSpacing : connect.problemSpacing
 
         Row {
             id: problemLine
@@ -207,15 +213,12 @@ Item {
             }
         }
 
-        // Its numbers count up in place as the reading goes on.
-        ChangingText {
-            visible: connect.layout !== "serverGmail" && connect.readingText !== ""
+        InboxReadingLine {
+            visible: connect.layout !== "serverGmail" && words !== ""
             width: below.width
-            text: Kit.glyph(connect.readingSymbol) + "  " + connect.readingText
-            countsUp: true
-            wrapMode: Text.Wrap
-            color: connect.readingFound ? Paper.kelp : Theme.secondary
-            font.pointSize: Theme.captionSize * Theme.pointScale
+            words: connect.readingText
+            symbol: connect.readingSymbol
+            found: connect.readingFound
         }
     }
 

@@ -21,13 +21,12 @@ Item {
             detail: page.detail
             glass: root.flow.glass
         }
-        Text {
+        InboxReadingLine {
             width: parent.width
-            visible: !page.hasCard && text !== ""
-            text: page.readingLine
-            textFormat: Text.PlainText
-            color: Theme.inkSecondary
-            font.pointSize: Theme.captionSize * Theme.pointScale
+            visible: !page.hasCard && words !== ""
+            words: page.readingLine
+            symbol: page.readingSymbol
+            found: page.readingFound
         }
         // The card drawn: the page's card, or while another takes its
         // place, the one before. A change of card (none counting as one)

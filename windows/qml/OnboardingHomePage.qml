@@ -145,8 +145,7 @@ ComposedPage {
                         text: cap.modelData.label
                         textFormat: Text.PlainText
                         color: Theme.primary
-                        font.pointSize: cap.modelData.fontSize * Theme.pointScale
-                        font.weight: Font.DemiBold
+                        font: Theme.glassFont(cap.modelData.textType, Font.DemiBold, Theme.Rounded, Theme.typeSize)
                     }
                 }
             }
@@ -158,7 +157,7 @@ ComposedPage {
             text: view.status
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            color: view.tried ? Paper.kelp : Theme.secondary
+            color: view.tried ? Paper.seaglassInk : Theme.secondary
             font.pointSize: Theme.textSize(Theme.Body, Theme.typeSize) * Theme.pointScale
             font.weight: view.tried ? Font.DemiBold : Font.Normal
         }

@@ -102,7 +102,7 @@ ComposedPage {
         width: root.width
         text: Kit.glyph(view.onSymbol) + " " + view.onText
         textFormat: Text.PlainText
-        color: Paper.kelp
+        color: Paper.seaglassInk
         font.pointSize: Theme.textSize(Theme.Body, Theme.typeSize) * Theme.pointScale
         font.weight: Font.DemiBold
     }

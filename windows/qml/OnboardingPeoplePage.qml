@@ -33,14 +33,12 @@ Item {
                 detail: people.detail
                 glass: page.flow.glass
             }
-            Text {
-                visible: people.quick && people.readingText !== ""
+            InboxReadingLine {
+                visible: people.quick && words !== ""
                 width: parent.width
-                text: Kit.glyph(people.readingSymbol) + "  " + people.readingText
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: people.readingFound ? Paper.kelp : Theme.secondary
-                font.pointSize: Theme.captionSize * Theme.pointScale
+                words: people.readingText
+                symbol: people.readingSymbol
+                found: people.readingFound
             }
         }
 

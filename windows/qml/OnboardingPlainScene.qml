@@ -13,22 +13,25 @@ Item {
         anchors.fill: parent
         color: Paper.listOpaqueSurface
     }
+    // The sun and the light follow a change of page in one slow ease.
+    property real shownSunRise: root.frame.sunRise
+    property real shownDaylight: root.frame.daylight
+    property real shownShoreDaylight: root.frame.shoreDaylight
+    Behavior on shownSunRise {
+        NumberAnimation { duration: root.flow.reduceMotion ? 0 : root.frame.sceneDuration; easing.type: Easing.InOutQuad }
+    }
+    Behavior on shownDaylight {
+        NumberAnimation { duration: root.flow.reduceMotion ? 0 : root.frame.sceneDuration; easing.type: Easing.InOutQuad }
+    }
+    Behavior on shownShoreDaylight {
+        NumberAnimation { duration: root.flow.reduceMotion ? 0 : root.frame.sceneDuration; easing.type: Easing.InOutQuad }
+    }
     HorizonScene {
         id: horizon
         width: parent.width
         height: root.frame.horizonHeight
-        sunRise: root.frame.sunRise
-        daylight: root.frame.daylight
-        // The sun rises and the light comes as the pages go by; under
-        // reduced motion they take their place at once.
-        Behavior on sunRise {
-            enabled: !root.flow.reduceMotion
-            NumberAnimation { duration: root.frame.skyEaseDuration; easing.type: Easing.InOutQuad }
-        }
-        Behavior on daylight {
-            enabled: !root.flow.reduceMotion
-            NumberAnimation { duration: root.frame.skyEaseDuration; easing.type: Easing.InOutQuad }
-        }
+        sunRise: root.shownSunRise
+        daylight: root.shownDaylight
     }
     TourShore {
         y: horizon.height
@@ -36,11 +39,7 @@ Item {
         height: root.frame.plainShoreHeight
         count: root.flow.pageCount
         current: root.flow.pageIndex
-        daylight: root.frame.shoreDaylight
-        Behavior on daylight {
-            enabled: !root.flow.reduceMotion
-            NumberAnimation { duration: root.frame.skyEaseDuration; easing.type: Easing.InOutQuad }
-        }
+        daylight: root.shownShoreDaylight
         glass: false
         reduceMotion: root.flow.reduceMotion
         fade: Paper.listOpaqueSurface

@@ -28,6 +28,8 @@ T.AbstractButton {
     Accessible.selected: root.selected
     onClicked: root.toggled()
 
+    PointingHand {}
+
     PersonChipLook {
         id: chip
         name: root.name

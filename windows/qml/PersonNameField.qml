@@ -19,7 +19,9 @@ C.TextField {
     rightPadding: words.fieldPaddingX
     topPadding: words.fieldPaddingY
     bottomPadding: words.fieldPaddingY
-    font.pointSize: words.fieldTextSize * Theme.pointScale
+    // A text step that follows the desktop's text size, or a fixed size.
+    font.pointSize: (words.fieldTextScales ? Theme.textSize(words.fieldTextType, Theme.typeSize)
+                                           : words.fieldTextSize) * Theme.pointScale
     color: Theme.primary
     placeholderTextColor: Theme.tertiary
     onTextEdited: flow.typedPerson = text

@@ -41,6 +41,8 @@ Row {
             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             onClicked: root.chosen(modelData.key)
 
+            PointingHand {}
+
             Accessible.role: Accessible.Button
             Accessible.name: ChoiceBlocks.pill(root.label, modelData.title)
             Accessible.checkable: true
@@ -62,7 +64,7 @@ Row {
                 text: pill.modelData.title
                 textFormat: Text.PlainText
                 color: pill.chosenHere ? Theme.cardSurface : Theme.primary
-                font.pointSize: 12.5 * Theme.pointScale
+                font.pointSize: Theme.textSize(Theme.Row, Theme.typeSize) * Theme.pointScale
                 font.weight: pill.chosenHere ? Font.DemiBold : Font.Normal
             }
         }

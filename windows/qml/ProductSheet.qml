@@ -16,7 +16,8 @@ BesidePage {
 
     header: Item {
         width: root.headerWidth
-        height: Math.max(leading.height, trailingSlot.height)
+        // The shown look's title block: the plain look's title may wrap.
+        height: Math.max(root.look.oneList ? leading.height : plainBox.height, trailingSlot.height)
 
         Row {
             id: leading
@@ -48,6 +49,7 @@ BesidePage {
         }
 
         Item {
+            id: plainBox
             visible: !root.look.oneList
             width: parent.width - trailingSlot.width - root.look.headerMinSpace
             height: plainTitle.height

@@ -23,7 +23,7 @@ Rectangle {
         textFormat: Text.PlainText
         // Deepened on light paper, where the plain colour is too faint to see.
         color: Paper.dark ? Paper.seaglass : Qt.darker(Paper.seaglass, 1.7)
-        font.pointSize: 12 * Theme.pointScale
+        font.pointSize: Theme.textSize(Theme.Footnote, Theme.typeSize) * Theme.pointScale
         font.weight: Font.DemiBold
         Accessible.ignored: true
     }
@@ -36,7 +36,7 @@ Rectangle {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, Theme.primary.a * 0.85)
-        font.pointSize: 13 * Theme.pointScale
+        font.pointSize: Theme.textSize(Theme.Body, Theme.typeSize) * Theme.pointScale
         Accessible.ignored: true
     }
 }

@@ -1,8 +1,8 @@
 import QtQuick
 import Brenvix
 
-// Who a sample card is from and what it is about: the sender's face, the
-// name and the title on one line. `metrics`: the page's layout numbers
+// Who a sample card is from and what it is about: the sender's face (its
+// source's logo in the glass look), the name and the title on one line. `metrics`: the page's layout numbers
 // (faceSize, faceGap, nameSize, titleSize).
 Row {
     id: root
@@ -10,15 +10,21 @@ Row {
     property string counterpart
     property string title
     property string symbol
+    property string logo
+    property bool logoInk: false
+    property bool glass: false
     property var metrics: ({})
 
     spacing: metrics.faceGap
 
-    Avatar {
+    TourFace {
         id: face
         anchors.verticalCenter: parent.verticalCenter
         name: root.counterpart
         symbol: root.symbol
+        logo: root.logo
+        logoInk: root.logoInk
+        glass: root.glass
         size: root.metrics.faceSize
     }
     Column {

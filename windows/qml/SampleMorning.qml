@@ -40,7 +40,7 @@ Column {
             opacity: root.page.sent ? 1 : 0
             text: Kit.glyph("paperplane.fill") + "  " + root.page.sentLabel
             textFormat: Text.PlainText
-            color: Paper.paperAliasColorC
+            color: Paper.seaglassInk
             font.pointSize: Theme.captionSize * Theme.pointScale
             Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? root.metrics.quickFade : root.metrics.fade; easing.type: Easing.InOutQuad } }
         }
@@ -67,6 +67,9 @@ Column {
                 counterpart: root.page.leadCounterpart
                 title: root.page.leadTitle
                 symbol: root.page.leadSymbol
+                logo: root.page.leadLogo
+                logoInk: root.page.leadLogoInk
+                glass: root.glass
             }
             Text {
                 width: parent.width
@@ -102,6 +105,8 @@ Column {
             required property string counterpart
             required property string title
             required property string symbol
+            required property string logo
+            required property bool logoInk
             width: root.width
             glassSea: root.glass
             SampleCardHead {
@@ -110,6 +115,9 @@ Column {
                 counterpart: row.counterpart
                 title: row.title
                 symbol: row.symbol
+                logo: row.logo
+                logoInk: row.logoInk
+                glass: root.glass
             }
         }
     }

@@ -268,9 +268,11 @@ Item {
                             font.pointSize: 9 * Theme.pointScale
                             font.weight: Font.DemiBold
                             rotation: fold.row.open ? 90 : 0
+                            // It turns with the fold's motion.
+                            Behavior on rotation { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                         }
                     }
-                    HoverHandler { id: foldHover }
+                    HoverHandler { id: foldHover; cursorShape: Qt.PointingHandCursor }
                     TapHandler { onTapped: root.list.toggleFold() }
                     Accessible.role: Accessible.Button
                     Accessible.name: fold.row.label

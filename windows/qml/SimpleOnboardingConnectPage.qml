@@ -19,7 +19,7 @@ Item {
         property string name
         text: Kit.glyph("checkmark.circle.fill") + " " + name
         textFormat: Text.PlainText
-        color: Paper.kelp
+        color: Paper.seaglassInk
         font.pointSize: size * Theme.pointScale
         font.weight: Font.DemiBold
     }
@@ -114,30 +114,21 @@ Item {
                         }
                     }
                 }
-                Text {
+                AgentSetupNoteLabel {
                     visible: connect.note !== ""
                     width: parent.width
-                    text: Kit.glyph(connect.noteSucceeded ? "checkmark.circle.fill" : "exclamationmark.triangle.fill")
-                          + "  " + connect.note
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: connect.noteSucceeded ? Paper.kelp : Paper.dusk
-                    font.pointSize: Theme.captionSize * Theme.pointScale
+                    note: connect.noteView
                 }
             }
         }
         Column {
             width: parent.width
             spacing: connect.lineSpacing
-            // Its numbers count up in place as the reading goes on.
-            ChangingText {
-                visible: connect.statusText !== ""
+            InboxReadingLine {
                 width: parent.width
-                text: Kit.glyph(connect.statusSymbol) + "  " + connect.statusText
-                countsUp: true
-                wrapMode: Text.Wrap
-                color: connect.statusFound ? Paper.kelp : Theme.secondary
-                font.pointSize: Theme.captionSize * Theme.pointScale
+                words: connect.statusText
+                symbol: connect.statusSymbol
+                found: connect.statusFound
             }
             Flow {
                 width: parent.width

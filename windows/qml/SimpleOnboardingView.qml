@@ -14,12 +14,21 @@ Item {
         anchors.fill: parent
         color: Theme.windowPaper
     }
+    // The sun and the light follow a change of page in one slow ease.
+    property real shownSunRise: root.flow.sunRise
+    property real shownDaylight: root.flow.daylight
+    Behavior on shownSunRise {
+        NumberAnimation { duration: root.flow.reduceMotion ? 0 : root.flow.sceneDuration; easing.type: Easing.InOutQuad }
+    }
+    Behavior on shownDaylight {
+        NumberAnimation { duration: root.flow.reduceMotion ? 0 : root.flow.sceneDuration; easing.type: Easing.InOutQuad }
+    }
     HorizonScene {
         id: horizon
         width: parent.width
         height: root.flow.horizonHeight
-        sunRise: root.flow.sunRise
-        daylight: root.flow.daylight
+        sunRise: root.shownSunRise
+        daylight: root.shownDaylight
         reduceMotion: root.flow.reduceMotion
     }
     TourShore {
@@ -29,7 +38,7 @@ Item {
         height: root.flow.shoreHeight
         count: 3
         current: root.flow.pageIndex
-        daylight: root.flow.daylight
+        daylight: root.shownDaylight
         glass: false
         reduceMotion: root.flow.reduceMotion
         fade: Theme.windowPaper

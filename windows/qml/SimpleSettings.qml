@@ -53,6 +53,23 @@ FocusScope {
             height: childrenRect.height
         }
     }
+    // A time of the day: its title on the leading side, its menu on the
+    // trailing side, as the form's other rows.
+    component TimeRow: LabelledRow {
+        id: timeRow
+        required property var modelData
+        text: modelData.title
+        TimeMenu {
+            title: timeRow.modelData.title
+            labelHidden: true
+            hour: timeRow.modelData.hour
+            minute: timeRow.modelData.minute
+            firstHour: timeRow.modelData.firstHour
+            lastHour: timeRow.modelData.lastHour
+            Accessible.name: timeRow.modelData.title
+            onPicked: (hour, minute) => root.panel.pickTime(timeRow.modelData.key, hour, minute)
+        }
+    }
     // A card of rows on the panel's colour.
     component Section: Column {
         property alias title: header.text
@@ -156,18 +173,10 @@ FocusScope {
 
             Section {
                 title: root.texts.yourDay
+                // The morning plan, the summary, then the wind-down.
                 Repeater {
-                    model: root.panel.times
-                    delegate: TimeMenu {
-                        required property var modelData
-                        title: modelData.title
-                        hour: modelData.hour
-                        minute: modelData.minute
-                        firstHour: modelData.firstHour
-                        lastHour: modelData.lastHour
-                        Accessible.name: modelData.title
-                        onPicked: (hour, minute) => root.panel.pickTime(modelData.key, hour, minute)
-                    }
+                    model: root.panel.times.slice(0, 1)
+                    delegate: TimeRow {}
                 }
                 LabelledRow {
                     text: root.texts.morningSummary
@@ -187,6 +196,10 @@ FocusScope {
                             }
                         }
                     }
+                }
+                Repeater {
+                    model: root.panel.times.slice(1)
+                    delegate: TimeRow {}
                 }
                 LabelledRow {
                     text: root.texts.workDays

@@ -11,8 +11,8 @@ Item {
     property string tint
     property string text
     property bool compact: true
-    // The layout numbers: symbolWidth, gap, padding, compactPadding,
-    // symbolSize, textSize, compactTextSize.
+    // The layout numbers: symbolWidth, gap, padding, compactPadding. The
+    // symbol and the sentence follow the desktop's text size.
     property var metrics: ({})
 
     implicitHeight: Math.max(symbolText.implicitHeight, sentence.implicitHeight)
@@ -25,11 +25,11 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         text: Kit.glyph(root.symbol)
         textFormat: Text.PlainText
-        // The pale named colours draw in their deeper palette colour, as the
-        // kit's chips do, so the symbol reads on the wash.
-        color: root.tint === "dusk" ? Paper.paperAliasColorB
-             : root.tint === "seaglass" ? Paper.paperAliasColorC : Paper.sea
-        font.pointSize: root.metrics.symbolSize * Theme.pointScale
+        // The named colours in their inks for the look: the pale seaglass
+        // takes the deeper kelp by day, so the symbol reads on the wash.
+        color: root.tint === "dusk" ? Paper.duskInk
+             : root.tint === "seaglass" ? Paper.seaglassInk : Paper.sea
+        font.pointSize: Theme.textSize(Theme.Body, Theme.typeSize) * Theme.pointScale
         font.weight: Font.DemiBold
     }
     Text {
@@ -42,6 +42,6 @@ Item {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: Paper.ink
-        font.pointSize: (root.compact ? root.metrics.compactTextSize : root.metrics.textSize) * Theme.pointScale
+        font.pointSize: Theme.textSize(root.compact ? Theme.Row : Theme.Body, Theme.typeSize) * Theme.pointScale
     }
 }

@@ -204,6 +204,7 @@ Column {
                             height: addRow.implicitHeight + 6
                             Accessible.role: Accessible.Button
                             Accessible.name: root.words.morePrompt
+                            Accessible.onPressAction: root.words.openAdding(group.write)
                             C.ToolTip.visible: addHover.hovered
                             C.ToolTip.text: group.addHelp
                             HoverHandler { id: addHover; cursorShape: Qt.PointingHandCursor }

@@ -42,6 +42,8 @@ Row {
             Accessible.selected: day.selected
             onClicked: days.toggle(day.weekday)
 
+            PointingHand {}
+
             PlainToolTip {
                 visible: day.hovered
                 text: day.name

@@ -81,6 +81,8 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.head.title
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     color: Theme.primary
                     font.pointSize: root.size.titleSize * Theme.pointScale
                     font.weight: Font.DemiBold

@@ -19,7 +19,7 @@ Column {
         font.pointSize: Theme.captionSize * Theme.pointScale
     }
 
-    // Headed like the accounts page's other groups.
+    // Headed as every section of the accounts page is.
     Text {
         topPadding: 8
         text: root.section.header
