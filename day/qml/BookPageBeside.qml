@@ -37,7 +37,12 @@ Item {
     }
 
     // The pane under the page, as under the open item beside the list;
-    // opaque, so the sea never shows through the page's coloured headings.
+    // opaque, so the sea never shows through the page's coloured headings,
+    // with the panes' shadow under it.
+    PaneShadow {
+        visible: root.onSky
+        anchors.fill: pane
+    }
     Rectangle {
         id: pane
         objectName: "bookPagePane"

@@ -181,6 +181,6 @@ Item {
         font.pointSize: 12 * Theme.pointScale
     }
 
-    HoverHandler { id: hover }
+    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     TapHandler { onTapped: root.clicked() }
 }

@@ -11,13 +11,8 @@ Item {
     implicitWidth: body.childrenRect.width
     implicitHeight: body.childrenRect.height
 
-    GlassShadow {
+    PaneShadow {
         anchors.fill: parent
-        anchors.margins: -reach
-        cornerRadius: CardKit.paneRadius
-        shadowOpacity: CardKit.paneShadow.a
-        shadowRadius: CardKit.paneShadowRadius
-        shadowY: CardKit.paneShadowY
     }
     GlassSurface {
         anchors.fill: parent

@@ -22,6 +22,9 @@ T.AbstractButton {
     // The title's weight: the style's own unless the caller's font says
     // another (a link in a semibold line).
     property int titleWeight: look.weight
+    // The label at the leading edge of a button stretched wider than it,
+    // rather than centred.
+    property bool leadingLabel: false
     // The look in force, for a label of its own (contentItem).
     readonly property alias look: look
 
@@ -74,7 +77,7 @@ T.AbstractButton {
         Text {
             id: title
             visible: !fullLabel.active
-            x: root.kitStyle === KitLook.Choice ? look.paddingX : (box.width - width) / 2
+            x: root.kitStyle === KitLook.Choice || root.leadingLabel ? look.paddingX : (box.width - width) / 2
             anchors.verticalCenter: box.verticalCenter
             text: root.text
             textFormat: Text.PlainText
@@ -88,13 +91,14 @@ T.AbstractButton {
             active: root.symbol !== "" || root.shortcut !== ""
             sourceComponent: PrimaryLabel {
                 parent: box
-                x: root.kitStyle === KitLook.Choice ? look.paddingX : (box.width - width) / 2
+                x: root.kitStyle === KitLook.Choice || root.leadingLabel ? look.paddingX : (box.width - width) / 2
                 // What a centring anchor gives, whole pixels.
                 y: Math.round((box.height - height) / 2)
                 title: root.text
                 symbol: root.symbol
                 shortcut: root.shortcut
                 color: look.ink
+                size: root.titleSize
                 weight: root.titleWeight
             }
         }

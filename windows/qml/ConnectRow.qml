@@ -191,6 +191,7 @@ Column {
         visible: root.row.otherWays
         text: root.row.otherWaysTitle
         help: root.row.otherWaysHelp
+        titleSize: Theme.captionSize
         glassSea: root.glass
         onClicked: root.row.pressOtherWays()
     }

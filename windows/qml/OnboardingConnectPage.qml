@@ -54,6 +54,8 @@ Item {
                 text: connect.moreTitle
                 symbol: connect.moreSymbol
                 help: connect.moreHelp
+                titleSize: Theme.captionSize
+                leadingLabel: true
                 glassSea: page.flow.glass
                 onClicked: connect.toggleMore()
             }

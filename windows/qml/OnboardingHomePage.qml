@@ -137,6 +137,7 @@ ComposedPage {
                         // marks the shortcut as tried.
                         Behavior on fill { ColorAnimation { duration: Theme.animationDuration(Theme.SettleSpring); easing.type: Theme.animationEasing(Theme.SettleSpring) } }
                         Behavior on shadow { ColorAnimation { duration: Theme.animationDuration(Theme.SettleSpring); easing.type: Theme.animationEasing(Theme.SettleSpring) } }
+                        Behavior on border { ColorAnimation { duration: Theme.animationDuration(Theme.SettleSpring); easing.type: Theme.animationEasing(Theme.SettleSpring) } }
                     }
                     Text {
                         id: label

@@ -58,6 +58,8 @@ Row {
                 color: pill.chosenHere ? Paper.sea : Theme.hoverWash
                 border.width: 1
                 border.color: pill.chosenHere ? "transparent" : Theme.hairline
+                // A new choice moves in the change's motion.
+                Behavior on color { ColorAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
             }
             contentItem: Text {
                 id: title
