@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic as C
 import Brenvix
 
 // One item of the where-you-are card: who and what, how long ago, a dot
@@ -164,14 +165,21 @@ NamedActionsItem {
             }
         }
 
-        SoftCapsule {
+        // Pulled up 4 towards the headline.
+        Item {
             visible: root.row.hasDraft && !root.isOpen && (root.hovering || root.row.isFirst)
             x: 36
-            height: 22
-            size: 11.5
-            title: root.words.draft
-            ink: root.ink
-            onClicked: root.card.viewDraft(root.row.id)
+            width: draftCapsule.width
+            height: draftCapsule.height - 4
+            SoftCapsule {
+                id: draftCapsule
+                y: -4
+                height: 22
+                size: 11.5
+                title: root.words.draft
+                ink: root.ink
+                onClicked: root.card.viewDraft(root.row.id)
+            }
         }
 
         // The open draft comes down from the top as it fades in, and goes
@@ -198,6 +206,10 @@ NamedActionsItem {
                 contentHeight: draftText.implicitHeight
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
+                // A long draft scrolls, and shows that it does.
+                C.ScrollBar.vertical: C.ScrollBar {
+                    policy: draftScroll.contentHeight > draftScroll.height ? C.ScrollBar.AlwaysOn : C.ScrollBar.AsNeeded
+                }
                 TextEdit {
                     id: draftText
                     width: draftScroll.width

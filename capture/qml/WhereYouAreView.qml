@@ -296,6 +296,22 @@ Item {
                     color: "#ffffff"
                     font.pointSize: 13 * Theme.pointScale
                     font.weight: Font.DemiBold
+                    // One line in the room beside the notch, shrinking to
+                    // three quarters of its size before it is cut.
+                    readonly property real room: Math.max(0, (340 - (root.notch.width + 92)) * 0.5) + 46 - 16
+                                                 - 6 - (root.card.logo !== "" ? 13 + 6 : 0)
+                    width: Math.min(fullName.implicitWidth, Math.max(0, room))
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPointSize: 13 * 0.75 * Theme.pointScale
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    Text {
+                        id: fullName
+                        visible: false
+                        text: parent.text
+                        textFormat: Text.PlainText
+                        font: parent.font
+                    }
                 }
             }
             rightAccessory: [

@@ -54,6 +54,7 @@ VoiceGroup {
             height: 18
             anchors.verticalCenter: parent.verticalCenter
             C.BusyIndicator {
+                Accessible.ignored: true
                 visible: root.warming
                 running: visible
                 anchors.centerIn: parent
@@ -61,6 +62,7 @@ VoiceGroup {
                 height: 18
             }
             Text {
+                Accessible.ignored: true
                 visible: !root.warming
                 anchors.centerIn: parent
                 text: Kit.glyph("checkmark.circle.fill")
@@ -80,6 +82,7 @@ VoiceGroup {
             bottomPadding: 8
             spacing: 2
             Text {
+                Accessible.ignored: true
                 width: parent.width
                 text: root.title
                 textFormat: Text.PlainText
@@ -88,6 +91,7 @@ VoiceGroup {
                 font.weight: Font.DemiBold
             }
             Text {
+                Accessible.ignored: true
                 width: parent.width
                 text: root.note
                 textFormat: Text.PlainText
