@@ -134,6 +134,10 @@ NoticeStripModel::NoticeStripModel(AppModel& model, QObject* parent) : QObject(p
     connect(&sourcesState(model_), &SourcesState::archivedAskingChanged, this, again);
     connect(&sourcesState(model_), &SourcesState::lastSyncChanged, this, again);
     connect(&coreState(model_), &CoreState::prefsChanged, this, again);
+    // A failure goes a quarter of an hour after it was last reported, a
+    // dismissed one comes back after a day, a postponed policy notice after
+    // a week: all by the model's clock.
+    connect(&coreState(model_), &CoreState::shownNowChanged, this, again);
     connect(&ActionsInFlight::of(model_), &ActionsInFlight::changed, this, again);
     refresh();
 }

@@ -19,6 +19,7 @@
 #include "model/ModelLife.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
+#include "model/SourcesState.h"
 #include "model/records/Person.h"
 #include "people/OpenPerson.h"
 #include "sending/OpenInSource.h"
@@ -73,6 +74,8 @@ SimpleItemCardModel::SimpleItemCardModel(AppModel& model, ItemBody& body, QObjec
     ListState& list = listState(model_);
     connect(&list, &ListState::rewritingLoopIDChanged, this, &SimpleItemCardModel::refresh);
     connect(&list, &ListState::draftingLoopIDsChanged, this, &SimpleItemCardModel::refresh);
+    // The thread's brief loads a second after the item shows.
+    connect(&sourcesState(model_), &SourcesState::threadBriefsChanged, this, &SimpleItemCardModel::refresh);
     // The menu's Send (Ctrl+Return, which the menu bar takes first) is the
     // card's Ctrl+Return while the card shows.
     seenSendAsked_ = list.menu().sendAsked;

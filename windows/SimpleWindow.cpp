@@ -80,6 +80,8 @@ SimpleWindowModel::SimpleWindowModel(AppModel& model, QObject* parent)
     card_->showShortcuts = [this] { showShortcuts(); };
     noticeStrip_->openSettings = [] { openKeptWindow(QString::fromLatin1(shell::kSettingsWindow)); };
     noticeStrip_->readyVersion = [] { return AppUpdater::shared().readyVersion(); };
+    // An update found while the window is open shows at once.
+    connect(&AppUpdater::shared(), &AppUpdater::readyVersionChanged, noticeStrip_, &NoticeStripModel::refresh);
     noticeStrip_->checkForUpdates = [] { AppUpdater::shared().checkForUpdates(); };
     noticeStrip_->refresh();
     // The card reads what the panel reads of the item.

@@ -20,8 +20,10 @@
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 
+#include <QCoreApplication>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <optional>
@@ -120,6 +122,22 @@ TEST(NoticeStrip, TheStripShowsTheFirstNoticeAndEachButtonPutsItAway) {
     w.strip.refresh();
     EXPECT_FALSE(w.strip.shown());
     EXPECT_TRUE(w.strip.line().isEmpty());
+}
+
+// The strip follows the model's clock: a failure leaves it a quarter of an
+// hour after it was last reported, with no other change.
+TEST(NoticeStrip, AFailureLeavesTheStripByTheClock) {
+    StripWorld w;
+    const Timestamp reported = coreState(w.model).exactNow;
+    w.fail(q("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts."));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.strip.shown());
+    test::setNow(w.model, reported + 899);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.strip.shown());
+    test::setNow(w.model, reported + 900);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.strip.shown());
 }
 
 TEST(NoticeStrip, ThePolicyNoticeOpensTheSharingSheetOrWaitsAWeek) {

@@ -30,7 +30,9 @@
 #include "model/records/AgentDraft.h"
 #include "model/records/MenuState.h"
 #include "model/records/PeopleBook.h"
+#include "model/records/ThreadBrief.h"
 #include "model/records/TimeProposal.h"
+#include "model/SourcesState.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
@@ -748,5 +750,23 @@ TEST(SimpleItemCardSend, AnItemInFlightTakesNoSecondAction) {
     EXPECT_EQ(w.status(item.id), Loop::Status::sending);
 }
 
+// The thread's brief loads a second after the item shows: the card shows
+// its block as the brief comes.
+TEST(SimpleItemCard, TheBriefShowsOnceItLoadsWhileTheCardShows) {
+    test::ActingModel w;
+    const Loop a = test::gmailReply(q("gmail:a"), q("Thanks"));
+    focusOnly(w, a);
+    windows::SimpleWindowModel window(*w.model);
+    window.refresh();
+    EXPECT_FALSE(window.card()->showsBrief());
+    ThreadBrief brief;
+    brief.messageId = a.gmail->messageId;
+    brief.facts = TextList{q("The budget is 48,500")};
+    sourcesState(*w.model).mutateThreadBriefs([&](ThreadBriefs& t) { t.briefs[a.id] = brief; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.card()->showsBrief());
+}
+
 } // namespace
 } // namespace brx
+

@@ -44,7 +44,8 @@ Item {
         id: ruleText
         anchors.right: removeButton.left
         anchors.rightMargin: row.gap
-        anchors.verticalCenter: parent.verticalCenter
+        // On the name's baseline, as the row's words stand.
+        anchors.baseline: nameText.baseline
         text: row.rule
         textFormat: Text.PlainText
         color: Theme.inkSecondary

@@ -115,11 +115,13 @@ FocusScope {
             }
         }
 
-        Item {
+        // The rows fade out at an edge while more lies beyond it.
+        ScrollEdgeFades {
             anchors.top: header.bottom
             anchors.topMargin: 10
             anchors.bottom: parent.bottom
             width: parent.width
+            flickable: rows
             ListView {
                 id: rows
                 objectName: "historyRows"
@@ -149,7 +151,6 @@ FocusScope {
                         onClicked: root.history.choose(line.index)
                     }
                 }
-                ScrollEdgeFades { anchors.fill: parent }
                 ScrollIntoView { id: follow; flickable: rows }
             }
         }

@@ -124,11 +124,13 @@ FocusScope {
             }
         }
 
-        Item {
+        // The rows fade out at an edge while more lies beyond it.
+        ScrollEdgeFades {
             anchors.top: header.bottom
             anchors.topMargin: 10
             anchors.bottom: parent.bottom
             width: parent.width
+            flickable: scroll
             Flickable {
                 id: scroll
                 objectName: "personRows"
@@ -190,7 +192,6 @@ FocusScope {
                         }
                     }
                 }
-                ScrollEdgeFades { anchors.fill: parent }
             }
         }
     }
