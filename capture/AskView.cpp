@@ -279,6 +279,10 @@ void AskViewModel::runRow(int index) {
 
 void AskViewModel::hoverRow(int index) { rows_.setSelection(index); }
 
+void AskViewModel::pointerOver(int index, QPointF at) {
+    if (pointer_.moved(at)) hoverRow(index);
+}
+
 void AskViewModel::useExample(int index) {
     const QStringList lines = examples();
     if (index < 0 || index >= lines.size()) return;

@@ -12,6 +12,8 @@
 #include "capture/PaletteItem.h"
 #include "capture/PaletteQuery.h"
 
+#include "ui/PointerRest.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -119,6 +121,11 @@ class AskViewModel : public QObject {
     Q_INVOKABLE void runRow(int index);
     // The pointer entered a row: it is highlighted.
     Q_INVOKABLE void hoverRow(int index);
+    // The pointer is over the row, at `at` in the window: it takes the
+    // highlight only once it has moved there, not when the rows move under
+    // a pointer at rest (the arrows scroll the list, typing makes new rows);
+    // the first place it is seen at is where it rests.
+    Q_INVOKABLE void pointerOver(int index, QPointF at);
     // An example button: its line goes into the field, the first row is
     // highlighted.
     Q_INVOKABLE void useExample(int index);
@@ -139,6 +146,7 @@ class AskViewModel : public QObject {
     AskRows rows_;
     bool inWindow_ = false;
     double resultsHeight_ = 200;
+    PointerRest pointer_;
 };
 
 } // namespace brx::capture

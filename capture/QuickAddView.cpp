@@ -243,6 +243,11 @@ void QuickAddViewModel::hoverRow(int index) {
         setSelection(index);
 }
 
+void QuickAddViewModel::pointerOver(int index, QPointF at) {
+    if (pointer_.moved(at))
+        hoverRow(index);
+}
+
 void QuickAddViewModel::clickRow(int index) {
     if (index < 0 || index >= rows_.rowCount())
         return;

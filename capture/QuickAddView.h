@@ -13,6 +13,7 @@
 #include "foundation/SoonOnce.h"
 #include "ui/FollowingRows.h"
 #include "ui/Paper.h"
+#include "ui/PointerRest.h"
 
 #include <QObject>
 #include <QString>
@@ -145,6 +146,10 @@ class QuickAddViewModel : public QObject {
     // The pointer entered the row: the full look highlights it; in the
     // simple look only the arrows and typing move the highlight.
     Q_INVOKABLE void hoverRow(int index);
+    // The pointer is over the row, at `at` in the window: as hoverRow, once
+    // it has moved there (rows that come under a pointer at rest as the line
+    // is typed do not take the highlight).
+    Q_INVOKABLE void pointerOver(int index, QPointF at);
     // A click on the row: highlighted, then submitted.
     Q_INVOKABLE void clickRow(int index);
     // Escape.
@@ -196,6 +201,7 @@ class QuickAddViewModel : public QObject {
     bool simple_ = false;
     std::optional<QString> toast_;
     QVariantList marks_;
+    PointerRest pointer_;
     std::shared_ptr<ChangeHandler> undoTracking_;
     SoonOnce undoChangedSoon_{this, [this] {
         followUndo();

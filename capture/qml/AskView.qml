@@ -253,7 +253,10 @@ Item {
                     HoverHandler {
                         id: hover
                         cursorShape: Qt.PointingHandCursor
-                        onHoveredChanged: if (hovered) root.ask.hoverRow(entry.index)
+                        // Only a pointer that moves takes the highlight, not
+                        // rows scrolled under a pointer at rest.
+                        onHoveredChanged: if (hovered) root.ask.pointerOver(entry.index, point.scenePosition)
+                        onPointChanged: if (hovered) root.ask.pointerOver(entry.index, point.scenePosition)
                     }
                     TapHandler { onTapped: root.ask.runRow(entry.index) }
                 }

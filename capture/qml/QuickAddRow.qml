@@ -15,7 +15,8 @@ Item {
     property string glyph
     property string keyHint
     property bool selected: false
-    signal entered()
+    // The pointer over the row, at `at` in the window.
+    signal pointerOver(point at)
     signal clicked()
 
     implicitHeight: content.implicitHeight + 2 * (look.rowPadY || 0)
@@ -90,7 +91,8 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onEntered: row.entered()
+        onEntered: row.pointerOver(mapToItem(null, mouseX, mouseY))
+        onPositionChanged: (mouse) => row.pointerOver(mapToItem(null, mouse.x, mouse.y))
         onClicked: row.clicked()
     }
     Accessible.role: Accessible.ListItem

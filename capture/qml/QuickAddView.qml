@@ -185,7 +185,7 @@ FocusScope {
                         glyph: model.glyph
                         keyHint: root.view ? root.view.keyHint : ""
                         selected: root.view ? index === root.view.selection : false
-                        onEntered: if (root.view) root.view.hoverRow(index)
+                        onPointerOver: (at) => { if (root.view) root.view.pointerOver(index, at) }
                         onClicked: if (root.view) root.view.clickRow(index)
                     }
                 }

@@ -1,7 +1,8 @@
 // The ask palette: its day line, its texts with and without a drafter, its
 // keys (no wrap, Return on nothing, Escape), a run that closes it and opens
-// the window a command needs, the headings of runs of rows, help texts, and
-// the QML drawn offscreen without a warning.
+// the window a command needs, the headings of runs of rows, help texts, the
+// QML drawn offscreen without a warning, and a pointer at rest that leaves
+// the highlight to the keys.
 
 #include "capture/AskView.h"
 #include "foundation/Keychain.h"
@@ -20,6 +21,7 @@
 #include "tests/support/Text.h"
 #include "ui/ShowMainWindow.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -225,13 +227,9 @@ TEST(AskView, HelpTextsByCommand) {
     }
 }
 
-TEST(AskView, TheViewTakesTheKeysAndDrawsWithoutAWarning) {
-    AskWorld w;
-    w.connect();
-    w.open(3);
-    listState(w.model).setPaletteOpen(true);
-    AskViewModel ask(w.model);
-    test::QmlWindow window(R"(import QtQuick
+// The palette drawn in a window, its field holding the keys, "deck" typed.
+struct AskWindow {
+    test::QmlWindow window{R"(import QtQuick
 import Brenvix
 Window {
     id: win
@@ -242,24 +240,70 @@ Window {
         width: win.width
         sourceComponent: AskView { ask: win.ask }
     }
-})");
-    ASSERT_TRUE(window.window) << window.error;
+})"};
     QList<QQmlError> warnings;
-    QObject::connect(&window.engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& w) { warnings += w; });
-    window.window->setProperty("ask", QVariant::fromValue(&ask));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem* focused = window.window->activeFocusItem();
-        return focused && focused->inherits("QQuickTextInput");
-    }));
-    for (const Qt::Key key : {Qt::Key_D, Qt::Key_E, Qt::Key_C, Qt::Key_K})
-        QTest::keyClick(window.window, key);
+
+    // False when the window never showed or its field never took the keys.
+    bool open(AskViewModel& ask) {
+        if (!window.window) return false;
+        QObject::connect(&window.engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& w) { warnings += w; });
+        window.window->setProperty("ask", QVariant::fromValue(&ask));
+        if (!QTest::qWaitFor([&] {
+                QQuickItem* focused = window.window->activeFocusItem();
+                return focused && focused->inherits("QQuickTextInput");
+            }))
+            return false;
+        for (const Qt::Key key : {Qt::Key_D, Qt::Key_E, Qt::Key_C, Qt::Key_K})
+            QTest::keyClick(window.window, key);
+        return true;
+    }
+};
+
+TEST(AskView, TheViewTakesTheKeysAndDrawsWithoutAWarning) {
+    AskWorld w;
+    w.connect();
+    w.open(3);
+    listState(w.model).setPaletteOpen(true);
+    AskViewModel ask(w.model);
+    AskWindow drawn;
+    ASSERT_TRUE(drawn.open(ask)) << drawn.window.error;
+    QQuickWindow* window = drawn.window.window;
     EXPECT_EQ(ask.query(), q("deck"));
-    QTest::keyClick(window.window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Down);
     EXPECT_EQ(ask.selection(), 1);
-    QTest::keyClick(window.window, Qt::Key_Escape);
+    QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(listState(w.model).paletteOpen());
-    for (const QQmlError& warning : warnings)
+    for (const QQmlError& warning : drawn.warnings)
         ADD_FAILURE() << warning.toString().toStdString();
+}
+
+// A pointer resting over the list does not take the highlight from the
+// arrow keys as the rows scroll beneath it; moving it onto a row does.
+TEST(AskView, ThePointerTakesTheHighlightOnlyWhenItMoves) {
+    AskWorld w;
+    w.connect();
+    w.open(24);
+    listState(w.model).setPaletteOpen(true);
+    AskViewModel ask(w.model);
+    AskWindow drawn;
+    ASSERT_TRUE(drawn.open(ask)) << drawn.window.error;
+    QQuickWindow* window = drawn.window.window;
+    ASSERT_GT(ask.rows()->rowCount(), 12);
+    // The pointer comes to rest over the list; the arrows scroll it beneath.
+    QTest::mouseMove(window, QPoint(200, 150));
+    QTest::mouseMove(window, QPoint(200, 152));
+    QTest::qWait(50);
+    const int rested = ask.selection();
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::qWait(40);
+    }
+    const int keyed = std::min(rested + 10, ask.rows()->rowCount() - 1);
+    EXPECT_EQ(ask.selection(), keyed);
+    // Moved onto another row, it takes the highlight.
+    QTest::mouseMove(window, QPoint(200, 300));
+    QTest::qWait(50);
+    EXPECT_NE(ask.selection(), keyed);
 }
 
 } // namespace
