@@ -22,6 +22,7 @@
 #include "ui/Shells.h"
 #include "ui/SkyLife.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QQuickItem>
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -505,6 +507,30 @@ TEST_F(HorizonHeaderShowing, FollowsTheGlassLookWhileItShows) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(h->titleOneLine());
     EXPECT_GE(changed.count(), 1);
+}
+
+// A screen reader meets the header's two lines once, as one element that
+// names both; the lines themselves are not read out a second time.
+TEST_F(HorizonHeaderShowing, AScreenReaderMeetsTheWordsOnceAsOneElement) {
+    HorizonHeaderModel::Given g;
+    g.title = QStringLiteral("Good morning, Ana");
+    g.subtitle = QStringLiteral("3 replies waiting");
+    auto h = headerAt(placePhase(DayPhase::day), g);
+    test::QmlWindow shown(kHeaderWindow, {{QStringLiteral("header"), QVariant::fromValue(h.get())}});
+    ASSERT_TRUE(shown.window) << shown.error;
+    shown.layOut();
+    QStringList named;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        if (!node)
+            return;
+        const QString name = node->text(QAccessible::Name);
+        if (name.contains(QStringLiteral("Ana")) || name.contains(QStringLiteral("replies")))
+            named << name;
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(shown.window));
+    EXPECT_EQ(named.join(QStringLiteral(" | ")).toStdString(), "Good morning, Ana, 3 replies waiting");
 }
 
 } // namespace

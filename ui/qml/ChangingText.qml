@@ -24,6 +24,8 @@ Item {
     property real change: 1
     // A still picture of a moment of a change: `change` is set, not run.
     property bool still: false
+    // Off where an element around the line reads its words out already.
+    property bool readOut: true
 
     readonly property bool rises: (countsUp || countsDown) && !Appearance.reduceMotion
     // Upward counting up, downward counting down.
@@ -93,6 +95,7 @@ Item {
         font: root.font
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        Accessible.ignored: !root.readOut
     }
 
     Row {

@@ -57,10 +57,12 @@ Item {
             TextMetrics { id: titleMetrics; font: root.header.titleFont; text: root.header.title }
             TextMetrics { id: subtitleMetrics; font: root.header.subtitleFont; text: root.header.subtitle }
 
+            // The header reads as one element, its two lines together.
             Text {
                 id: title
                 width: words.width
                 visible: text !== ""
+                Accessible.ignored: true
                 text: root.header.title
                 textFormat: Text.PlainText
                 color: root.header.titleInk
@@ -84,6 +86,7 @@ Item {
                 id: subtitle
                 width: words.width
                 visible: text !== ""
+                readOut: false
                 text: root.header.subtitle
                 color: root.header.subtitleInk
                 font: root.header.subtitleFont

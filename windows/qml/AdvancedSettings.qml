@@ -118,10 +118,18 @@ Item {
                     color: Theme.primary
                     font.pointSize: Theme.bodySize * Theme.pointScale
                     font.bold: true
+                    // The keys' focus, where a click would land.
+                    font.underline: parent.activeFocus
                 }
                 Accessible.role: Accessible.Button
                 Accessible.name: root.keys.developerTitle
                 Accessible.description: root.keys.developerHelp
+                Accessible.onPressAction: root.keys.toggleDeveloper()
+                // It opens and closes with a click, Space or Return.
+                activeFocusOnTab: true
+                Keys.onSpacePressed: root.keys.toggleDeveloper()
+                Keys.onReturnPressed: root.keys.toggleDeveloper()
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
                 TapHandler { onTapped: root.keys.toggleDeveloper() }
             }
             Caption {

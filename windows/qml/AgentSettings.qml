@@ -58,6 +58,7 @@ Item {
             palette.highlight: Paper.paperAliasColorA
             palette.dark: Theme.secondary
             Accessible.name: picker.title
+            Accessible.description: picker.help
             onActivated: {
                 picker.picked(currentValue);
                 currentIndex = Qt.binding(() => picker.current);

@@ -33,6 +33,8 @@ T.AbstractButton {
         delay: Theme.toolTipDelay
     }
 
+    PointingHand {}
+
     NumberKey {
         number: root.number
         onPressed: root.chosen()

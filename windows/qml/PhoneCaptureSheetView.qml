@@ -102,11 +102,13 @@ Item {
                         width: parent.width
                         spacing: root.sheet.partGap
                         Rectangle {
+                            id: stepCircle
                             width: root.sheet.stepCircle
                             height: root.sheet.stepCircle
                             radius: width / 2
                             color: Qt.alpha(Paper.sea, root.sheet.stepWash)
                             Text {
+                                id: stepNumber
                                 anchors.centerIn: parent
                                 text: item.modelData.number
                                 textFormat: Text.PlainText
@@ -116,7 +118,11 @@ Item {
                             }
                         }
                         Text {
+                            id: stepText
                             width: parent.width - root.sheet.copyIndent
+                            // Its first line sits on the number's baseline.
+                            topPadding: Math.max(0, stepNumber.y + stepNumber.baselineOffset - stepMetrics.ascent)
+                            FontMetrics { id: stepMetrics; font: stepText.font }
                             // Our own fixed step texts, bold runs only.
                             text: item.modelData.markup
                             textFormat: Text.StyledText

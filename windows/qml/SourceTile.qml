@@ -27,14 +27,16 @@ T.AbstractButton {
         text: root.help
         shown: root.hovered
     }
+    PointingHand {}
 
     background: Rectangle {
         radius: root.layout.tileRadius
         color: root.selected ? Qt.rgba(root.sea.r, root.sea.g, root.sea.b, root.layout.pickedFillOpacity)
                              : Theme.hoverWash
-        border.width: root.selected ? root.layout.pickedEdge : root.layout.edge
-        border.color: root.selected ? Qt.rgba(root.sea.r, root.sea.g, root.sea.b, root.layout.pickedEdgeOpacity)
-                                    : Theme.hairline
+        border.width: root.selected || root.visualFocus ? root.layout.pickedEdge : root.layout.edge
+        border.color: root.selected || root.visualFocus
+                          ? Qt.rgba(root.sea.r, root.sea.g, root.sea.b, root.layout.pickedEdgeOpacity)
+                          : Theme.hairline
         Behavior on color {
             ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
         }
@@ -55,6 +57,10 @@ T.AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 radius: root.layout.badgeRadius
                 color: root.selected ? root.sea : Qt.rgba(root.sea.r, root.sea.g, root.sea.b, root.layout.washOpacity)
+                // The badge turns with the tile's fill.
+                Behavior on color {
+                    ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
+                }
                 Text {
                     anchors.centerIn: parent
                     text: Kit.glyph(root.symbol)

@@ -57,12 +57,16 @@ Column {
                 spacing: root.section.buttonGap
                 KitButton {
                     visible: root.section.captureOn
+                    kitStyle: KitLook.Soft
+                    tint: Theme.inkSecondary
                     text: root.section.showStepsTitle
                     help: root.section.showStepsHelp
                     onClicked: root.section.openSheet()
                 }
                 KitButton {
                     visible: root.section.captureOn
+                    kitStyle: KitLook.Soft
+                    tint: Theme.inkSecondary
                     text: root.section.turnOffTitle
                     help: root.section.turnOffHelp
                     onClicked: root.section.turnOff()
