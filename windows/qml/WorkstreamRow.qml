@@ -51,7 +51,9 @@ Item {
             radius: root.size.radius
             color: Theme.cardFill
             border.width: root.size.borderWidth
-            border.color: Qt.rgba(Theme.hairline.r, Theme.hairline.g, Theme.hairline.b, root.size.borderOpacity)
+            // The hairline at 60 % of its own strength.
+            border.color: Qt.rgba(Theme.hairline.r, Theme.hairline.g, Theme.hairline.b,
+                                  Theme.hairline.a * root.size.borderOpacity)
         }
     }
     // The rows card of items: inside an area card (short of its border,
