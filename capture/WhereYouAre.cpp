@@ -11,6 +11,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Codec.h"
 #include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
 #include "foundation/Timestamp.h"
 #include "meetings/MeetingReads.h"
 #include "model/CoreState.h"
@@ -138,8 +139,10 @@ std::pair<std::optional<QString>, std::vector<QString>> MeetingBrief::commonLabe
     std::optional<QString> label;
     std::vector<QString> rests;
     for (const QString& line : lines) {
+        // At most eight characters as a person counts them before the colon:
+        // a name written with a combining accent is no longer for it.
         const qsizetype colon = line.indexOf(u':');
-        if (colon < 0 || colon > 8) {
+        if (colon < 0 || characterCount(QStringView(line).left(colon)) > 8) {
             return {std::nullopt, lines};
         }
         const QString own = line.left(colon);
@@ -179,7 +182,7 @@ std::optional<Person> MeetingBrief::personNamed(const QString& text, const std::
             continue;
         }
         const QString first = firstName(p.name, p.email.value_or(QString())).toLower();
-        if (first.size() < 3 || !words.contains(first)) {
+        if (characterCount(first) < 3 || !words.contains(first)) {
             continue;
         }
         if (found) {

@@ -6,6 +6,7 @@
 #include "foundation/APIError.h"
 #include "foundation/SystemZone.h"
 #include "foundation/Text.h"
+#include "foundation/TextCharacters.h"
 #include "foundation/Timestamp.h"
 #include "model/Activity.h"
 #include "model/CoreState.h"
@@ -339,7 +340,7 @@ std::pair<QString, std::optional<QString>> rowLine(const Loop& loop) {
 
 QString withoutFirstName(const QString& text, const QString& name) {
     const QString word = firstWordOf(name);
-    if (word.size() < 2 || !text.startsWith(word + QLatin1Char(' '))) {
+    if (characterCount(word) < 2 || !text.startsWith(word + QLatin1Char(' '))) {
         return text;
     }
     QString rest = text.mid(word.size() + 1);

@@ -10,6 +10,7 @@
 #include "model/ListState.h"
 #include "model/LoopAsk.h"
 #include "model/ModelParts.h"
+#include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
 #include "model/records/ShortLabels.h"
 #include "panel/SimpleRow.h"
@@ -103,6 +104,8 @@ HistoryEntryModel::HistoryEntryModel(AppModel& model, QObject* parent) : QObject
     // Whether its item is on the list, and the entry itself, can change.
     connect(&core, &CoreState::loopsChanged, this, &HistoryEntryModel::refresh);
     connect(&core, &CoreState::shownNowChanged, this, &HistoryEntryModel::refresh);
+    // Slack connected or disconnected decides whether a Slack entry opens there.
+    connect(&sourcesState(model_), &SourcesState::secretsChanged, this, &HistoryEntryModel::refresh);
     connect(&listState(model_), &ListState::activityChanged, this, [this] {
         if (!entry_)
             return;

@@ -87,12 +87,15 @@ Item {
         ink: row.colors.inkSecondary || "transparent"
         stroke: row.colors.hairline || "transparent"
     }
+    // Where the pointer is, in the window, whenever it is over the row (also
+    // when the row came under a pointer at rest: the view tells the two apart).
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+        onHoveredChanged: if (hovered) row.pointerOver(point.scenePosition)
+        onPointChanged: if (hovered) row.pointerOver(point.scenePosition)
+    }
     MouseArea {
         anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onEntered: row.pointerOver(mapToItem(null, mouseX, mouseY))
-        onPositionChanged: (mouse) => row.pointerOver(mapToItem(null, mouse.x, mouse.y))
         onClicked: row.clicked()
     }
     Accessible.role: Accessible.ListItem

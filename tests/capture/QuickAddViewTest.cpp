@@ -382,8 +382,10 @@ Window {
                 return rows.size() == std::size_t(one->rows()->rowCount()) && top(rows[0]) < top(rows[1]);
             },
             2000));
+        // The pointer moves onto the row.
         QQuickItem* row = rows[1];
-        QTest::mouseMove(shown.window, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        for (const double x : {0.5, 0.55})
+            QTest::mouseMove(shown.window, row->mapToScene(QPointF(row->width() * x, row->height() / 2)).toPoint());
         QCoreApplication::processEvents();
         EXPECT_EQ(one->selection(), c.pickedAfterHover);
         QTest::sendKeyEvent(QTest::Click, shown.window, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);

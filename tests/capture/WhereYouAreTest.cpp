@@ -140,6 +140,11 @@ TEST(MeetingBriefLines, BulletLinesLoseTheirBulletCitationsAndBold) {
         EXPECT_EQ(MeetingBrief::commonLabel(lines), (Labelled{std::nullopt, lines})) << lines.front().toStdString();
     }
     EXPECT_EQ(MeetingBrief::commonLabel({": one", ":two"}), (Labelled{QString(), {"one", "two"}}));
+    // Eight characters as a person counts them, though the accent is written
+    // as a mark of its own.
+    const QString renee = QStringLiteral("Rene\u0301e Ng");
+    EXPECT_EQ(MeetingBrief::commonLabel({renee + QStringLiteral(": one"), renee + QStringLiteral(": two")}),
+              (Labelled{renee, {"one", "two"}}));
 }
 
 TEST(MeetingBriefLines, TheSpokenPersonIsFoundByFullNameOrOneFirstName) {

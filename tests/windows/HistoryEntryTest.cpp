@@ -2,13 +2,16 @@
 // history row.
 #include "windows/HistoryEntry.h"
 #include "foundation/APIError.h"
+#include "foundation/Keychain.h"
 #include "model/Activity.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/Loop.h"
 #include "model/LoopEnums.h"
+#include "model/MailRefs.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
+#include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
@@ -155,6 +158,21 @@ TEST(HistoryEntry, ThePageFollowsTheItemAndItsMenuActs) {
     ASSERT_EQ(page.entry()->text, q("See you Monday.")) << "the page follows the entry";
     page.pick(said.id, 0);
     EXPECT_EQ(copied.last(), q("See you Friday."));
+
+    // Slack connected while a Slack entry's page shows: it offers to open the
+    // message there at once.
+    const Activity posted = entryOf(Kind::replied, [](Activity& a) {
+        a.id = q("4B1D9C3E-0000-4000-8000-000000000005");
+        a.source = LoopSource::slack;
+        SlackRef ref;
+        ref.channel = q("C1");
+        ref.ts = q("1.2");
+        a.slack = ref;
+    });
+    page.setEntry(posted);
+    EXPECT_EQ(page.original(), QString());
+    sourcesState(model).setSecrets({{QString(Keychain::slackUserToken), q("xoxp-1")}});
+    EXPECT_EQ(page.original(), q("Open in Slack"));
 }
 
 } // namespace

@@ -71,7 +71,8 @@ VoiceGroup {
                 // other), each standing at the trailing edge.
                 width: Math.max(stepButton.visible ? stepButton.width : 0, progress.visible ? progress.width : 0)
                 height: Math.max(stepButton.visible ? stepButton.height : 0, progress.visible ? progress.height : 0)
-                SoftButton {
+                // The ink pill: white words on ink by day, ink on white at night.
+                InkPill {
                     id: stepButton
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
@@ -85,7 +86,6 @@ VoiceGroup {
                     opacity: shown ? 1 : 0
                     Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                     text: word
-                    tint: Paper.ink
                     onClicked: if (shown) root.setup.act(row.index)
                 }
                 Row {
