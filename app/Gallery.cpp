@@ -50,6 +50,7 @@
 #include "ui/ReadingContrast.h"
 #include "ui/SkyColors.h"
 #include "ui/TextOverlap.h"
+#include "ui/Theme.h"
 #include "ui/WindowWatch.h"
 #include "windows/OnboardingHome.h"
 
@@ -501,6 +502,16 @@ bool picture(QQmlEngine& engine, const WindowCase& c, Look look, bool reduceMoti
     }
     if (c.width > 0)
         window->resize(c.width, window->height());
+    // A home's page fades in as the window opens, and a page without text
+    // gives the contrast check no cause to look again: its picture waits for
+    // the fade to end, or it shows the sky where the page will be.
+    if (listState(model).productHome() != brx::ProductHome::today) {
+        QElapsedTimer fading;
+        fading.start();
+        const int fade = brx::changeAnimation(brx::Appearance::shared().reduceMotion()).milliseconds + 100;
+        while (fading.elapsed() < fade)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     return waitAndSave(window, name, out);
 }
 
@@ -730,6 +741,8 @@ int main(int argc, char** argv) {
          personIn(brx::SkyPhase::dusk), 1240},
         {QStringLiteral("Main"), QStringLiteral("meetings-1240-night"), QStringLiteral("main"),
          meetingsIn(brx::SkyPhase::night), 1240},
+        {QStringLiteral("Main"), QStringLiteral("meetings-1240-morning"), QStringLiteral("main"),
+         meetingsIn(brx::SkyPhase::morning), 1240},
         {QStringLiteral("Main"), QStringLiteral("one-list-1240"), QStringLiteral("main"), oneListDemo, 1240},
         {QStringLiteral("Main"), QStringLiteral("one-list-900"), QStringLiteral("main"), oneListDemo, 900},
         {QStringLiteral("Main"), QStringLiteral("paper-daycolumn-860"), QStringLiteral("main"), paperFocused, 860},

@@ -181,8 +181,10 @@ Item {
 
             Repeater {
                 model: root.page.switches
-                delegate: OnboardingSwitch {
+                // Settings rows: the title, the switch at the row's end.
+                delegate: ModelSwitch {
                     required property var modelData
+                    width: form.width
                     title: modelData.title
                     help: modelData.help
                     on: modelData.on
@@ -235,7 +237,8 @@ Item {
                     required property var modelData
                     width: form.width
                     spacing: 1
-                    OnboardingSwitch {
+                    ModelSwitch {
+                        width: parent.width
                         title: block.modelData.title
                         help: block.modelData.help
                         on: block.modelData.on

@@ -149,7 +149,8 @@ Column {
         spacing: root.gap
 
         Heading { text: root.auto.texts.heading }
-        OnboardingSwitch {
+        ModelSwitch {
+            width: parent.width
             title: root.auto.texts.toggle
             help: root.auto.texts.toggleHelp
             on: root.auto.isOn

@@ -46,6 +46,7 @@ Item {
     C.ToolTip.text: root.row.toolTip
     C.ToolTip.delay: Theme.toolTipDelay
 
+    // The row is one element to a screen reader: its name holds its lines.
     Row {
         id: content
         x: root.page.rowInsetX
@@ -58,12 +59,14 @@ Item {
             height: root.page.iconSize
             anchors.verticalCenter: parent.verticalCenter
             LogoFace {
+                Accessible.ignored: true
                 visible: root.row.logo.length > 0
                 asset: root.row.logo
                 ink: root.row.logoInk
                 size: root.page.iconSize
             }
             Text {
+                Accessible.ignored: true
                 visible: root.row.logo.length === 0
                 anchors.centerIn: parent
                 text: root.row.glyph
@@ -82,6 +85,7 @@ Item {
                 width: parent.width
                 spacing: 5
                 Text {
+                    Accessible.ignored: true
                     id: nameText
                     width: Math.min(implicitWidth, parent.width - (placeText.visible ? placeText.width + parent.spacing : 0))
                     text: root.row.name
@@ -93,6 +97,7 @@ Item {
                     font.pointSize: root.page.nameSize * Theme.pointScale
                 }
                 Text {
+                    Accessible.ignored: true
                     id: placeText
                     visible: root.row.place.length > 0
                     y: nameText.baselineOffset - baselineOffset
@@ -104,6 +109,7 @@ Item {
                 }
             }
             Text {
+                Accessible.ignored: true
                 width: parent.width
                 text: root.row.line
                 textFormat: Text.PlainText
@@ -113,12 +119,14 @@ Item {
                 font.pointSize: root.page.lineSize * Theme.pointScale
             }
             ReasonLine {
+                Accessible.ignored: true
                 width: parent.width
                 visible: text.length > 0
                 text: root.row.reason
                 size: root.page.lineSize
             }
             StanceLine {
+                Accessible.ignored: true
                 width: parent.width
                 visible: stance.length > 0
                 stance: root.row.stance
@@ -127,6 +135,7 @@ Item {
             }
         }
         Text {
+            Accessible.ignored: true
             id: age
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(implicitWidth, 8)

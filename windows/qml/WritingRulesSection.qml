@@ -68,32 +68,16 @@ Column {
             }
         }
     }
-    // The simple look's form puts each switch at the row's trailing edge,
-    // as the rest of its tab does.
-    OnboardingSwitch {
-        visible: !root.section.simpleLook
-        title: root.section.signature.title
-        help: root.section.signature.help
-        on: root.section.signature.on
-        onFlipped: (on) => root.section.setSignature(on)
-    }
+    // Each switch at the row's trailing edge, as the rest of the page's
+    // settings rows have it, in either look.
     ModelSwitch {
-        visible: root.section.simpleLook
         width: root.width
         title: root.section.signature.title ?? ""
         help: root.section.signature.help ?? ""
         on: root.section.signature.on ?? false
         onFlipped: (on) => root.section.setSignature(on)
     }
-    OnboardingSwitch {
-        visible: !root.section.simpleLook
-        title: root.section.openTimes.title
-        help: root.section.openTimes.help
-        on: root.section.openTimes.on
-        onFlipped: (on) => root.section.setOffersOpenTimes(on)
-    }
     ModelSwitch {
-        visible: root.section.simpleLook
         width: root.width
         title: root.section.openTimes.title ?? ""
         help: root.section.openTimes.help ?? ""

@@ -87,7 +87,9 @@ Column {
         visible: root.section.daySettingsShown
         width: root.width
         spacing: root.section.lineSpacing
-        OnboardingSwitch {
+        // A settings row of the page: its title, the switch at the end.
+        ModelSwitch {
+            width: parent.width
             title: root.section.awayTitle
             help: root.section.awayHelp
             on: root.section.awayOn
