@@ -38,31 +38,15 @@ Item {
     // An area's heading stands above its card.
     readonly property real headGap: row.kind === "area" ? size.areaHeadGap : 0
 
-    // The area card's stretch behind an area's rows.
-    Item {
-        visible: root.row.inArea
-        anchors.fill: parent
-        clip: true
-        Rectangle {
-            x: 0
-            width: parent.width
-            y: root.row.cardTop && root.row.kind === "stream" ? 0 : -root.size.radius
-            height: parent.height - y + (root.row.areaEnd ? 0 : root.size.radius)
-            radius: root.size.radius
-            color: Theme.cardFill
-            border.width: root.size.borderWidth
-            // The hairline at 60 % of its own strength.
-            border.color: Qt.rgba(Theme.hairline.r, Theme.hairline.g, Theme.hairline.b,
-                                  Theme.hairline.a * root.size.borderOpacity)
-        }
-    }
-    // The rows card of items: inside an area card (short of its border,
-    // which stays drawn at the trailing edge), or on its own.
+    // The area card's stretch behind an area's rows, and its border laid
+    // over them.
+    AreaStretch {}
+    // The rows card of items: inside an area card, or on its own.
     Item {
         visible: root.isItem
         x: root.lead
         y: 0
-        width: parent.width - root.lead - (root.innerCard ? root.size.borderWidth : 0)
+        width: parent.width - root.lead
         height: parent.height - root.bottomGap
         clip: true
         Rectangle {
@@ -71,6 +55,30 @@ Item {
             height: parent.height - y + (root.row.cardBottom ? 0 : root.size.radius)
             radius: root.size.radius
             color: Theme.cardFill
+        }
+    }
+    // Over the rows card, which reaches the area card's trailing edge.
+    AreaStretch { edge: true }
+    // One row's stretch of the area card, rounded at the card's first and
+    // last row: its fill, or with `edge` its border. Painted as every card
+    // is, the border inside the edge: the scene graph's own rectangle loses
+    // a half-point border on the trailing and bottom edges where the
+    // software renderer draws it.
+    component AreaStretch: Item {
+        property bool edge: false
+        visible: root.row.inArea
+        anchors.fill: parent
+        clip: true
+        CardSurface {
+            width: parent.width
+            y: root.row.cardTop && root.row.kind === "stream" ? 0 : -root.size.radius
+            height: parent.height - y + (root.row.areaEnd ? 0 : root.size.radius)
+            radii: [root.size.radius]
+            fill: parent.edge ? "transparent" : Theme.cardFill
+            borderWidth: parent.edge ? root.size.borderWidth : 0
+            // The hairline at 60 % of its own strength.
+            border: Qt.rgba(Theme.hairline.r, Theme.hairline.g, Theme.hairline.b,
+                            Theme.hairline.a * root.size.borderOpacity)
         }
     }
     // The hairline over every row of a card but its first.
