@@ -119,7 +119,8 @@ const GalleryCases simpleRowCases{[] {
 
 // The simple list's column: three items under a meeting that starts in five
 // minutes (with its Join and the item to raise); thirteen items of which
-// eleven can wait behind the fold; and an empty list.
+// eleven can wait behind the fold, closed and open (the rows then run past
+// the column's foot and fade there); and an empty list.
 #include "app/GalleryDay.h"
 #include "model/CoreState.h"
 #include "windows/SimpleList.h"
@@ -138,7 +139,7 @@ Item {
 }
 )";
 
-QVariantMap listFixture(QObject& owner, int items, bool meeting) {
+QVariantMap listFixture(QObject& owner, int items, bool meeting, bool foldOpen = false) {
     const brx::Timestamp now = galleryDayAt(10, 0);
     brx::AppModel* model = galleryDayModel(owner, now);
     static const char* const who[] = {"Dana Ortiz", "Priya Shah", "Marco Bell", "Ana Lima", "Ines Halvorsen"};
@@ -161,6 +162,10 @@ QVariantMap listFixture(QObject& owner, int items, bool meeting) {
     }
     if (!loops.empty()) coreState(*model).setFocusedLoopID(loops.front().id);
     auto* list = new brx::windows::SimpleListModel(*model, {}, &owner);
+    if (foldOpen) {
+        list->toggleFold();
+        list->refresh();
+    }
     return {{QStringLiteral("list"), QVariant::fromValue(list)}};
 }
 
@@ -170,6 +175,9 @@ const GalleryCases simpleListCases{[] {
          [](QObject& owner) { return listFixture(owner, 3, true); }, QSize(392, 592), QString::fromUtf8(kListSource)},
         {QStringLiteral("SimpleList"), QStringLiteral("fold-11"), QStringLiteral("SimpleList"),
          [](QObject& owner) { return listFixture(owner, 13, false); }, QSize(392, 592),
+         QString::fromUtf8(kListSource)},
+        {QStringLiteral("SimpleList"), QStringLiteral("fold-open"), QStringLiteral("SimpleList"),
+         [](QObject& owner) { return listFixture(owner, 13, false, true); }, QSize(392, 592),
          QString::fromUtf8(kListSource)},
         {QStringLiteral("SimpleList"), QStringLiteral("empty"), QStringLiteral("SimpleList"),
          [](QObject& owner) { return listFixture(owner, 0, false); }, QSize(392, 592),

@@ -9,6 +9,7 @@
 #include "capture/PaletteSaid.h"
 #include "capture/SearchHits.h"
 #include "capture/WhereYouAreLines.h"
+#include "day/BookPages.h"
 #include "day/DaySummary.h"
 #include "day/DayTally.h"
 #include "foundation/APIError.h"
@@ -272,18 +273,11 @@ void PaletteSources::prepare() {
 const std::vector<PaletteSources::ActivityText>& PaletteSources::activityTexts() {
     return activity_.valueOrCompute([this] {
         const std::vector<Activity>& log = listState(model_).activity();
+        // In the order the day book lists what it finds.
         std::vector<ActivityText> made;
         made.reserve(log.size());
-        for (std::size_t i = 0; i < log.size(); ++i) {
-            const Activity& a = log[i];
-            made.push_back({i, lowercased(a.sentence() + u' ' + a.title + u' ' + a.text.value_or(QString()) + u' ' +
-                                          a.place.value_or(QString()))});
-        }
-        // Newest first; entries of the same moment keep the newest added first.
-        std::ranges::stable_sort(made, [&](const ActivityText& a, const ActivityText& b) {
-            if (log[a.place].at != log[b.place].at) return log[a.place].at > log[b.place].at;
-            return a.place > b.place;
-        });
+        for (const std::size_t i : day::dayBook::newestFirst(log))
+            made.push_back({i, log[i].searchText()});
         return made;
     });
 }

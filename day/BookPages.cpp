@@ -90,6 +90,14 @@ QString day::dayBook::dayName(Timestamp day, Timestamp now, const Calendar& cale
     return brx::dayName(day, now, calendar);
 }
 
+std::vector<std::size_t> day::dayBook::newestFirst(const std::vector<Activity>& entries) {
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) { return entries[b].at < entries[a].at; });
+    return order;
+}
+
 std::vector<Activity> day::dayBook::entriesOfDay(const std::vector<Activity>& entries, Timestamp day,
                                               const Calendar& calendar) {
     const qint64 number = calendar.dayNumber(day);
@@ -100,10 +108,10 @@ std::vector<Activity> day::dayBook::entriesOfDay(const std::vector<Activity>& en
     // told by its time alone (the day's number where the span is missing).
     const std::optional<Timestamp> start = startOfDayAfter(day, 0, calendar);
     const std::optional<Timestamp> end = startOfDayAfter(day, 1, calendar);
-    for (const Activity& entry : entries)
-        if (start && end ? !(entry.at < *start) && entry.at < *end : calendar.dayNumber(entry.at) == number)
+    for (const std::size_t i : newestFirst(entries))
+        if (const Activity& entry = entries[i];
+            start && end ? !(entry.at < *start) && entry.at < *end : calendar.dayNumber(entry.at) == number)
             result.push_back(entry);
-    std::stable_sort(result.begin(), result.end(), [](const Activity& a, const Activity& b) { return b.at < a.at; });
     return result;
 }
 
@@ -175,10 +183,9 @@ std::vector<day::dayBook::Found> day::dayBook::search(const QString& query, cons
     if (words.empty() || texts.size() != entries.size())
         return result;
     std::vector<const Activity*> found;
-    for (size_t i = 0; i < entries.size(); ++i)
+    for (const std::size_t i : newestFirst(entries))
         if (std::all_of(words.begin(), words.end(), [&](const QString& word) { return texts[i].contains(word); }))
             found.push_back(&entries[i]);
-    std::stable_sort(found.begin(), found.end(), [](const Activity* a, const Activity* b) { return b->at < a->at; });
     DayStarts starts(calendar);
     for (const Activity* entry : found) {
         const Timestamp day = starts.of(entry->at).value_or(entry->at);

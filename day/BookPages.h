@@ -45,6 +45,11 @@ MarkAndNumber markAndNumber(Timestamp date, const Calendar& calendar);
 // day after today included.
 QString dayName(Timestamp day, Timestamp now, const Calendar& calendar);
 
+// The places of `entries` in the order the book lists them: newest first,
+// entries of the same moment in the log's own order. The palette's search
+// of the log reads the log in this order too, so both list alike.
+std::vector<std::size_t> newestFirst(const std::vector<Activity>& entries);
+
 // The entries that fall on the calendar day of `day`, newest first.
 std::vector<Activity> entriesOfDay(const std::vector<Activity>& entries, Timestamp day, const Calendar& calendar);
 

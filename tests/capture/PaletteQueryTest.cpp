@@ -3,6 +3,7 @@
 // items, the example lines; and the list model that follows the rows by id.
 
 #include "capture/PaletteQuery.h"
+#include "day/BookPages.h"
 #include "foundation/APIError.h"
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
@@ -286,6 +287,30 @@ TEST(PaletteQuery, HistoryIsFoundNewestFirstAtMostFour) {
     EXPECT_EQ(titles(w.rows("deck"), Group::closed),
               (QStringList{q("Deck 5"), q("Deck 4"), q("Deck 3"), q("Deck 2")}));
     EXPECT_TRUE(titles(w.rows(""), Group::closed).isEmpty());
+}
+
+// Entries of one moment are listed as the day book's search lists them: in
+// the order the log holds them.
+TEST(PaletteQuery, HistoryOfOneMomentIsListedAsTheBookListsIt) {
+    QueryWorld w;
+    std::vector<Activity> log;
+    for (const auto& [title, at] : {std::pair{"Deck early", kNow - 7200.0}, std::pair{"Deck one", kNow - 3600.0},
+                                    std::pair{"Deck two", kNow - 3600.0}, std::pair{"Deck three", kNow - 3600.0}}) {
+        Activity a;
+        a.id = q(title);
+        a.at = at;
+        a.kind = Activity::Kind::replied;
+        a.counterpart = q("Ann Lee");
+        a.title = q(title);
+        log.push_back(a);
+    }
+    listState(w.model).setActivity(log);
+    const QStringList expected{q("Deck one"), q("Deck two"), q("Deck three"), q("Deck early")};
+    EXPECT_EQ(titles(w.rows("deck"), Group::closed), expected);
+    QStringList book;
+    for (const day::dayBook::Found& found : day::dayBook::search(q("deck"), log, Calendar::current()))
+        for (const Activity& entry : found.entries) book << entry.title;
+    EXPECT_EQ(book, expected);
 }
 
 TEST(PaletteQuery, AskExamplesNameTheFirstKnownPersonUntilTheUserAddsSomething) {

@@ -14,30 +14,41 @@ Column {
 
     Repeater {
         model: root.rows.switches
-        delegate: Row {
+        // A settings row like the tab's others: the title (and its second
+        // line), "Show it" beside the quick first run's title, the switch
+        // at the row's end.
+        delegate: Item {
             id: line
             required property var modelData
-            spacing: root.rows.gap
-            leftPadding: line.modelData.indent
+            width: root.width
+            implicitHeight: row.implicitHeight
             // A dimmed switch takes no hover: its reason shows over the row.
             HoverHandler { id: lineHover; enabled: !line.modelData.enabled }
             PlainToolTip {
                 visible: lineHover.hovered
                 text: line.modelData.help
             }
-            OnboardingSwitch {
-                anchors.verticalCenter: parent.verticalCenter
+            ModelSwitch {
+                id: row
+                x: line.modelData.indent
+                width: parent.width - x
                 title: line.modelData.title
-                detail: line.modelData.detail
+                caption: line.modelData.detail
                 help: line.modelData.help
                 on: line.modelData.on
                 // Off, keeping its value, while another look rules it out.
                 enabled: line.modelData.enabled
                 onFlipped: (on) => root.rows.setSwitch(line.modelData.key, on)
             }
+            TextMetrics {
+                id: titleMetrics
+                font.pointSize: Theme.bodySize * Theme.pointScale
+                text: line.modelData.title
+            }
             LinkButton {
                 visible: line.modelData.showIt
-                anchors.verticalCenter: parent.verticalCenter
+                x: row.x + Math.ceil(titleMetrics.advanceWidth) + root.rows.gap
+                y: (row.height - height) / 2
                 text: root.rows.showItTitle
                 help: root.rows.showItHelp
                 onClicked: root.rows.openWelcomeTour()

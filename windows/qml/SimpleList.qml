@@ -200,114 +200,118 @@ Item {
         sourceComponent: root.searchView
     }
 
-    ListView {
-        id: rows
-        objectName: "rows"
+    // The rows fade out at an edge while more lies beyond it.
+    ScrollEdgeFades {
         visible: !root.list.paletteOpen
         anchors.top: head.bottom
         anchors.bottom: bottomBar.top
         width: parent.width
-        clip: true
-        leftMargin: 8
-        rightMargin: 8
-        bottomMargin: 8
-        boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-        model: root.list.rows
-        // A row scrolled out is kept for the next one scrolled in of its
-        // kind: each kind has its own delegate, so a kept row is only ever
-        // given a row of the kind it draws.
-        reuseItems: true
-        cacheBuffer: 0
-        highlightFollowsCurrentItem: false
-        // A row that leaves washes out (each delegate's root is a WashRow).
-        delegate: DelegateChooser {
-            role: "kind"
-            DelegateChoice {
-                roleValue: "item"
-                WashRow {
-                    id: itemSlot
-                    required property var row
-                    required property bool selected
-                    required property bool chosen
-                    width: rows.width - 16
-                    height: itemLine.implicitHeight
-                    SimpleRow {
-                        id: itemLine
-                        width: itemSlot.width
-                        row: itemSlot.row
-                        selected: itemSlot.selected
-                        chosen: itemSlot.chosen
-                        onClicked: root.list.focus(row.id)
-                    }
-                }
-            }
-            DelegateChoice {
-                roleValue: "fold"
-                WashRow {
-                    id: fold
-                    required property var row
-                    width: rows.width - 16
-                    height: foldLabel.implicitHeight + 24
-                    Row {
-                        id: foldLabel
-                        x: 52
-                        y: 12
-                        spacing: 5
-                        Text {
-                            text: fold.row.title
-                            textFormat: Text.PlainText
-                            color: foldHover.hovered ? Theme.primary : Theme.inkSecondary
-                            font.pointSize: 13 * Theme.pointScale
-                            font.weight: Font.Medium
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: Kit.glyph("chevron.right")
-                            textFormat: Text.PlainText
-                            color: foldHover.hovered ? Theme.primary : Theme.inkSecondary
-                            font.pointSize: 9 * Theme.pointScale
-                            font.weight: Font.DemiBold
-                            rotation: fold.row.open ? 90 : 0
-                            // It turns with the fold's motion.
-                            Behavior on rotation { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+        flickable: rows
+        ListView {
+            id: rows
+            objectName: "rows"
+            anchors.fill: parent
+            clip: true
+            leftMargin: 8
+            rightMargin: 8
+            bottomMargin: 8
+            boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+            model: root.list.rows
+            // A row scrolled out is kept for the next one scrolled in of its
+            // kind: each kind has its own delegate, so a kept row is only ever
+            // given a row of the kind it draws.
+            reuseItems: true
+            cacheBuffer: 0
+            highlightFollowsCurrentItem: false
+            // A row that leaves washes out (each delegate's root is a WashRow).
+            delegate: DelegateChooser {
+                role: "kind"
+                DelegateChoice {
+                    roleValue: "item"
+                    WashRow {
+                        id: itemSlot
+                        required property var row
+                        required property bool selected
+                        required property bool chosen
+                        width: rows.width - 16
+                        height: itemLine.implicitHeight
+                        SimpleRow {
+                            id: itemLine
+                            width: itemSlot.width
+                            row: itemSlot.row
+                            selected: itemSlot.selected
+                            chosen: itemSlot.chosen
+                            onClicked: root.list.focus(row.id)
                         }
                     }
-                    HoverHandler { id: foldHover; cursorShape: Qt.PointingHandCursor }
-                    TapHandler { onTapped: root.list.toggleFold() }
-                    Accessible.role: Accessible.Button
-                    Accessible.name: fold.row.label
-                    Accessible.onPressAction: root.list.toggleFold()
                 }
-            }
-            DelegateChoice {
-                roleValue: "divider"
-                WashRow {
-                    width: rows.width - 16
-                    height: 21
-                    Rectangle { x: 12; y: 10; width: parent.width - 24; height: 1; color: Theme.hairline }
+                DelegateChoice {
+                    roleValue: "fold"
+                    WashRow {
+                        id: fold
+                        required property var row
+                        width: rows.width - 16
+                        height: foldLabel.implicitHeight + 24
+                        Row {
+                            id: foldLabel
+                            x: 52
+                            y: 12
+                            spacing: 5
+                            Text {
+                                text: fold.row.title
+                                textFormat: Text.PlainText
+                                color: foldHover.hovered ? Theme.primary : Theme.inkSecondary
+                                font.pointSize: 13 * Theme.pointScale
+                                font.weight: Font.Medium
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: Kit.glyph("chevron.right")
+                                textFormat: Text.PlainText
+                                color: foldHover.hovered ? Theme.primary : Theme.inkSecondary
+                                font.pointSize: 9 * Theme.pointScale
+                                font.weight: Font.DemiBold
+                                rotation: fold.row.open ? 90 : 0
+                                // It turns with the fold's motion.
+                                Behavior on rotation { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+                            }
+                        }
+                        HoverHandler { id: foldHover; cursorShape: Qt.PointingHandCursor }
+                        TapHandler { onTapped: root.list.toggleFold() }
+                        Accessible.role: Accessible.Button
+                        Accessible.name: fold.row.label
+                        Accessible.onPressAction: root.list.toggleFold()
+                    }
                 }
-            }
-            DelegateChoice {
-                roleValue: "reading"
-                WashRow {
-                    id: readingSlot
-                    required property var row
-                    width: rows.width - 16
-                    height: 52
-                    C.BusyIndicator {
-                        anchors.centerIn: parent
-                        width: 20
-                        height: 20
-                        running: visible
-                        Accessible.name: readingSlot.row.label
+                DelegateChoice {
+                    roleValue: "divider"
+                    WashRow {
+                        width: rows.width - 16
+                        height: 21
+                        Rectangle { x: 12; y: 10; width: parent.width - 24; height: 1; color: Theme.hairline }
+                    }
+                }
+                DelegateChoice {
+                    roleValue: "reading"
+                    WashRow {
+                        id: readingSlot
+                        required property var row
+                        width: rows.width - 16
+                        height: 52
+                        C.BusyIndicator {
+                            anchors.centerIn: parent
+                            width: 20
+                            height: 20
+                            running: visible
+                            Accessible.name: readingSlot.row.label
+                        }
                     }
                 }
             }
+            add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+            remove: WashOut {}
+            displaced: Transition { NumberAnimation { property: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
         }
-        add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
-        remove: WashOut {}
-        displaced: Transition { NumberAnimation { property: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
-        ScrollEdgeFades { anchors.fill: parent }
     }
     // The focused row is brought into view when the focus moves or the fold opens.
     Connections {
