@@ -498,14 +498,16 @@ TEST_F(MeetingDetailPane, TheDetailFollowsTheSelectionAndTheRecorder) {
     ASSERT_EQ(page->openID(), uuidOf(0));
     EXPECT_EQ(page->detail(), (MeetingsPageState::Detail{D::notes, uuidOf(0)}));
     EXPECT_EQ(page->chatScope(), uuidOf(0));
-    EXPECT_TRUE(page->canDelete());
+    ASSERT_TRUE(page->notesPane());
+    EXPECT_EQ(page->notesPane()->recordID(), uuidOf(0));
 
     recorder.setState({R::recording, QStringLiteral("Design review"), kNoon - 60});
     EXPECT_EQ(page->openID(), QStringLiteral("live"));
     EXPECT_EQ(page->detail().which, D::live);
     EXPECT_TRUE(page->showsLive());
     EXPECT_EQ(page->chatScope(), std::nullopt);
-    EXPECT_EQ(page->detailStatus(), QStringLiteral("Taking notes \u00B7 1:00"));
+    ASSERT_TRUE(page->livePane());
+    EXPECT_EQ(page->livePane()->elapsed(), QStringLiteral("1:00"));
 
     // A coming-up meeting while recording: its brief, and the chat comes back.
     page->open(QStringLiteral("up:") + upcoming);
@@ -518,7 +520,8 @@ TEST_F(MeetingDetailPane, TheDetailFollowsTheSelectionAndTheRecorder) {
     // The write-up shows for "live" and for its own id; a record stays a record.
     recorder.setState({R::writing, QStringLiteral("Design review"), kNoon - 60, uuidOf(7), 0.5, false});
     EXPECT_EQ(page->detail().which, D::writing);
-    EXPECT_EQ(page->detailStatus(), QStringLiteral("Writing up \u00B7 50%"));
+    ASSERT_TRUE(page->writingPane());
+    EXPECT_EQ(page->writingPane()->frame()->progressText(), QStringLiteral("Writing up, 50 percent"));
     page->open(uuidOf(7));
     EXPECT_EQ(page->detail().which, D::writing);
     page->open(uuidOf(1));
@@ -574,17 +577,21 @@ TEST_F(MeetingDetailPane, TheBriefFollowsItsMeetingAndTheNotesSetting) {
 TEST_F(MeetingDetailPane, DeletingTheOpenedRecordOpensTheNewestRemaining) {
     open(2);
     page->open(uuidOf(1));
-    page->deleteOpened();
-    settle();
+    // The notes pane's Delete, confirmed.
+    const auto deleteShown = [&] {
+        ASSERT_TRUE(page->notesPane());
+        page->notesPane()->confirmDelete();
+        settle();
+    };
+    deleteShown();
     EXPECT_EQ(source->removed, (std::vector<QString>{uuidOf(1)}));
     EXPECT_EQ(page->records().size(), 1u);
     EXPECT_EQ(page->openID(), uuidOf(0));
-    page->deleteOpened();
-    settle();
+    deleteShown();
     EXPECT_TRUE(page->records().empty());
     EXPECT_EQ(page->openID(), std::nullopt);
     EXPECT_EQ(page->detail().which, D::intro);
-    EXPECT_FALSE(page->canDelete());
+    EXPECT_EQ(page->notesPane(), nullptr);
 }
 
 TEST(MeetingRecordIDs, OnlyAUuidNamesAFileToRemove) {

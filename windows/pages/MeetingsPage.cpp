@@ -9,7 +9,6 @@
 
 #include "foundation/Observation.h"
 #include "foundation/Timestamp.h"
-#include "foundation/ZonedDateText.h"
 #include "google/EventTimes.h"
 #include "meetings/MeetingDayLabel.h"
 #include "meetings/MeetingStore.h"
@@ -25,7 +24,6 @@
 #include "windows/pages/PageBlocks.h"
 #include "windows/pages/VoiceSetup.h"
 
-#include <QLocale>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -34,8 +32,6 @@
 namespace brx::windows {
 
 namespace {
-
-QString shortTimeOf(Timestamp at) { return timeOfDayText(at, QLocale(), Calendar::current().timeZone); }
 
 QCoro::Task<> awaitRecords(QPointer<MeetingsPageState> page, std::function<void(std::vector<MeetingRecord>)> take,
                            QCoro::Task<std::vector<MeetingRecord>> asking) {
@@ -519,25 +515,6 @@ QString MeetingsPageState::detailKind() const {
 
 double MeetingsPageState::detailTop() const { return look_->oneList() ? 18 : 56; }
 
-namespace {
-
-// "With Ana Lima, Jonas Berg": names, else addresses.
-QString withWhom(const QStringList& names) {
-    if (names.isEmpty())
-        return {};
-    return QStringLiteral("With ") + QLocale().createSeparatedList(names);
-}
-
-QString whenLine(Timestamp start, Timestamp end, Timestamp now) {
-    const Calendar calendar = Calendar::current();
-    const std::optional<Timestamp> day = startOfDayAfter(start, 0, calendar);
-    const QString dayWords = day ? dayTitle(*day, now, calendar) : QString();
-    QString line = shortTimeOf(start) + QStringLiteral(" \u2013 ") + shortTimeOf(end);
-    return dayWords.isEmpty() ? line : dayWords + QStringLiteral(", ") + line;
-}
-
-} // namespace
-
 QString MeetingsPageState::detailTitle() const {
     using C = Detail::Case;
     const Detail d = detail();
@@ -563,70 +540,6 @@ QString MeetingsPageState::detailTitle() const {
     case C::nothing: return nothingComingUpWord();
     }
     return {};
-}
-
-QStringList MeetingsPageState::detailLines() const {
-    using C = Detail::Case;
-    const Detail d = detail();
-    const Timestamp now = coreState(model_).exactNow;
-    QStringList lines;
-    const auto add = [&lines](const QString& line) {
-        if (!line.isEmpty())
-            lines << line;
-    };
-    switch (d.which) {
-    case C::brief:
-        for (const Meeting& m : allComingUp_) {
-            if (m.id != d.id)
-                continue;
-            add(whenLine(m.start, m.end, now));
-            QStringList names;
-            for (const Meeting::Attendee& a : m.attendees)
-                names << (a.name.trimmed().isEmpty() ? a.email : a.name.trimmed());
-            add(withWhom(names));
-        }
-        break;
-    case C::notes:
-        for (const MeetingRecord& r : records_) {
-            if (r.id != d.id)
-                continue;
-            add(whenLine(r.start, r.end, now));
-            QStringList names;
-            for (const MeetingPerson& p : r.attendees)
-                names << (p.name.trimmed().isEmpty() ? p.email : p.name.trimmed());
-            add(withWhom(names));
-        }
-        break;
-    case C::ended:
-        for (const EndedMeeting& e : endedToday_) {
-            if (e.id() != d.id)
-                continue;
-            add(whenLine(e.start.value_or(e.end), e.end, now));
-            QStringList names;
-            for (const MeetingPerson& p : e.people)
-                names << (p.name.trimmed().isEmpty() ? p.email : p.name.trimmed());
-            add(withWhom(names));
-            add(recapLine(e, coreState(model_).loops(), now, Calendar::current()).value_or(QString()));
-        }
-        break;
-    case C::intro: add(introLine()); break;
-    case C::live:
-    case C::writing:
-    case C::nothing: break;
-    }
-    return lines;
-}
-
-QString MeetingsPageState::detailStatus() const {
-    const MeetingRecorder::State& state = recorder_.state();
-    switch (detail().which) {
-    case Detail::Case::live:
-        return QStringLiteral("Taking notes \u00B7 ") +
-               notesTimerText(coreState(model_).exactNow - state.since);
-    case Detail::Case::writing:
-        return QStringLiteral("Writing up \u00B7 ") + QString::number(wholePercent(state.done)) + u'%';
-    default: return {};
-    }
 }
 
 bool MeetingsPageState::introShowsSetup() const {
@@ -709,13 +622,5 @@ void MeetingsPageState::turnOnNotes() {
 }
 
 void MeetingsPageState::stopNotes() { recorder_.stop(Timestamp::now()); }
-
-void MeetingsPageState::deleteOpened() {
-    const Detail d = detail();
-    if (d.which != Detail::Case::notes)
-        return;
-    if (notesPane_ && notesPane_->recordID() == d.id)
-        notesPane_->confirmDelete();
-}
 
 } // namespace brx::windows

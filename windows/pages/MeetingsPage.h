@@ -72,15 +72,11 @@ class MeetingsPageState : public QObject {
     Q_PROPERTY(QString hint READ hint CONSTANT)
     Q_PROPERTY(QString backWord READ backWord CONSTANT)
     // The detail pane: which pane ("brief", "live", "writing", "notes",
-    // "ended", "intro" or "nothing"), its title and lines, its top inset.
+    // "ended", "intro" or "nothing"), the title of the empty detail, its top
+    // inset.
     Q_PROPERTY(QString detailKind READ detailKind NOTIFY changed)
     Q_PROPERTY(QString detailTitle READ detailTitle NOTIFY changed)
-    Q_PROPERTY(QStringList detailLines READ detailLines NOTIFY changed)
-    // The running notes' timer or the write-up's percentage.
-    Q_PROPERTY(QString detailStatus READ detailStatus NOTIFY ticked)
     Q_PROPERTY(double detailTop READ detailTop NOTIFY changed)
-    Q_PROPERTY(bool canDelete READ canDelete NOTIFY changed)
-    Q_PROPERTY(QString deleteWord READ deleteWord CONSTANT)
     Q_PROPERTY(QString introTitle READ introTitle CONSTANT)
     Q_PROPERTY(QString introLine READ introLine CONSTANT)
     Q_PROPERTY(bool introShowsSetup READ introShowsSetup NOTIFY changed)
@@ -150,11 +146,7 @@ class MeetingsPageState : public QObject {
     Detail detail() const;
     QString detailKind() const;
     QString detailTitle() const;
-    QStringList detailLines() const;
-    QString detailStatus() const;
     double detailTop() const;
-    bool canDelete() const { return detail().which == Detail::Case::notes; }
-    static QString deleteWord() { return QStringLiteral("Delete"); }
     static QString introTitle() { return QStringLiteral("Ready before.\nWritten up after."); }
     static QString introLine() {
         return QStringLiteral("See what's open with everyone before a call. Afterwards, what was said, and who owes what.");
@@ -213,8 +205,6 @@ class MeetingsPageState : public QObject {
     Q_INVOKABLE void startNotes();
     Q_INVOKABLE void turnOnNotes();
     Q_INVOKABLE void stopNotes();
-    // Deletes the opened record; the newest remaining one opens.
-    Q_INVOKABLE void deleteOpened();
 
   signals:
     void changed();

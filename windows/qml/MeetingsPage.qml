@@ -572,64 +572,6 @@ Item {
                     topInset: root.page.detailTop
                 }
             }
-
-            Column {
-                visible: detail.kind !== "intro" && detail.kind !== "nothing" && detail.kind !== "notes"
-                         && detail.kind !== "live" && detail.kind !== "writing"
-                         && detail.kind !== "brief" && detail.kind !== "ended"
-                x: 24
-                y: root.page.detailTop
-                width: parent.width - 48
-                spacing: 8
-                Text {
-                    width: parent.width
-                    text: root.page.detailTitle
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                    color: Paper.ink
-                    font.pointSize: 22 * Theme.pointScale
-                    font.weight: Font.DemiBold
-                }
-                Row {
-                    visible: root.page.detailStatus.length > 0
-                    spacing: 6
-                    Rectangle {
-                        visible: detail.kind === "live"
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 8
-                        height: 8
-                        radius: 4
-                        color: rowLook.recordingRed
-                    }
-                    Text {
-                        text: root.page.detailStatus
-                        textFormat: Text.PlainText
-                        color: Paper.sea
-                        font.pointSize: 13 * Theme.pointScale
-                        font.weight: Font.Medium
-                    }
-                }
-                Repeater {
-                    model: root.page.detailLines
-                    delegate: Text {
-                        required property string modelData
-                        width: parent.width
-                        text: modelData
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        color: Paper.inkSoft
-                        font.pointSize: 13 * Theme.pointScale
-                    }
-                }
-                KitButton {
-                    visible: root.page.canDelete
-                    text: root.page.deleteWord
-                    symbol: "trash"
-                    onClicked: root.page.deleteOpened()
-                }
-            }
         }
     }
 
