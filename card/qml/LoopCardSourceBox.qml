@@ -6,8 +6,9 @@ import Brenvix
 // subject of a mail on the item page, and the message folded to a few lines
 // of one paragraph with its questions marked, with a link that unfolds it.
 // Unfolded, the message can be selected. The texts are the card's: plain, or
-// styled text the card escaped.
-Rectangle {
+// styled text the card escaped. Painted, so that the software renderer
+// draws its half-point border on the trailing and bottom edges too.
+CardSurface {
     id: box
 
     property LoopCardView card: null
@@ -31,10 +32,10 @@ Rectangle {
             onRunningChanged: if (!running) grow.enabled = false
         }
     }
-    radius: 14
-    color: Theme.hoverWash
-    border.color: Theme.hairline
-    border.width: 0.5
+    radii: [14]
+    fill: Theme.hoverWash
+    border: Theme.hairline
+    borderWidth: 0.5
 
     Column {
         id: boxColumn

@@ -19,12 +19,14 @@ Item {
         kind: GlassSurface.Card
         radius: height / 2
     }
-    Rectangle {
+    // Painted as every card is, inside the edge: the scene graph's own
+    // rectangle loses a half-point border on the trailing and bottom edges
+    // where the software renderer draws it.
+    CardSurface {
         anchors.fill: parent
-        radius: height / 2
-        color: "transparent"
-        border.width: root.size.borderWidth
-        border.color: Paper.rule
+        radii: [height / 2]
+        borderWidth: root.size.borderWidth
+        border: Paper.rule
     }
     Row {
         id: line

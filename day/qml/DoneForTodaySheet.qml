@@ -95,13 +95,13 @@ FocusScope {
         }
     }
 
-    // The inner edge, over the glass.
-    Rectangle {
+    // The inner edge, over the glass; painted, so that the software
+    // renderer draws the half-point edge on every side.
+    CardSurface {
         anchors.fill: parent
-        radius: root.size.radius
-        color: "transparent"
-        border.color: root.view.sheetBorder
-        border.width: root.size.borderWidth
+        radii: [root.size.radius]
+        border: root.view.sheetBorder
+        borderWidth: root.size.borderWidth
     }
 
     Column {

@@ -245,7 +245,9 @@ Item {
                 property var keptRows: s.rows
                 onSChanged: if (s.rows.length > 0 || card.opacity === 0) keptRows = s.rows
 
-                Rectangle {
+                // Painted, so that the software renderer draws the half-point
+                // border on the trailing and bottom edges too.
+                CardSurface {
                     id: card
                     opacity: section.s.rows.length > 0 ? 1 : 0
                     visible: opacity > 0
@@ -254,11 +256,11 @@ Item {
                     height: rows.implicitHeight * opacity
                     clip: opacity < 1
                     onOpacityChanged: if (opacity === 0) section.keptRows = section.s.rows
-                    radius: root.size.radius
-                    color: Theme.cardFill
-                    border.width: root.size.borderWidth
-                    border.color: Qt.rgba(Theme.hairline.r, Theme.hairline.g, Theme.hairline.b,
-                                          Theme.hairline.a * root.size.borderOpacity)
+                    radii: [root.size.radius]
+                    fill: Theme.cardFill
+                    borderWidth: root.size.borderWidth
+                    border: Qt.rgba(Theme.hairline.r, Theme.hairline.g, Theme.hairline.b,
+                                    Theme.hairline.a * root.size.borderOpacity)
                     Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
 
                     Column {

@@ -32,16 +32,18 @@ Item {
         shadowY: root.sz.shadowY
     }
 
-    Rectangle {
+    // Painted, so that the software renderer draws the half-point border on
+    // the trailing and bottom edges too.
+    CardSurface {
         id: box
         x: root.sz.margin
         y: root.sz.margin
         width: root.width - 2 * root.sz.margin
         height: root.sz.rowHeight
-        radius: root.sz.radius
-        color: root.dark ? Qt.rgba(22 / 255, 28 / 255, 34 / 255, 0.78) : Qt.rgba(1, 1, 1, 0.78)
-        border.width: 0.5
-        border.color: Qt.rgba(1, 1, 1, root.dark ? 0.10 : 0.45)
+        radii: [root.sz.radius]
+        fill: root.dark ? Qt.rgba(22 / 255, 28 / 255, 34 / 255, 0.78) : Qt.rgba(1, 1, 1, 0.78)
+        borderWidth: 0.5
+        border: Qt.rgba(1, 1, 1, root.dark ? 0.10 : 0.45)
         Accessible.role: Accessible.Grouping
         Accessible.name: root.reminder.accessibleName
 

@@ -40,14 +40,16 @@ T.AbstractButton {
         onPressed: root.chosen()
     }
 
-    background: Rectangle {
-        radius: 14
-        color: root.selected ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, Paper.sea.a * 0.08) : Theme.hoverWash
-        border.color: root.selected ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, Paper.sea.a * 0.7) : Theme.hairline
-        border.width: root.selected ? 1.2 : 0.5
+    // Painted, so that the software renderer draws the unchosen tile's
+    // half-point border on the trailing and bottom edges too.
+    background: CardSurface {
+        radii: [14]
+        fill: root.selected ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, Paper.sea.a * 0.08) : Theme.hoverWash
+        border: root.selected ? Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, Paper.sea.a * 0.7) : Theme.hairline
+        borderWidth: root.selected ? 1.2 : 0.5
         // A new choice moves in the change's motion, as the page's line does.
-        Behavior on color { ColorAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
-        Behavior on border.color { ColorAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+        Behavior on fill { ColorAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+        Behavior on border { ColorAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
     }
 
     contentItem: Item {
