@@ -150,7 +150,6 @@ class GlassDayCardView : public QObject {
     Q_PROPERTY(bool restOfDay READ restOfDay NOTIFY changed)
     Q_PROPERTY(bool restRule READ restRule NOTIFY changed)
     Q_PROPERTY(bool wontFit READ wontFit NOTIFY changed)
-    Q_PROPERTY(double progress READ progress NOTIFY changed)
     Q_PROPERTY(QString timeLeft READ timeLeft NOTIFY changed)
     Q_PROPERTY(QString dayLine READ dayLine NOTIFY changed)
     Q_PROPERTY(QString foldHelp READ foldHelp NOTIFY changed)
@@ -200,7 +199,6 @@ class GlassDayCardView : public QObject {
     bool restOfDay() const { return drawn().restOfDay; }
     bool restRule() const { return drawn().restRule; }
     bool wontFit() const { return drawn().wontFit; }
-    double progress() const { return drawn().progress; }
     QString timeLeft() const { return drawn().timeLeft; }
     QString dayLine() const { return drawn().dayLine; }
     QString foldHelp() const { return drawn().foldHelp; }
