@@ -107,52 +107,42 @@ std::function<QVariantMap(QObject&)> pageLook(bool oneList) {
     };
 }
 
-const char* kSheetQml = R"(Item {
+// A product sheet over the sea, `height` high, with `header` as its header's
+// bindings and a line of content under it.
+QString sheetQml(int height, const char* header) {
+    return QStringLiteral(R"(Item {
     id: root
     property var look
     width: 620
-    height: 220
+    height: %1
     GlassSeaScene { anchors.fill: parent; vesk: 0.5; now: new Date(2026, 5, 10, 10, 0) }
     ProductSheet {
         anchors.fill: parent
         look: root.look
-        title: "Voice typing"
+%2
+        trailing: PageMoreMenu { look: root.look; items: [{title: "Turn off"}] }
+        Text {
+            x: root.look.headerLeading
+            text: "The page's content goes here."
+            textFormat: Text.PlainText
+            color: Paper.ink
+        }
+    }
+})")
+        .arg(height)
+        .arg(QString::fromUtf8(header));
+}
+
+const char* kSheetHeader = R"(        title: "Voice typing"
         note: "Hold Right Alt and speak"
         statusText: "On · ready when you are"
         statusOn: true
-        hasStatus: true
-        trailing: PageMoreMenu { look: root.look; items: [{title: "Turn off"}] }
-        Text {
-            x: root.look.headerLeading
-            text: "The page's content goes here."
-            textFormat: Text.PlainText
-            color: Paper.ink
-        }
-    }
-})";
+        hasStatus: true)";
 
 // A title too long for one line: the plain look wraps it, and the
 // header grows with it.
-const char* kLongSheetQml = R"(Item {
-    id: root
-    property var look
-    width: 620
-    height: 260
-    GlassSeaScene { anchors.fill: parent; vesk: 0.5; now: new Date(2026, 5, 10, 10, 0) }
-    ProductSheet {
-        anchors.fill: parent
-        look: root.look
-        title: "Meeting notes for the whole of the coming week"
-        note: "Notes on"
-        trailing: PageMoreMenu { look: root.look; items: [{title: "Turn off"}] }
-        Text {
-            x: root.look.headerLeading
-            text: "The page's content goes here."
-            textFormat: Text.PlainText
-            color: Paper.ink
-        }
-    }
-})";
+const char* kLongSheetHeader = R"(        title: "Meeting notes for the whole of the coming week"
+        note: "Notes on")";
 
 const char* kIntroQml = R"(Item {
     id: root
@@ -392,11 +382,11 @@ const char* kMeetingsPageQml = R"(Item {
 const GalleryCases kCases{[] {
     return std::vector<ComponentCase>{
         {QStringLiteral("ProductSheet"), QStringLiteral("plain"), {}, pageLook(false), QSize(652, 252),
-         galleryQml(kSheetQml)},
+         galleryQml(sheetQml(220, kSheetHeader).toUtf8().constData())},
         {QStringLiteral("ProductSheet"), QStringLiteral("one-list"), {}, pageLook(true), QSize(652, 252),
-         galleryQml(kSheetQml)},
+         galleryQml(sheetQml(220, kSheetHeader).toUtf8().constData())},
         {QStringLiteral("ProductSheet"), QStringLiteral("plain-long-title"), {}, pageLook(false), QSize(652, 292),
-         galleryQml(kLongSheetQml)},
+         galleryQml(sheetQml(260, kLongSheetHeader).toUtf8().constData())},
         {QStringLiteral("ProductIntro"), QStringLiteral("example"), {}, pageLook(false), QSize(652, 372),
          galleryQml(kIntroQml), QStringLiteral("the example is drawn faded on purpose")},
         {QStringLiteral("PointerToSettings"), QStringLiteral("explainer"), {}, pageLook(true), QSize(652, 372),

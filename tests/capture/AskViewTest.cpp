@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -259,14 +260,27 @@ Window {
     }
 };
 
-TEST(AskView, TheViewTakesTheKeysAndDrawsWithoutAWarning) {
+// The palette open over `items` items, drawn in a window.
+struct PaletteOnScreen {
     AskWorld w;
-    w.connect();
-    w.open(3);
-    listState(w.model).setPaletteOpen(true);
-    AskViewModel ask(w.model);
+    std::unique_ptr<AskViewModel> model;
     AskWindow drawn;
-    ASSERT_TRUE(drawn.open(ask)) << drawn.window.error;
+
+    bool open(int items) {
+        w.connect();
+        w.open(items);
+        listState(w.model).setPaletteOpen(true);
+        model = std::make_unique<AskViewModel>(w.model);
+        return drawn.open(*model);
+    }
+};
+
+TEST(AskView, TheViewTakesTheKeysAndDrawsWithoutAWarning) {
+    PaletteOnScreen shown;
+    ASSERT_TRUE(shown.open(3)) << shown.drawn.window.error;
+    AskWorld& w = shown.w;
+    AskViewModel& ask = *shown.model;
+    AskWindow& drawn = shown.drawn;
     QQuickWindow* window = drawn.window.window;
     EXPECT_EQ(ask.query(), q("deck"));
     QTest::keyClick(window, Qt::Key_Down);
@@ -280,14 +294,10 @@ TEST(AskView, TheViewTakesTheKeysAndDrawsWithoutAWarning) {
 // A pointer resting over the list does not take the highlight from the
 // arrow keys as the rows scroll beneath it; moving it onto a row does.
 TEST(AskView, ThePointerTakesTheHighlightOnlyWhenItMoves) {
-    AskWorld w;
-    w.connect();
-    w.open(24);
-    listState(w.model).setPaletteOpen(true);
-    AskViewModel ask(w.model);
-    AskWindow drawn;
-    ASSERT_TRUE(drawn.open(ask)) << drawn.window.error;
-    QQuickWindow* window = drawn.window.window;
+    PaletteOnScreen shown;
+    ASSERT_TRUE(shown.open(24)) << shown.drawn.window.error;
+    AskViewModel& ask = *shown.model;
+    QQuickWindow* window = shown.drawn.window.window;
     ASSERT_GT(ask.rows()->rowCount(), 12);
     // The pointer comes to rest over the list; the arrows scroll it beneath.
     QTest::mouseMove(window, QPoint(200, 150));
