@@ -89,13 +89,15 @@ Column {
                     id: metrics
                     font: field.font
                 }
-                background: Rectangle {
-                    radius: root.composer ? root.composer.fieldRadius : 8
-                    color: Theme.hoverWash
-                    border.width: root.composer ? root.composer.fieldBorderWidth : 0.8
-                    border.color: Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b,
-                                          root.composer ? (field.activeFocus ? root.composer.focusedBorderOpacity
-                                                                             : root.composer.borderOpacity) : 0.35)
+                // Painted, so that the software renderer draws the field's
+                // thin border on every edge wherever the field falls.
+                background: CardSurface {
+                    radii: [root.composer ? root.composer.fieldRadius : 8]
+                    fill: Theme.hoverWash
+                    borderWidth: root.composer ? root.composer.fieldBorderWidth : 0.8
+                    border: Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b,
+                                    root.composer ? (field.activeFocus ? root.composer.focusedBorderOpacity
+                                                                       : root.composer.borderOpacity) : 0.35)
                 }
             }
         }

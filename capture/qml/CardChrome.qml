@@ -37,17 +37,20 @@ Item {
             cardRadius: card.radius
         }
     }
-    Rectangle {
+    // Painted, so that the software renderer draws the half-point border on
+    // the trailing and bottom edges too.
+    CardSurface {
         id: card
+        readonly property real radius: root.opaque ? 0 : 18
         x: root.shadowMargin
         y: root.shadowMargin
         width: root.cardWidth
         height: inner.height + 2 * root.padding
-        radius: root.opaque ? 0 : 18
-        color: root.dark ? Qt.rgba(22 / 255, 28 / 255, 34 / 255, root.opaque ? 1 : 0.78)
-                         : Qt.rgba(1, 1, 1, root.opaque ? 1 : 0.78)
-        border.width: 0.5
-        border.color: Qt.rgba(1, 1, 1, root.dark ? 0.10 : 0.45)
+        radii: [radius]
+        fill: root.dark ? Qt.rgba(22 / 255, 28 / 255, 34 / 255, root.opaque ? 1 : 0.78)
+                        : Qt.rgba(1, 1, 1, root.opaque ? 1 : 0.78)
+        borderWidth: 0.5
+        border: Qt.rgba(1, 1, 1, root.dark ? 0.10 : 0.45)
     }
     Item {
         id: inner

@@ -73,6 +73,7 @@ Item {
             }
         }
 
+        // The card itself, where the pointer counts as over it.
         Item {
             x: chrome.card.x
             y: chrome.card.y

@@ -203,17 +203,20 @@ Item {
         }
     }
 
-    Rectangle {
+    // Painted, so that the software renderer draws the half-point border
+    // along the bottom too.
+    CardSurface {
         id: capsule
+        readonly property real radius: height / 2
         visible: !root.atNotch
         anchors.horizontalCenter: parent.horizontalCenter
         y: 2
         width: line.width + 24
         height: 28
-        radius: height / 2
-        color: Qt.rgba(17 / 255, 17 / 255, 20 / 255, 0.94)
-        border.width: 0.5
-        border.color: Qt.rgba(1, 1, 1, 0.11)
+        radii: [radius]
+        fill: Qt.rgba(17 / 255, 17 / 255, 20 / 255, 0.94)
+        borderWidth: 0.5
+        border: Qt.rgba(1, 1, 1, 0.11)
         transformOrigin: Item.Top
         scale: root.shownNow ? 1 : 0.9
         opacity: root.shownNow ? 1 : 0

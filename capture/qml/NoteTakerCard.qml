@@ -101,7 +101,9 @@ Item {
         shadowY: root.view.shadowY
     }
 
-    Rectangle {
+    // Painted, so that the software renderer draws the half-point border on
+    // the trailing and bottom edges too.
+    CardSurface {
         id: card
         anchors.top: parent.top
         anchors.right: parent.right
@@ -111,10 +113,11 @@ Item {
         height: root.cardHeight
         Behavior on width { enabled: root.moving; PanelAnimation {} }
         Behavior on height { enabled: root.moving; PanelAnimation {} }
-        radius: root.view.cornerRadius
-        color: root.dark ? Qt.rgba(22 / 255, 28 / 255, 34 / 255, 0.78) : Qt.rgba(1, 1, 1, 0.78)
-        border.width: 0.5
-        border.color: Qt.rgba(1, 1, 1, root.dark ? 0.10 : 0.45)
+        readonly property real radius: root.view.cornerRadius
+        radii: [radius]
+        fill: root.dark ? Qt.rgba(22 / 255, 28 / 255, 34 / 255, 0.78) : Qt.rgba(1, 1, 1, 0.78)
+        borderWidth: 0.5
+        border: Qt.rgba(1, 1, 1, root.dark ? 0.10 : 0.45)
         clip: true
 
         Column {

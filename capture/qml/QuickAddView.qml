@@ -25,12 +25,14 @@ FocusScope {
     }
     Keys.onEscapePressed: if (view) view.escape()
 
-    Rectangle {
+    // Painted, so that the software renderer draws the glass pane's
+    // half-point edge on the trailing and bottom sides too.
+    CardSurface {
         anchors.fill: parent
-        radius: root.look.radius || 0
-        color: root.colors.pane || "transparent"
-        border.width: root.look.edgeWidth || 0
-        border.color: root.colors.edge || "transparent"
+        radii: [root.look.radius || 0]
+        fill: root.colors.pane || "transparent"
+        borderWidth: root.look.edgeWidth || 0
+        border: root.colors.edge || "transparent"
     }
 
     Column {

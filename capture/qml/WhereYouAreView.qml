@@ -412,13 +412,15 @@ Item {
         Item {
             implicitWidth: pillRow.width + 24
             implicitHeight: 32
-            Rectangle {
+            // Painted, so that the software renderer draws the half-point
+            // border along the bottom too.
+            CardSurface {
                 anchors.fill: parent
-                radius: root.card.opaque ? 0 : height / 2
-                color: root.card.skyDark ? Qt.rgba(22 / 255, 28 / 255, 34 / 255, root.card.opaque ? 1 : 0.78)
-                                         : Qt.rgba(1, 1, 1, root.card.opaque ? 1 : 0.78)
-                border.width: 0.5
-                border.color: Qt.rgba(1, 1, 1, root.card.skyDark ? 0.10 : 0.45)
+                radii: [root.card.opaque ? 0 : height / 2]
+                fill: root.card.skyDark ? Qt.rgba(22 / 255, 28 / 255, 34 / 255, root.card.opaque ? 1 : 0.78)
+                                        : Qt.rgba(1, 1, 1, root.card.opaque ? 1 : 0.78)
+                borderWidth: 0.5
+                border: Qt.rgba(1, 1, 1, root.card.skyDark ? 0.10 : 0.45)
             }
             Row {
                 id: pillRow

@@ -84,12 +84,13 @@ Item {
             color: Theme.windowPaper
             opacity: 0.5
         }
-        Rectangle {
+        // Painted, so that the software renderer draws the half-point
+        // outline along the bottom too.
+        CardSurface {
             anchors.fill: parent
-            radius: parent.radius
-            color: "transparent"
-            border.color: Theme.hairline
-            border.width: look.outline
+            radii: [parent.radius]
+            border: Theme.hairline
+            borderWidth: look.outline
         }
     }
 

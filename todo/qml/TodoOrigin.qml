@@ -31,13 +31,15 @@ Item {
                 width: root.bare ? 12 : 17
                 height: width
                 z: -index
-                Rectangle {
+                // Painted, so that the software renderer draws the half-point
+                // ring on the trailing and bottom sides too.
+                CardSurface {
                     anchors.fill: parent
                     visible: !root.bare
-                    radius: width / 2
-                    color: Theme.windowPaper
-                    border.width: 0.5
-                    border.color: Paper.rule
+                    radii: [width / 2]
+                    fill: Theme.windowPaper
+                    borderWidth: 0.5
+                    border: Paper.rule
                 }
                 TodoMark {
                     anchors.centerIn: parent

@@ -17,13 +17,14 @@ Item {
     readonly property real padY: listRow ? entry.m.listPaddingY : entry.m.itemPadding
     implicitHeight: (listRow ? Math.max(icon, line.implicitHeight) : Math.max(icon, texts.implicitHeight)) + 2 * padY
 
-    Rectangle {
+    // Painted, so that the software renderer draws the half-point edge on
+    // the trailing and bottom sides too.
+    CardSurface {
         anchors.fill: parent
-        radius: row.listRow ? row.entry.m.listRadius : row.entry.m.itemRadius
-        color: row.listRow ? row.entry.rowFill : row.entry.rowLiftedFill
-        border.width: row.entry.m.edgeWidth
-        border.color: row.entry.edge
-        antialiasing: true
+        radii: [row.listRow ? row.entry.m.listRadius : row.entry.m.itemRadius]
+        fill: row.listRow ? row.entry.rowFill : row.entry.rowLiftedFill
+        borderWidth: row.entry.m.edgeWidth
+        border: row.entry.edge
     }
     Item {
         id: iconBox

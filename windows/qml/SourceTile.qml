@@ -29,15 +29,17 @@ T.AbstractButton {
     }
     PointingHand {}
 
-    background: Rectangle {
-        radius: root.layout.tileRadius
-        color: root.selected ? Qt.rgba(root.sea.r, root.sea.g, root.sea.b, root.layout.pickedFillOpacity)
-                             : Theme.hoverWash
-        border.width: root.selected || root.visualFocus ? root.layout.pickedEdge : root.layout.edge
-        border.color: root.selected || root.visualFocus
-                          ? Qt.rgba(root.sea.r, root.sea.g, root.sea.b, root.layout.pickedEdgeOpacity)
-                          : Theme.hairline
-        Behavior on color {
+    // Painted, so that the software renderer draws the unpicked tile's
+    // half-point border on the trailing and bottom edges too.
+    background: CardSurface {
+        radii: [root.layout.tileRadius]
+        fill: root.selected ? Qt.rgba(root.sea.r, root.sea.g, root.sea.b, root.layout.pickedFillOpacity)
+                            : Theme.hoverWash
+        borderWidth: root.selected || root.visualFocus ? root.layout.pickedEdge : root.layout.edge
+        border: root.selected || root.visualFocus
+                    ? Qt.rgba(root.sea.r, root.sea.g, root.sea.b, root.layout.pickedEdgeOpacity)
+                    : Theme.hairline
+        Behavior on fill {
             ColorAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
         }
     }
