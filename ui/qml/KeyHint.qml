@@ -1,8 +1,11 @@
 import QtQuick
 import Brenvix
 
-// A key cap: the key's name in a thin rounded outline; not read out.
-Rectangle {
+// A key cap: the key's name in a thin rounded outline; not read out. The
+// outline is painted as every card's border is: the scene graph's own
+// rectangle loses a border under a point on a side that falls between
+// pixels where the software renderer draws it.
+CardSurface {
     id: root
 
     property string key
@@ -13,10 +16,9 @@ Rectangle {
 
     implicitWidth: label.implicitWidth + 2 * look.paddingX
     implicitHeight: label.implicitHeight + 2 * look.paddingY
-    radius: 4
-    color: "transparent"
-    border.color: root.stroke
-    border.width: look.strokeWidth
+    radii: [4]
+    border: root.stroke
+    borderWidth: look.strokeWidth
     Accessible.ignored: true
 
     KitLook {
