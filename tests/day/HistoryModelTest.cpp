@@ -52,6 +52,19 @@ Activity entry(const char* id, Kind kind, const char* who, Timestamp at) {
     return a;
 }
 
+// `card`, done a minute before noon, with its "e" entry in the log: the card
+// as done.
+Loop logDoneCard(AppModel& model, Loop card) {
+    coreState(model).exactNow = kNoon;
+    card.status = Loop::Status::done;
+    card.closedAt = kNoon - 60;
+    Activity done = entry("e", Kind::markedDone, "Ann", kNoon - 60);
+    done.card = card;
+    coreState(model).setLoops({card});
+    listState(model).setActivity({done});
+    return card;
+}
+
 TextList shownIds(const day::HistoryModel& history) {
     TextList ids;
     for (const Activity& a : history.shown())
@@ -141,16 +154,10 @@ TEST(HistoryList, SearchesEveryWordNewestFirstAndSaysWhenNothingShows) {
 TEST(HistoryList, BringBackFromARowAndClose) {
     OwnedModel modelOwned(test::modelEnv());
     AppModel& model = *modelOwned;
-    coreState(model).exactNow = kNoon;
     Loop card = test::loop(QStringLiteral("card"));
     card.counterpart = QStringLiteral("Ann");
     card.title = QStringLiteral("Lunch?");
-    card.status = Loop::Status::done;
-    card.closedAt = kNoon - 60;
-    Activity done = entry("e", Kind::markedDone, "Ann", kNoon - 60);
-    done.card = card;
-    coreState(model).setLoops({card});
-    listState(model).setActivity({done});
+    card = logDoneCard(model, card);
     day::HistoryModel history(model);
     const QVariantList actions = history.data(history.index(0), day::HistoryModel::actions).toList();
     ASSERT_FALSE(actions.isEmpty());
@@ -172,14 +179,7 @@ TEST(HistoryList, BringBackFromARowAndClose) {
 TEST(HistoryList, RowsFollowTheirItemWhileOpen) {
     OwnedModel modelOwned(test::modelEnv());
     AppModel& model = *modelOwned;
-    coreState(model).exactNow = kNoon;
-    Loop card = test::loop(QStringLiteral("card"));
-    card.status = Loop::Status::done;
-    card.closedAt = kNoon - 60;
-    Activity done = entry("e", Kind::markedDone, "Ann", kNoon - 60);
-    done.card = card;
-    coreState(model).setLoops({card});
-    listState(model).setActivity({done});
+    const Loop card = logDoneCard(model, test::loop(QStringLiteral("card")));
     day::HistoryModel history(model);
     QSignalSpy redrawn(&history, &QAbstractItemModel::dataChanged);
     const auto offers = [&] {

@@ -24,8 +24,11 @@ void dropHeard(std::vector<DictationWord>& words, const QString& id) {
 
 void addVoiceWord(AppModel& model, const DictationWord& word) {
     const QString id = word.id();
-    changeVoiceSettings(model, [&](Preferences& p) { dropHeard(p.dictationWords, id); });
-    changeVoiceSettings(model, [&](Preferences& p) { p.dictationWords.push_back(word); });
+    // One change, so no view meets the word gone between the two steps.
+    changeVoiceSettings(model, [&](Preferences& p) {
+        dropHeard(p.dictationWords, id);
+        p.dictationWords.push_back(word);
+    });
 }
 
 void removeVoiceWord(AppModel& model, const DictationWord& word) {
