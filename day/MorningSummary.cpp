@@ -196,8 +196,10 @@ QCoro::Task<bool> day::postMorningSummary(AppModel& model, QString text, QString
         qCWarning(lcMorningSummary).noquote() << kSlackFailure + describe(posted.error());
         co_return false;
     }
+    // Slack took it without saying which message it made: it is in the
+    // conversation all the same, though no plan can follow its thread.
     if (!*posted)
-        co_return false;
+        co_return true;
     if (self) dayState(*self).slackPlan = SlackPlanPost{std::move(channel), **posted, std::move(ids)};
     co_return true;
 }

@@ -66,7 +66,8 @@ bool mayPostMorningSummary(const AppModel& model, const QString& leaseKey);
 // The two sending halves. Each is true when the summary went, and also when
 // the outcome is unclear (no answer, a lost connection, a server error: it
 // may have gone, so nothing may follow it); false only when it surely did
-// not. A Slack post with a ts becomes the model's Slack plan with `ids`.
+// not. A Slack post with a ts becomes the model's Slack plan with `ids`; one
+// Slack took without a ts went too, and leaves the plan as it was.
 QCoro::Task<bool> postMorningSummary(AppModel& model, QString text, QString channel, QString token, TextList ids);
 QCoro::Task<bool> emailMorningSummary(AppModel& model, QString subject, QString body, GoogleAccount account);
 

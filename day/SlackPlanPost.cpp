@@ -167,8 +167,12 @@ QCoro::Task<bool> slack::postSlackPlan(AppModel& model) {
             reportFailure(*self, posted.error());
         co_return false;
     }
-    if (!self || !*posted)
+    if (!self)
         co_return false;
+    // Slack took it without saying which message it made: the plan went,
+    // but no thread is known to read replies in, and the earlier plan stays.
+    if (!*posted)
+        co_return true;
     dayState(*self).slackPlan = SlackPlanPost{**channel, **posted, std::move(ids)};
     co_return true;
 }

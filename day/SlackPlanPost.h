@@ -70,8 +70,9 @@ QCoro::Task<std::expected<std::optional<QString>, RequestError>> openOwnSlackDM(
 // identity are known, demo mode is off and the user has been idle for 90
 // seconds or more (idle time that cannot be read counts as present). True
 // when it was posted: `slackPlan` then holds where it went and the ids of its
-// cards, replacing the earlier plan. A failed call keeps the earlier plan; it
-// is logged by its description and reported to the user as a Slack problem.
+// cards, replacing the earlier plan (a post Slack took without a ts keeps
+// the earlier one). A failed call keeps the earlier plan; it is logged by
+// its description and reported to the user as a Slack problem.
 QCoro::Task<bool> postSlackPlan(AppModel& model);
 
 } // namespace brx::slack

@@ -93,6 +93,8 @@ QCoro::Task<> deliverToSlack(AppModel& model, Loop card, AgentDraft draft) {
     using Kind = sending::SlackPostOutcome::Kind;
     switch (posted.kind) {
     case Kind::posted:
+        // An earlier press's post found is the one that went, as it read.
+        draft.text = posted.text;
         succeeded(model, card, draft);
         co_return;
     case Kind::refused:

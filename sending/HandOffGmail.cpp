@@ -70,10 +70,10 @@ QCoro::Task<sending::HandOffDelivery> sending::forwardHandOffByGmail(AppModel& m
 
     // The record of a forward that may have gone is written before it
     // leaves; an earlier one is looked for in Sent first.
-    QCoro::Task<std::expected<GmailClient::Sent, sending::SendCheckError>> forwarding =
+    QCoro::Task<std::expected<sending::GuardedSent, sending::SendCheckError>> forwarding =
         sending::sendCheckingSent(model, card, *raw, gmail.threadId, messageId, account,
                                   sending::handOffSendKey(note.person));
-    const std::expected<GmailClient::Sent, sending::SendCheckError> sent = co_await std::move(forwarding);
+    const std::expected<sending::GuardedSent, sending::SendCheckError> sent = co_await std::move(forwarding);
     if (!self)
         co_return failed(std::nullopt);
     if (sent) {

@@ -30,6 +30,9 @@
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
+#include "model/Toast.h"
+#include "model/EmailAddress.h"
+#include "model/records/MayHaveGone.h"
 #include "sending/GmailReply.h"
 #include "sending/RecapClose.h"
 #include "sending/SendOutcome.h"
@@ -40,7 +43,9 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
+#include <vector>
 #include <qcoro/qcorotask.h>
 
 namespace brx {
@@ -67,15 +72,55 @@ std::optional<GoogleAccount> recapAccount(const AppModel& model, const RecapRef&
     return std::nullopt;
 }
 
+// Whom the earlier mail found in Sent went to: its record's recipients, or
+// for a record that kept none, the addresses of its send key ("recap:" and
+// the addresses), each named as the card names it among its recipients or
+// the people it left off (else by the address).
+RecapRef::RecipientList earlierRecipients(const MayHaveGone& earlier, const RecapRef& recap) {
+    RecapRef::RecipientList went;
+    if (earlier.to) {
+        for (const EmailAddress& a : *earlier.to)
+            went.push_back({a.name, a.email});
+        return went;
+    }
+    const QString key = earlier.what.value_or(QString());
+    for (const QString& address : key.mid(key.indexOf(u':') + 1).split(u',', Qt::SkipEmptyParts)) {
+        RecapRef::Recipient one{QString(), address};
+        const auto nameFrom = [&](const RecapRef::RecipientList& known) {
+            for (const RecapRef::Recipient& r : known)
+                if (lowercased(r.email) == address)
+                    one = r;
+        };
+        if (recap.leftOff)
+            nameFrom(*recap.leftOff);
+        nameFrom(recap.to);
+        went.push_back(std::move(one));
+    }
+    return went;
+}
+
+// The card's recipients that `went` does not hold.
+RecapRef::RecipientList recipientsLeft(const RecapRef& recap, const RecapRef::RecipientList& went) {
+    RecapRef::RecipientList left;
+    for (const RecapRef::Recipient& r : recap.to)
+        if (std::ranges::none_of(went, [&](const RecapRef::Recipient& w) {
+                return lowercased(w.email) == lowercased(r.email);
+            }))
+            left.push_back(r);
+    return left;
+}
+
 // A failure of this send, told unless the card went meanwhile.
 void recapFailed(AppModel& model, const QString& id, const QString& headline, const std::optional<QString>& detail) {
     releaseLoopState(model, id);
     if (hasLoop(model, id)) sending::sendFailed(model, id, tryAgainMessage(headline, detail));
 }
 
-// The e-mail: true once it went (or was found in Sent), false when the send
-// ended with the failure told.
-QCoro::Task<bool> sendRecapMail(AppModel& model, Loop card, RecapRef recap) {
+// The e-mail: whom it went to once it went (or was found in Sent), none
+// when the press ends here: the send ended with the failure told, or an
+// earlier mail found in Sent reached only some of the recipients the card
+// has now, and the others are left for the next press.
+QCoro::Task<std::optional<RecapRef::RecipientList>> sendRecapMail(AppModel& model, Loop card, RecapRef recap) {
     const ModelPointer self(&model);
     const std::optional<GoogleAccount> account = recapAccount(model, recap);
     if (!account) {
@@ -88,52 +133,62 @@ QCoro::Task<bool> sendRecapMail(AppModel& model, Loop card, RecapRef recap) {
                                                                                           "Settings → Accounts, or "
                                                                                           "send this from a device "
                                                                                           "that has it.")));
-        co_return false;
+        co_return std::nullopt;
     }
     const QString from = *account->email;
     const QString draft = card.draft.value_or(QString());
     const QString body = sending::signedBody(model, *account, from, draft);
     TextList to;
-    for (const RecapRef::Recipient& r : recap.to)
+    std::vector<EmailAddress> addressed;
+    for (const RecapRef::Recipient& r : recap.to) {
         to.push_back(r.email);
+        addressed.push_back({r.name, r.email});
+    }
     const QString rfcMessageId = MIME::messageID(from);
     // A title's line breaks and runs of white space never reach a header.
     const QString subject = QStringLiteral("Recap: ") + recap.meeting.simplified();
     const MIME::Checked<QString> raw = MIME::newMessage(from, to, subject, rfcMessageId, body);
     if (!raw) {
         recapFailed(model, card.id, didntSendRecap(recap), raw.error().description());
-        co_return false;
+        co_return std::nullopt;
     }
     // A meeting's recap goes once, whoever it goes to: an earlier attempt
-    // that may have gone, to the recipients as they were then, is looked for
-    // in Sent before this one leaves, so dropping a recipient after "may have
-    // gone" sends no second mail.
+    // that may have gone, to the recipients as they were then (its record
+    // keeps them), is looked for in Sent before this one leaves, so changing
+    // the recipients after "may have gone" sends no second mail.
     const QString what = sending::mayHaveGoneKeyOfKind(model, card.id, QStringLiteral("recap:"))
                              .value_or(unsureSendKey(QStringLiteral("recap"), QStringList(to.begin(), to.end())));
     const auto sent = co_await sending::sendCheckingSent(model, card, *raw, std::nullopt, rfcMessageId, *account, what,
-                                                         true);
+                                                         true, addressed);
     if (!self)
-        co_return false;
+        co_return std::nullopt;
     if (!sent) {
         const sending::SendCheckError& error = sent.error();
         if (std::holds_alternative<sending::SendUnderWay>(error))
-            co_return false;
+            co_return std::nullopt;
         // Only a send that surely did not go is told as not sent.
         if (!sending::isUnsureSendError(error)) {
             recapFailed(model, card.id, didntSendRecap(recap), describeGoogleError(std::get<RequestError>(error)));
-            co_return false;
+            co_return std::nullopt;
         }
         sending::sendFailureMessage(model, card.id, meetings::recapRecipientNames(recap.to), error);
-        co_return false;
+        co_return std::nullopt;
     }
 
+    // An earlier mail found in Sent went to whom it went to then; those
+    // added since have had nothing, and the recap stays due to them alone.
+    const RecapRef::RecipientList went = sent->earlier ? earlierRecipients(*sent->earlier, recap) : recap.to;
+    const RecapRef::RecipientList left = recipientsLeft(recap, went);
     // Saved that it went before the record of a send that may have gone is
     // let go: a quit in between looks in Sent, and sends nothing again.
     syncState(model).sentByBrenvix.insert(sent->id);
-    changeLoop(model, card.id, [](Loop& l) {
+    changeLoop(model, card.id, [&](Loop& l) {
         if (!l.recap)
             return;
-        l.recap->emailSent = true;
+        if (left.empty())
+            l.recap->emailSent = true;
+        else
+            l.recap->to = left;
         l.title = meetings::recapTitle(*l.recap);
     });
     scheduleSave(model);
@@ -142,7 +197,15 @@ QCoro::Task<bool> sendRecapMail(AppModel& model, Loop card, RecapRef recap) {
     card.draft = draft;
     (void)ai::rememberDraftEdit(model, card);
     (void)data::recordActivity(model, Activity::Kind::recapped, card, draft);
-    co_return true;
+    if (left.empty())
+        co_return went;
+    releaseLoopState(model, card.id);
+    sending::markSendingHealthy(model);
+    coreState(model).setToast(Toast::plain(QStringLiteral("Sent to ") + meetings::recapRecipientNames(went) +
+                                               QStringLiteral(". Press Send to send it to ") +
+                                               meetings::recapRecipientNames(left) + QStringLiteral(" too."),
+                                           coreState(model).exactNow));
+    co_return std::nullopt;
 }
 
 } // namespace
@@ -157,10 +220,11 @@ QCoro::Task<> sending::sendRecap(AppModel& model, Loop card) {
     QStringList done;
     bool mailed = false;
     if (meetings::recapMailDue(card)) {
-        mailed = co_await sendRecapMail(model, card, recap);
-        if (!self || !mailed)
+        const std::optional<RecapRef::RecipientList> went = co_await sendRecapMail(model, card, recap);
+        if (!self || !went)
             co_return;
-        done << QStringLiteral("Sent to ") + meetings::recapRecipientNames(recap.to);
+        mailed = true;
+        done << QStringLiteral("Sent to ") + meetings::recapRecipientNames(*went);
     }
 
     const bool postDue = recap.slack && recap.slack->text && !trimmedText(*recap.slack->text).isEmpty() &&
@@ -209,14 +273,17 @@ QCoro::Task<> sending::sendRecap(AppModel& model, Loop card) {
                        QStringLiteral(", then press Send again."));
             co_return;
         }
+        // A post an earlier Send made may be in the channel chosen then: it
+        // is named by the place the card names only when it is there.
+        const QString wentTo = answer.channel == *post.channel ? place : QStringLiteral("Slack");
         const std::optional<QString>& ts = answer.ts;
         if (mailed) {
-            done << QStringLiteral("posted in ") + place;
+            done << QStringLiteral("posted in ") + wentTo;
         } else {
-            done << QStringLiteral("Posted in ") + place;
+            done << QStringLiteral("Posted in ") + wentTo;
             ActivityDetails details;
-            details.slack = SlackRef{*post.channel, ts.value_or(QString()), std::nullopt, place};
-            (void)data::recordActivity(model, Activity::Kind::recapped, card, *post.text, details);
+            details.slack = SlackRef{answer.channel, ts.value_or(QString()), std::nullopt, wentTo};
+            (void)data::recordActivity(model, Activity::Kind::recapped, card, answer.text, details);
         }
     }
     closeLoop(model, card.id, done.join(QStringLiteral(", ")), false, true);

@@ -55,11 +55,11 @@ void clearSettledSend(AppModel& model, const QString& cardId, const std::optiona
 
 } // namespace
 
-QCoro::Task<std::expected<GmailClient::Sent, sending::SendCheckError>>
+QCoro::Task<std::expected<sending::GuardedSent, sending::SendCheckError>>
 sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::optional<QString> threadId,
                           QString rfcMessageId, const GoogleAccount& account, std::optional<QString> what,
-                          bool keepWhenSent) {
-    using Result = std::expected<GmailClient::Sent, sending::SendCheckError>;
+                          bool keepWhenSent, std::optional<std::vector<EmailAddress>> to) {
+    using Result = std::expected<sending::GuardedSent, sending::SendCheckError>;
     // Everything read from the arguments is taken before the first wait.
     const QString cardId = card.id;
     const GoogleAccount sender = account;
@@ -71,13 +71,13 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
 
     // An earlier send of the same thing may have gone: look in Sent first.
     if (std::optional<MayHaveGone> earlier = sending::mayHaveGone(model, cardId, what)) {
-        const sending::SentCheck check =
-            co_await sending::sentCheckInGmail(model, std::move(*earlier), sender);
+        const sending::SentCheck check = co_await sending::sentCheckInGmail(model, *earlier, sender);
         switch (check.outcome) {
         case sending::SentCheck::Outcome::found:
             if (self && !keepWhenSent)
                 clearSettledSend(model, cardId, what);
-            co_return Result(GmailClient::Sent{check.messageId.value_or(QString()), std::nullopt});
+            co_return Result(sending::GuardedSent{{check.messageId.value_or(QString()), std::nullopt},
+                                                  std::move(*earlier)});
         case sending::SentCheck::Outcome::cantCheck:
             co_return Result(std::unexpected(CantCheckSent{}));
         case sending::SentCheck::Outcome::notFound:
@@ -94,14 +94,18 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
         claimHeld = std::move(*stillHeld);
     // Written before the message goes: a send cut off by the app's end is
     // looked for in Sent before the card is sent again after the restart.
-    sending::recordMayHaveGone(
-        model, sending::sendEntry(model, cardId, rfcMessageId, what, coreState(model).exactNow));
+    const auto entryNow = [&] {
+        MayHaveGone entry = sending::sendEntry(model, cardId, rfcMessageId, what, coreState(model).exactNow);
+        entry.to = to;
+        return entry;
+    };
+    sending::recordMayHaveGone(model, entryNow());
     std::expected<GmailClient::Sent, RequestError> sent =
         co_await gmail.send(std::move(raw), std::move(threadId), std::move(claimHeld));
     if (sent) {
         if (self && !keepWhenSent)
             clearSettledSend(model, cardId, what);
-        co_return Result(std::move(*sent));
+        co_return Result(sending::GuardedSent{std::move(*sent), std::nullopt});
     }
     if (errorMeansNotSent(sent.error())) {
         if (self)
@@ -122,11 +126,10 @@ sending::sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::o
         if (self && !keepWhenSent)
             clearSettledSend(model, cardId, what);
         const GmailClient::MessageRef& found = listed->front();
-        co_return Result(GmailClient::Sent{found.id, found.threadId});
+        co_return Result(sending::GuardedSent{{found.id, found.threadId}, std::nullopt});
     }
     if (self)
-        sending::recordMayHaveGone(
-            model, sending::sendEntry(model, cardId, rfcMessageId, what, coreState(model).exactNow));
+        sending::recordMayHaveGone(model, entryNow());
     co_return Result(std::unexpected(GmailClient::SendUnconfirmed{}));
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/APIError.h"
 #include "google/GmailClient.h"
+#include "model/EmailAddress.h"
 #include "model/records/GoogleAccount.h"
 #include "model/Loop.h"
 #include "model/Problems.h"
@@ -14,6 +15,7 @@
 #include <expected>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace brx {
 class AppModel;
@@ -32,6 +34,12 @@ struct SendUnderWay {
 // could not be read to check, or a send of the same card under way.
 using SendCheckError = std::variant<RequestError, GmailClient::SendUnconfirmed, CantCheckSent, SendUnderWay>;
 
+// The message a guarded send settled on: this send's, or an earlier send's
+// found in Sent, whose record (`earlier`) says whom that one went to.
+struct GuardedSent : GmailClient::Sent {
+    std::optional<MayHaveGone> earlier;
+};
+
 // Sends `raw` (in the thread `threadId` when given) from `account` for the
 // card, unless an earlier send of the same card and `what` may have gone and
 // Sent shows it did (that message is the result, with no thread id) or Sent
@@ -47,11 +55,13 @@ using SendCheckError = std::variant<RequestError, GmailClient::SendUnconfirmed, 
 // pacing waits included): once it no longer holds, nothing more is sent and
 // the send fails with `outOfTime`. One guarded send per card at a time.
 // With `keepWhenSent` the record stays after the message surely went: the
-// caller clears it once it has saved that the message went.
-QCoro::Task<std::expected<GmailClient::Sent, SendCheckError>>
+// caller clears it once it has saved that the message went. `to`, when
+// given, goes into the record: whom this message is for, should a later
+// send find it in Sent after the recipients changed.
+QCoro::Task<std::expected<GuardedSent, SendCheckError>>
 sendCheckingSent(AppModel& model, const Loop& card, QString raw, std::optional<QString> threadId,
                  QString rfcMessageId, const GoogleAccount& account, std::optional<QString> what,
-                 bool keepWhenSent = false);
+                 bool keepWhenSent = false, std::optional<std::vector<EmailAddress>> to = std::nullopt);
 // The failure sentence of an unconfirmed or unchecked send to `firstName`
 // (may be empty): the card is marked unsure with it (sendUnconfirmed).
 void sendFailureMessage(AppModel& model, const QString& cardId, const QString& firstName,

@@ -34,16 +34,21 @@ struct SlackPost {
 // earlier press found counts), Slack refused it (`error`; nothing went), its
 // answer never came and the conversation doesn't show it (the record stays),
 // or an earlier press may have posted it and the conversation couldn't be
-// read to check (nothing was posted).
+// read to check (nothing was posted). A post that is there is in `channel`
+// and reads `text`: an earlier press's post found reads as it went then,
+// whatever the card says now.
 struct SlackPostOutcome {
     enum class Kind { posted, refused, unsure, cantCheck };
     Kind kind = Kind::unsure;
     std::optional<QString> ts;
     std::optional<RequestError> error;
+    QString channel;
+    QString text;
 };
 
 // Posts `post` once: an earlier press's post that may have gone is looked
-// for first; the record is written before the post; a post whose answer
+// for first, where it went and by the text it went with (kept in its
+// record); the record is written before the post; a post whose answer
 // never came is looked for once. A post found or confirmed is remembered as
 // the app's own. A model gone meanwhile ends it as unsure.
 QCoro::Task<SlackPostOutcome> postToSlackOnce(AppModel& model, SlackPost post);

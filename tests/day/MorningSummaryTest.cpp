@@ -314,7 +314,8 @@ TEST(MorningSummarySlack, UnclearOutcomesCountAsSentAndNothingIsSentTwice) {
         const char* logLine; // none: nothing logged
     };
     const Case cases[] = {
-        {"ok without ts", [](auto&) { return Reply::json(200, R"({"ok":true})"); }, false, 1, false, nullptr},
+        // Slack took it: it went, though no plan can follow its thread.
+        {"ok without ts", [](auto&) { return Reply::json(200, R"({"ok":true})"); }, true, 1, false, nullptr},
         {"refused", [](auto&) { return Reply::json(200, R"({"ok":false,"error":"channel_not_found"})"); }, false, 1,
          false, "Brenvix: couldn't send the morning summary to Slack: "},
         {"server error", [](auto&) { return Reply::json(503, "busy"); }, true, 1, false, "may have reached Slack"},
@@ -401,6 +402,7 @@ TEST(MorningSummarySlack, AfterTheMorningNoteTheSummaryReachesSlackOnceAndThePla
     };
     const Case cases[] = {
         {"connection dropped after the request", Reply::close(), 1},
+        {"ok without ts", Reply::json(200, R"({"ok":true})"), 1},
         {"refused", Reply::json(200, R"({"ok":false,"error":"channel_not_found"})"), 2},
     };
     for (const Case& c : cases) {

@@ -304,18 +304,20 @@ TEST(SlackPlanPost, AFailureIsReportedAndKeepsTheEarlierPlan) {
         QString path;
         Reply reply;
         bool logged;
+        bool posted;
     };
     const Case cases[] = {
-        {"post refused", kPost, Reply::json(200, R"({"ok":false,"error":"channel_not_found"})"), true},
-        {"open refused", kOpenDM, Reply::json(200, R"({"ok":false,"error":"user_not_found"})"), true},
-        {"no ts", kPost, Reply::json(200, R"({"ok":true,"ts":12})"), false},
+        {"post refused", kPost, Reply::json(200, R"({"ok":false,"error":"channel_not_found"})"), true, false},
+        {"open refused", kOpenDM, Reply::json(200, R"({"ok":false,"error":"user_not_found"})"), true, false},
+        // Slack took it without saying which message it made: it went.
+        {"no ts", kPost, Reply::json(200, R"({"ok":true,"ts":12})"), false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlanWorld w;
         dayState(*w.model).slackPlan = earlier;
         w.server.on("POST", c.path, c.reply);
-        EXPECT_FALSE(w.post());
+        EXPECT_EQ(w.post(), c.posted);
         EXPECT_EQ(dayState(*w.model).slackPlan, earlier);
         const auto failed = std::count_if(w.log.lines.begin(), w.log.lines.end(), [](const std::string& l) {
             return l.find("Brenvix: couldn't send the morning plan to Slack: ") != std::string::npos;

@@ -144,13 +144,18 @@ TEST(AgentDraftDelivery, TheNextPressLooksForAnUnsureSendBeforeSendingAgain) {
         QString readPath;
         Reply notFound;
         Reply found;
+        bool edited; // the text changes before the next press
     };
+    const Reply inSent = Reply::json(200, R"({"messages":[{"id":"g-9","threadId":"t9"}],"resultSizeEstimate":1})");
+    const Reply emptyHistory = Reply::json(200, R"({"ok":true,"messages":[]})");
     const Row rows[] = {
         {"Gmail", AgentDraft::Via::email, test::kGmailSendPath, test::kGmailListPath,
-         Reply::json(200, R"({"resultSizeEstimate":0})"),
-         Reply::json(200, R"({"messages":[{"id":"g-9","threadId":"t9"}],"resultSizeEstimate":1})")},
-        {"Slack", AgentDraft::Via::slack, kPostPath, kHistoryPath, Reply::json(200, R"({"ok":true,"messages":[]})"),
-         Reply::json(200, historyWithOurPost())},
+         Reply::json(200, R"({"resultSizeEstimate":0})"), inSent, false},
+        {"Slack", AgentDraft::Via::slack, kPostPath, kHistoryPath, emptyHistory,
+         Reply::json(200, historyWithOurPost()), false},
+        // The look reads for the text that went, not the edit.
+        {"Slack, edited", AgentDraft::Via::slack, kPostPath, kHistoryPath, emptyHistory,
+         Reply::json(200, historyWithOurPost()), true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -167,12 +172,17 @@ TEST(AgentDraftDelivery, TheNextPressLooksForAnUnsureSendBeforeSendingAgain) {
         }
 
         // Send again: it is there after all, so nothing more goes.
+        if (row.edited)
+            sending::saveAgentDraftEdit(s.model, kCard, q("The fix is live now."));
         s.w.server.on("GET", row.readPath, row.found);
         sending::sendAgentDraft(s.model, kCard);
         ASSERT_EQ(s.card(kCard).status, Loop::Status::sending);
         deliver(s);
         EXPECT_EQ(s.requestsTo(row.path).size(), 1u) << "no second copy";
         EXPECT_EQ(s.card(kCard).status, Loop::Status::done);
+        if (row.via == AgentDraft::Via::slack) {
+            EXPECT_EQ(listState(s.model).activity().front().text, q("The fix is live.")) << "what went";
+        }
         if (row.via == AgentDraft::Via::email) {
             EXPECT_TRUE(s.mayHaveGone().empty());
         }
@@ -225,6 +235,7 @@ TEST(AgentDraftDelivery, ASendTheAppsEndCutOffIsLookedForAfterTheRestart) {
         int sendsInAll;
         Loop::Status status;
         const char* told; // after the restart (killed) or before it (quit)
+        bool edited;      // the text changes after the restart
     };
     const char* slackTold = "Didn't send to #eng. It may have been posted already. Check #eng in Slack, then press "
                             "Send again: Brenvix looks for it first.";
@@ -234,17 +245,19 @@ TEST(AgentDraftDelivery, ASendTheAppsEndCutOffIsLookedForAfterTheRestart) {
     const Reply inSent = Reply::json(200, R"({"messages":[{"id":"g-9","threadId":"t9"}],"resultSizeEstimate":1})");
     const Row rows[] = {
         {"Slack killed mid-post, there after all", AgentDraft::Via::slack, End::killed,
-         Reply::json(200, historyWithOurPost()), 1, Loop::Status::done, slackTold},
+         Reply::json(200, historyWithOurPost()), 1, Loop::Status::done, slackTold, false},
+        {"Slack killed mid-post, edited after the restart, there after all", AgentDraft::Via::slack, End::killed,
+         Reply::json(200, historyWithOurPost()), 1, Loop::Status::done, slackTold, true},
         {"Slack killed mid-post, not there", AgentDraft::Via::slack, End::killed, emptyHistory, 2,
-         Loop::Status::done, slackTold},
+         Loop::Status::done, slackTold, false},
         {"Slack killed mid-post, conversation unreadable", AgentDraft::Via::slack, End::killed,
-         Reply::json(500, "{}"), 1, Loop::Status::open, slackTold},
+         Reply::json(500, "{}"), 1, Loop::Status::open, slackTold, false},
         {"Slack quit after an unconfirmed post, there after all", AgentDraft::Via::slack, End::quit,
-         Reply::json(200, historyWithOurPost()), 1, Loop::Status::done, slackTold},
+         Reply::json(200, historyWithOurPost()), 1, Loop::Status::done, slackTold, false},
         {"Slack quit after an unconfirmed post, not there", AgentDraft::Via::slack, End::quit, emptyHistory, 2,
-         Loop::Status::done, slackTold},
+         Loop::Status::done, slackTold, false},
         {"mail killed mid-send, in Sent", AgentDraft::Via::email, End::killed, inSent, 1, Loop::Status::done,
-         mailTold},
+         mailTold, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -295,6 +308,8 @@ TEST(AgentDraftDelivery, ASendTheAppsEndCutOffIsLookedForAfterTheRestart) {
             EXPECT_EQ(after.problem(), q(row.told));
         }
 
+        if (row.edited)
+            sending::saveAgentDraftEdit(after.model, kCard, q("The fix is live now."));
         sending::sendAgentDraft(after.model, kCard);
         ASSERT_EQ(after.card(kCard).status, Loop::Status::sending);
         deliver(after);

@@ -6,6 +6,8 @@
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelSecrets.h"
+#include "meetings/RecapCards.h"
+#include "model/Activity.h"
 #include "model/records/PeopleBook.h"
 #include "sending/PerformSend.h"
 
@@ -21,6 +23,7 @@
 #include "tests/support/Text.h"
 
 #include <QJsonObject>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -155,43 +158,95 @@ TEST(RecapSend, TheSubjectAndASecondSendAfterAStalledPost) {
     ASSERT_EQ(s.card(kCard).status, Loop::Status::open);
     EXPECT_TRUE(s.card(kCard).recap->emailSent.value_or(false));
 
-    // The post went after all: the next Send finds it and posts nothing.
-    s.w.server.on("GET", kHistoryPath, Reply::json(200, historyWithOurPost()));
-    s.w.server.on("POST", kHistoryPath, Reply::json(200, historyWithOurPost()));
+    // The post went after all, to #launch as it read then. The user edits it
+    // and picks another channel: the next Send looks where it went, for what
+    // it said, finds it and posts nothing.
+    const auto history = [](const test::FakeHttpServer::Request& r) {
+        return r.query.queryItemValue(q("channel")) == q("C1") ? Reply::json(200, historyWithOurPost())
+                                                                : kEmptyHistory;
+    };
+    s.w.server.on("GET", kHistoryPath, history);
+    s.w.server.on("POST", kHistoryPath, history);
+    meetings::updateRecapPostText(s.model, kCard, q("Next steps, edited"), false);
+    meetings::chooseRecapPostChannel(s.model, kCard, q("C2"), q("#team"));
     changeLoop(s.model, kCard, [](Loop& l) { l.status = Loop::Status::sending; });
     test::finish(sending::sendRecap(s.model, s.card(kCard)));
     EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 1);
     EXPECT_EQ(s.w.server.count(kPostPath), 1);
     EXPECT_EQ(s.card(kCard).status, Loop::Status::done);
-    EXPECT_EQ(s.card(kCard).resolution, q("Posted in #launch"));
+    EXPECT_EQ(s.card(kCard).resolution, q("Posted in Slack"));
+    const auto& activity = listState(s.model).activity();
+    const auto post = std::ranges::find_if(activity, [](const Activity& a) { return a.slack.has_value(); });
+    ASSERT_NE(post, activity.end());
+    EXPECT_EQ(post->text, kPostText) << "what went, not the edit";
+    EXPECT_EQ(post->slack->channel, q("C1"));
 }
 
-// Told the recap may have gone, the user drops a recipient and sends again:
-// the earlier mail, to the recipients as they were, is looked for in Sent
-// first, and no second mail goes.
-TEST(RecapSend, ARecipientDroppedAfterAnUnsureSendSendsNoSecondMail) {
-    for (const Reply& unsure : {Reply::json(408, "{}"), Reply::json(200, "<html>Sent</html>")}) {
-        SCOPED_TRACE(unsure.status);
-        test::SendingWorld s;
-        s.w.server.on("POST", test::kGmailSendPath, unsure);
-        s.w.server.on("GET", test::kGmailListPath, kNoneInSent);
-        s.addSending(recapCard(false));
-        test::finish(sending::sendRecap(s.model, s.card(kCard)));
-        ASSERT_EQ(s.card(kCard).status, Loop::Status::open);
-        EXPECT_TRUE(s.problem().startsWith(q("Didn't send to Ann and Lee. It may have gone already.")))
-            << test::str(s.problem());
-        ASSERT_EQ(s.mayHaveGone().size(), 1u);
+// Told the recap may have gone, the user changes the recipients and sends
+// again: the earlier mail, to the recipients as they were, is looked for in
+// Sent first, no second mail goes to them, the card says whom it went to,
+// and someone added since is left the mail for the next Send.
+TEST(RecapSend, RecipientsChangedAfterAnUnsureSendGetNoSecondMail) {
+    struct Row {
+        const char* what;
+        std::function<void(RecapRef&)> change;
+        Loop::Status status;
+        const char* told; // the closing note, or the toast of a card left open
+    };
+    const Row rows[] = {
+        {"Lee dropped", [](RecapRef& r) { r.to.pop_back(); }, Loop::Status::done, "Sent to Ann and Lee"},
+        {"Kim added", [](RecapRef& r) { r.to.push_back({q("Kim Roe"), q("kim@acme.com")}); }, Loop::Status::open,
+         "Sent to Ann and Lee. Press Send to send it to Kim too."},
+    };
+    for (const Row& row : rows) {
+        for (const Reply& unsure : {Reply::json(408, "{}"), Reply::json(200, "<html>Sent</html>")}) {
+            SCOPED_TRACE(std::string(row.what) + ", " + std::to_string(unsure.status));
+            test::SendingWorld s;
+            slackSignedIn(s);
+            s.w.server.on("POST", test::kGmailSendPath, unsure);
+            s.w.server.on("GET", test::kGmailListPath, kNoneInSent);
+            s.w.server.on("POST", kPostPath, kPosted);
+            s.addSending(recapCard());
+            test::finish(sending::sendRecap(s.model, s.card(kCard)));
+            ASSERT_EQ(s.card(kCard).status, Loop::Status::open);
+            EXPECT_TRUE(s.problem().startsWith(q("Didn't send to Ann and Lee. It may have gone already.")))
+                << test::str(s.problem());
+            ASSERT_EQ(s.mayHaveGone().size(), 1u);
 
-        // Sent shows the mail now; Lee is dropped before the next Send.
-        s.w.server.on("GET", test::kGmailListPath, kFoundInSent);
-        changeLoop(s.model, kCard, [](Loop& l) {
-            l.recap->to.pop_back();
-            l.status = Loop::Status::sending;
-        });
-        test::finish(sending::sendRecap(s.model, s.card(kCard)));
-        EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 1);
-        EXPECT_EQ(s.card(kCard).status, Loop::Status::done);
-        EXPECT_TRUE(s.mayHaveGone().empty());
+            // Sent shows the mail now; the recipients change before the next
+            // Send.
+            s.w.server.on("GET", test::kGmailListPath, kFoundInSent);
+            changeLoop(s.model, kCard, [&](Loop& l) {
+                row.change(*l.recap);
+                l.status = Loop::Status::sending;
+            });
+            test::finish(sending::sendRecap(s.model, s.card(kCard)));
+            EXPECT_EQ(s.w.server.count(test::kGmailSendPath), 1);
+            EXPECT_TRUE(s.mayHaveGone().empty());
+            const Loop& after = s.card(kCard);
+            EXPECT_EQ(after.status, row.status);
+            if (row.status == Loop::Status::done) {
+                EXPECT_EQ(after.resolution, q(row.told) + q(", posted in #launch"));
+                continue;
+            }
+            // Nothing is posted while the mail is still due to someone.
+            EXPECT_EQ(coreState(s.model).toast()->text, q(row.told));
+            EXPECT_EQ(s.w.server.count(kPostPath), 0);
+            EXPECT_FALSE(after.recap->emailSent.value_or(false));
+            EXPECT_EQ(after.title, q("Send a recap to Kim"));
+
+            // The next Send mails Kim alone, then posts.
+            s.w.server.on("POST", test::kGmailSendPath, kSent);
+            changeLoop(s.model, kCard, [](Loop& l) { l.status = Loop::Status::sending; });
+            test::finish(sending::sendRecap(s.model, s.card(kCard)));
+            ASSERT_EQ(s.w.server.count(test::kGmailSendPath), 2);
+            const QByteArray mime = QByteArray::fromBase64(
+                s.requestsTo(test::kGmailSendPath).back().json().value("raw").toString().toLatin1(),
+                QByteArray::Base64UrlEncoding);
+            EXPECT_TRUE(mime.contains("To: kim@acme.com\r\n")) << mime.toStdString();
+            EXPECT_EQ(s.card(kCard).status, Loop::Status::done);
+            EXPECT_EQ(s.card(kCard).resolution, q("Sent to Kim, posted in #launch"));
+        }
     }
 }
 

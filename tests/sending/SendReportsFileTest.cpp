@@ -14,15 +14,19 @@ namespace {
 using test::str;
 
 TEST(SendReportsFile, WritesAndReadsBackExactly) {
-    // One report under a named claim, one bare report, one may-have-gone
-    // entry without a claim: every optional present once, absent once.
+    // One report under a named claim, one bare report, a may-have-gone entry
+    // without a claim as older files hold it, and one with the post and the
+    // recipients that may have gone: every optional present once, absent
+    // once.
     const char* json =
         R"({"reports":[)"
         R"({"card":"c1","step":"unconfirmed","name":{"send":"s1","attempt":"a1","expiresIn":120,"op":"o1"},)"
         R"("sentId":"m1","rfcMessageId":"<x@y>","account":"acc","at":12.5},)"
         R"({"card":"c2","step":"release","name":{"send":"s2","attempt":"a2","expiresIn":90.5},"at":13})"
         R"(],"mayHaveGone":[{"card":"c3","op":"o3","account":"acc","rfcMessageId":"<z@y>","since":14.25,)"
-        R"("what":"handoff:ana@x.com"}]})";
+        R"("what":"handoff:ana@x.com"},{"card":"c4","since":15,"what":"recap:ana@x.com",)"
+        R"("post":{"channel":"C1","thread":"1.5","text":"Next steps"},"to":[{"name":"Ana","email":"ana@x.com"}]},)"
+        R"({"card":"c5","since":16,"post":{"channel":"D2","text":"Hi"}}]})";
     const auto file = decodeJson<SendReportsFile>(QByteArray(json));
     ASSERT_TRUE(file) << str(file.error().message());
     ASSERT_EQ(file->reports.size(), 2u);
@@ -32,6 +36,9 @@ TEST(SendReportsFile, WritesAndReadsBackExactly) {
     EXPECT_FALSE(file->reports[1].name->op);
     EXPECT_FALSE(file->reports[1].sentId);
     EXPECT_FALSE(file->mayHaveGone.at(0).name);
+    EXPECT_FALSE(file->mayHaveGone.at(0).post);
+    EXPECT_EQ(file->mayHaveGone.at(1).post, (MayHaveGone::Post{"C1", QStringLiteral("1.5"), "Next steps"}));
+    EXPECT_EQ(file->mayHaveGone.at(1).to, (std::vector<EmailAddress>{{"Ana", "ana@x.com"}}));
 
     const auto text = encodeJson(*file);
     ASSERT_TRUE(text);

@@ -48,7 +48,7 @@ namespace {
 
 using test::FakeHttpServer;
 using Reply = FakeHttpServer::Reply;
-using Result = std::expected<GmailClient::Sent, sending::SendCheckError>;
+using Result = std::expected<sending::GuardedSent, sending::SendCheckError>;
 
 using test::kGmailSendPath;
 using test::kGmailListPath;
