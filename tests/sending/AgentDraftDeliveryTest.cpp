@@ -181,6 +181,7 @@ TEST(AgentDraftDelivery, TheNextPressLooksForAnUnsureSendBeforeSendingAgain) {
         EXPECT_EQ(s.requestsTo(row.path).size(), 1u) << "no second copy";
         EXPECT_EQ(s.card(kCard).status, Loop::Status::done);
         if (row.via == AgentDraft::Via::slack) {
+            ASSERT_FALSE(listState(s.model).activity().empty());
             EXPECT_EQ(listState(s.model).activity().front().text, q("The fix is live.")) << "what went";
         }
         if (row.via == AgentDraft::Via::email) {
