@@ -10,19 +10,10 @@ namespace brx {
 namespace {
 
 constexpr double kCapsulePressedScale = 0.97;
-// The label of a disabled capsule: the ink thinned so that it reads at 3:1
-// or better on the sand and on glass in every look, and stands apart from
-// every enabled label (KitLook.h's disabledInk for the shared controls).
-constexpr double kDisabledInk = 0.58;
-
-// A disabled capsule is drained of its colour, not faded: the label in the
-// thinned ink on the neutral sand (on glass, no fill unless it stands for
-// the chosen state).
-void disable(CapsuleAppearance& a, bool filled) {
-    a.ink = CapsuleColor::paper(Paper::Role::ink, kDisabledInk);
-    a.symbolInk = a.ink;
-    a.fill = filled ? CapsuleColor::paper(Paper::Role::sand) : CapsuleColor::none();
-}
+// A disabled capsule keeps its rest look and is drawn faded as a whole, so
+// it still says which button it is (the primary stays the sea) while it
+// plainly takes no press.
+constexpr double kDisabledOpacity = 0.45;
 
 Qt::CursorShape capsulePointer(bool enabled) {
     return enabled ? Qt::PointingHandCursor : Qt::ArrowCursor;
@@ -94,9 +85,8 @@ CapsuleAppearance panelButtonLook(PanelButtonKind kind, PanelButtonSize size, bo
         a.fill = Color::paper(Role::seaTint);
         break;
     }
-    if (!enabled)
-        disable(a, true);
     a.scale = down ? kCapsulePressedScale : 1;
+    a.opacity = enabled ? 1 : kDisabledOpacity;
     a.cursor = capsulePointer(enabled);
     return a;
 }
@@ -120,9 +110,8 @@ CapsuleAppearance glassWordLook(GlassActions place, bool active, bool enabled, b
     }
     // The button's own label: a symbol takes the word's colour.
     a.symbolInk = a.ink;
-    if (!enabled)
-        disable(a, active);
     a.scale = enabled && pressed ? kCapsulePressedScale : 1;
+    a.opacity = enabled ? 1 : kDisabledOpacity;
     a.cursor = capsulePointer(enabled);
     return a;
 }

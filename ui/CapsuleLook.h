@@ -58,17 +58,19 @@ struct CapsuleAppearance {
     CapsuleColor symbolInk = CapsuleColor::paper(Paper::Role::sea);
     CapsuleColor fill;
     double scale = 1;
+    // The whole button's opacity: lower while it is disabled.
+    double opacity = 1;
     Qt::CursorShape cursor = Qt::ArrowCursor;
     friend bool operator==(const CapsuleAppearance&, const CapsuleAppearance&) = default;
 };
 
 // A panel button: active (the deeper fill) when enabled and hovered or
-// pressed; a disabled one, of any kind, is its label in the thinned ink on
-// the sand, and never shrinks.
+// pressed; a disabled one, of any kind, keeps its rest fill and ink, is
+// drawn at a lower opacity as a whole, and never shrinks.
 CapsuleAppearance panelButtonLook(PanelButtonKind kind, PanelButtonSize size, bool enabled, bool hovered,
                                   bool pressed);
 // A word button on glass; `hot` is hovered or pressed. A disabled one is
-// never hot: its label in the thinned ink, on the sand while active.
+// never hot: its rest look at the disabled opacity.
 CapsuleAppearance glassWordLook(GlassActions place, bool active, bool enabled, bool hot, bool pressed);
 // The panel's pill: on the page, the word button (active when chosen);
 // elsewhere a regular panel button, chosen or quiet.
@@ -111,6 +113,7 @@ class CapsuleLook : public QObject {
     Q_PROPERTY(QColor symbolInk READ symbolInk NOTIFY changed)
     Q_PROPERTY(QColor fill READ fill NOTIFY changed)
     Q_PROPERTY(double scale READ scale NOTIFY changed)
+    Q_PROPERTY(double opacity READ opacity NOTIFY changed)
     // A Qt::CursorShape.
     Q_PROPERTY(int cursor READ cursor NOTIFY changed)
     // Whether the last change came from the pointer (a hover or a press)
@@ -148,6 +151,7 @@ class CapsuleLook : public QObject {
     QColor symbolInk() const;
     QColor fill() const;
     double scale() const { return appearance().scale; }
+    double opacity() const { return appearance().opacity; }
     int cursor() const { return int(appearance().cursor); }
     bool animates() const { return animates_; }
     // The capsule's hit test for an item of that size (containmentMask).

@@ -197,7 +197,9 @@ void KitLook::setTint(const QVariant& tint) {
     set(state_.tint, tint.isValid() && tint.canConvert<QColor>() ? tint.value<QColor>() : QColor());
 }
 void KitLook::setHovering(bool on) { set(state_.hovering, on, true); }
-void KitLook::setPressed(bool on) { set(state_.pressed, on, true); }
+// Only the filled and soft buttons move with a press; the quiet, choice and
+// icon buttons answer a hover with motion and a press alone at once.
+void KitLook::setPressed(bool on) { set(state_.pressed, on, style_ == Primary || style_ == Soft); }
 void KitLook::setSelected(bool on) { set(state_.selected, on, true); }
 void KitLook::setGlassSea(bool on) { set(state_.glassSea, on); }
 void KitLook::setShowsName(bool on) { set(state_.showsName, on); }

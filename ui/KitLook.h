@@ -89,10 +89,11 @@ class KitLook : public QObject {
     Q_PROPERTY(double paddingY READ paddingY NOTIFY changed)
     Q_PROPERTY(double width READ width NOTIFY changed)
     Q_PROPERTY(double height READ height NOTIFY changed)
-    // Whether the last change of colours came from the pointer (a hover, a
-    // press, a choice) and moves with the shared press motion; a control
-    // turning on or off, being made, or a change of look, jumps. Told before
-    // the colours change, so a view's Behavior reads it in time.
+    // Whether the last change of colours or scale came from the pointer (a
+    // hover, a choice, and a press of a filled or soft button) and moves
+    // with the shared press motion; a control turning on or off, being made,
+    // a change of look, or a press alone of the other styles, jumps. Told
+    // before the colours change, so a view's Behavior reads it in time.
     Q_PROPERTY(bool animates READ animates NOTIFY animatesChanged)
 
   public:

@@ -19,10 +19,6 @@ namespace {
 
 constexpr double kText = 4.5;
 constexpr double kLarge = 3.0;
-// The text of a disabled control: WCAG asks nothing of it, but an off
-// button still says what it is and why, so it must read; it is set apart
-// from the enabled form by its look (KitLook), not by fading away.
-constexpr double kDisabled = 3.0;
 // A pixel that changes by more than this (the three channels summed, of
 // 765) when the texts go see-through belongs to a glyph.
 constexpr int kGlyphChange = 12;
@@ -86,12 +82,12 @@ void collect(QQuickItem* item, const QQuickWindow& window, double scale, std::ve
         const QString text = item->property("text").toString().trimmed();
         const QColor color = item->property("color").value<QColor>();
         const QRect box = shownPixels(item, item->mapRectToScene(item->boundingRect()), window, scale);
-        if (!text.isEmpty() && !box.isEmpty()) {
+        // A disabled control is exempt, as WCAG exempts inactive
+        // components: it is drawn faded or thinned on purpose.
+        if (!text.isEmpty() && !box.isEmpty() && item->isEnabled()) {
             ShownText shown{item, text, rgba(color), box};
             shown.ink.alpha *= shownOpacity(item);
-            shown.needed = !item->isEnabled()                                                 ? kDisabled
-                           : isSymbol(text) || isLarge(item->property("font").value<QFont>()) ? kLarge
-                                                                                              : kText;
+            shown.needed = isSymbol(text) || isLarge(item->property("font").value<QFont>()) ? kLarge : kText;
             shown.opacity = item->opacity();
             texts.push_back(shown);
         }

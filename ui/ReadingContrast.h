@@ -3,9 +3,9 @@
 // Whether what a window shows can be read: every text against what lies
 // under it, and every switch against its surface, by WCAG AA: 4.5:1 for
 // text, 3:1 for large text (24 px, or 18.67 px bold), for symbols and for
-// controls. WCAG exempts the texts of disabled controls; here they must
-// still read at 3:1, as an off button names what it is and why. While a
-// popup dims the window, only the popups are read. And whether any text
+// controls. The texts of disabled controls are exempt, as WCAG exempts
+// inactive components. While a popup dims the window, only the popups are
+// read. And whether any text
 // was cut too short to read. Used by the view gallery on
 // each picture it makes.
 

@@ -27,12 +27,17 @@ CardFrame {
         Column {
             width: page.width
             spacing: root.size.headerGap
+            // "Today" and the sun times on the first text baseline.
             Item {
+                id: titleLine
                 width: page.width
-                height: Math.max(todayText.implicitHeight, sun.implicitHeight)
+                readonly property real firstBaseline: Math.max(todayText.baselineOffset,
+                                                          sun.visible ? sunText.baselineOffset : 0)
+                height: Math.max(todayText.y + todayText.height, sun.visible ? sun.y + sun.height : 0)
                 Text {
                     id: todayText
-                    anchors.verticalCenter: parent.verticalCenter
+                    objectName: "planToday"
+                    y: titleLine.firstBaseline - baselineOffset
                     text: root.card.today
                     textFormat: Text.PlainText
                     color: Paper.sea
@@ -45,7 +50,7 @@ CardFrame {
                     objectName: "planSun"
                     visible: root.card.sunText !== ""
                     anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
+                    y: titleLine.firstBaseline - sunText.y - sunText.baselineOffset
                     spacing: 4
                     Accessible.role: Accessible.StaticText
                     Accessible.name: root.card.sunSpoken
@@ -58,6 +63,7 @@ CardFrame {
                     }
                     Text {
                         id: sunText
+                        objectName: "planSunTimes"
                         text: root.card.sunText
                         textFormat: Text.PlainText
                         color: Theme.inkSecondary

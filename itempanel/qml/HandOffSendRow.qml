@@ -42,8 +42,7 @@ RowLayout {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.view.sendKey
                     textFormat: Text.PlainText
-                    // Off, the label is already thinned: the key takes it whole.
-                    opacity: enabled ? root.view.keyOpacity : 1
+                    opacity: root.view.keyOpacity
                     color: sendButton.look.ink
                     font.pointSize: Theme.textSize(root.view.keyFont, Theme.typeSize) * Theme.pointScale
                     font.weight: Font.DemiBold

@@ -51,8 +51,7 @@ Item {
                     text: root.view.sendKeyText
                     textFormat: Text.PlainText
                     color: primary.look.ink
-                    // Off, the label is already thinned: the key takes it whole.
-                    opacity: enabled ? root.view.keyOpacity : 1
+                    opacity: root.view.keyOpacity
                     font.pointSize: Theme.textSize(root.view.keyType, Theme.typeSize) * Theme.pointScale
                     font.weight: Font.DemiBold
                     Accessible.ignored: true

@@ -108,8 +108,7 @@ Item {
                     text: Kit.glyph(root.view.chevron)
                     textFormat: Text.PlainText
                     color: word.look.ink
-                    // Off, the label is already thinned: the chevron takes it whole.
-                    opacity: enabled ? root.view.chevronOpacity : 1
+                    opacity: root.view.chevronOpacity
                     font.pointSize: Theme.glyphSize(root.view.chevronGlyph, Theme.typeSize) * Theme.pointScale
                     font.weight: Font.DemiBold
                     Accessible.ignored: true

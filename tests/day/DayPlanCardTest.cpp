@@ -226,6 +226,13 @@ Window {
     w.window->setProperty("view", QVariant::fromValue(&view));
     QQuickItem* card = w.item("card");
     ASSERT_TRUE(card);
+    // "Today" and the sun times share the title line's first baseline.
+    ASSERT_EQ(named(card, "planToday").size(), 1);
+    ASSERT_EQ(named(card, "planSunTimes").size(), 1);
+    const auto baseline = [](QQuickItem* text) { return text->mapToScene({0, text->baselineOffset()}).y(); };
+    QQuickItem* sunTimes = named(card, "planSunTimes").front();
+    ASSERT_TRUE(sunTimes->isVisible());
+    EXPECT_NEAR(baseline(named(card, "planToday").front()), baseline(sunTimes), 0.5);
     const QList<QQuickItem*> lines = named(card, "timelineLine") + named(card, "freeRailLine");
     ASSERT_FALSE(lines.isEmpty());
     // Only the last row draws no line down.

@@ -353,9 +353,9 @@ Window {
     EXPECT_FALSE(body.laterOpen());
 }
 
-// The drawn primary button: the sea while it takes presses, the neutral sand
-// (the kit's disabled look) while its draft is being written again.
-TEST_F(ActionRow, ThePrimaryFillDrainsWhileItIsOff) {
+// The drawn primary button: the sea while it takes presses, the sea faded
+// as a whole while its draft is being written again.
+TEST_F(ActionRow, ThePrimaryFadesWhileItIsOff) {
     Appearance::shared().setSource(std::make_unique<FixedAppearance>());
     coreState(model).setLoops({card(kPlainDraft, "on"), card(kPlainDraft, "off")});
     listState(model).setRewritingLoopID(q("off"));
@@ -416,7 +416,9 @@ Window {
     };
     const QColor sea = toQColor(Paper::resolve(Paper::Role::sea, {}));
     EXPECT_TRUE(near(sample(primaries[0]), sea)) << sample(primaries[0]).name().toStdString();
-    const QColor want = toQColor(Paper::over(Paper::resolve(Paper::Role::sand, {}), {1, 1, 1, 1}));
+    Paper::RGBA faded = Paper::resolve(Paper::Role::sea, {});
+    faded.alpha *= 0.45;
+    const QColor want = toQColor(Paper::over(faded, {1, 1, 1, 1}));
     EXPECT_TRUE(near(sample(primaries[1]), want))
         << sample(primaries[1]).name().toStdString() << " wanted " << want.name().toStdString();
 }

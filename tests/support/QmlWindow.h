@@ -46,6 +46,11 @@ struct QmlWindow {
             prepare(engine);
         QQmlComponent component(&engine);
         component.setData(qml, QUrl(QStringLiteral("file:///test.qml")));
+        // Qt 6.4 crashes making a component that failed to compile.
+        if (component.isError()) {
+            error = component.errorString().toStdString();
+            return;
+        }
         made.reset(component.createWithInitialProperties(initial));
         auto* shown = qobject_cast<QQuickWindow*>(made.get());
         if (!shown) {

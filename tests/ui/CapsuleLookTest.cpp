@@ -84,8 +84,6 @@ TEST(PanelButtonLook, FillInkScaleAndPointerByKindAndState) {
         double scale;
         Qt::CursorShape cursor;
     };
-    // Off, every kind is its label in the thinned ink on the sand.
-    const Capsule off = Capsule::paper(Role::ink, 0.58);
     const Capsule sand = Capsule::paper(Role::sand);
     const Capsule sandInk = Capsule::paper(Role::sandInk);
     const Capsule sea = Capsule::paper(Role::sea);
@@ -95,10 +93,11 @@ TEST(PanelButtonLook, FillInkScaleAndPointerByKindAndState) {
         {PanelKind::quiet, true, false, false, sandInk, sand, 1, kHand},
         {PanelKind::quiet, true, true, false, sandInk, Capsule::paper(Role::sandHover), 1, kHand},
         {PanelKind::quiet, true, false, true, sandInk, Capsule::paper(Role::sandHover), 0.97, kHand},
-        {PanelKind::quiet, false, true, true, off, sand, 1, kArrow},
+        // Off: the rest look (the whole button fades), whatever the pointer.
+        {PanelKind::quiet, false, true, true, sandInk, sand, 1, kArrow},
         {PanelKind::tint, true, false, false, sea, Capsule::paper(Role::seaWash), 1, kHand},
         {PanelKind::tint, true, true, false, sea, Capsule::paper(Role::seaWashHover), 1, kHand},
-        {PanelKind::tint, false, true, false, off, sand, 1, kArrow},
+        {PanelKind::tint, false, true, false, sea, Capsule::paper(Role::seaWash), 1, kArrow},
         {PanelKind::primary, true, false, false, Capsule::cardSurface(), Capsule::paper(Role::sea, 1), 1, kHand},
         {PanelKind::primary, true, true, false, Capsule::cardSurface(), Capsule::paper(Role::sea, 0.92), 1, kHand},
         // The press wins over the hover.
@@ -106,12 +105,12 @@ TEST(PanelButtonLook, FillInkScaleAndPointerByKindAndState) {
          kHand},
         {PanelKind::primary, true, false, true, Capsule::cardSurface(), Capsule::paper(Role::sea, 0.82), 0.97,
          kHand},
-        // Disabled: no sea, no brightening, no shrinking.
-        {PanelKind::primary, false, true, true, off, sand, 1, kArrow},
+        // Disabled: still the sea, but no brightening, no shrinking.
+        {PanelKind::primary, false, true, true, Capsule::cardSurface(), Capsule::paper(Role::sea, 1), 1, kArrow},
         // Chosen does not answer the pointer; only the press shows.
         {PanelKind::chosen, true, true, false, tintInk, tint, 1, kHand},
         {PanelKind::chosen, true, true, true, tintInk, tint, 0.97, kHand},
-        {PanelKind::chosen, false, false, false, off, sand, 1, kArrow},
+        {PanelKind::chosen, false, false, false, tintInk, tint, 1, kArrow},
     };
     for (const Case& c : cases) {
         for (const PanelSize size : {PanelSize::regular, PanelSize::mini}) {
@@ -123,6 +122,7 @@ TEST(PanelButtonLook, FillInkScaleAndPointerByKindAndState) {
             EXPECT_EQ(a.fill, c.fill) << at;
             EXPECT_EQ(a.scale, c.scale) << at;
             EXPECT_EQ(a.cursor, c.cursor) << at;
+            EXPECT_EQ(a.opacity, c.enabled ? 1 : 0.45) << at;
         }
     }
 }
@@ -138,23 +138,22 @@ TEST(GlassWordLook, BarAndPageByActiveEnabledHotAndPressed) {
     };
     const Capsule sea = Capsule::paper(Role::sea);
     const Capsule wash = Capsule::paper(Role::seaWash);
-    const Capsule off = Capsule::paper(Role::ink, 0.58);
     const Case cases[] = {
         // In a bar a resting word has no fill at all; under the pointer, sand.
         {G::bar, false, true, false, false, Capsule::paper(Role::sandInk), Capsule::none(), 1, kHand},
         {G::bar, false, true, true, false, Capsule::paper(Role::sandInk), Capsule::paper(Role::sand), 1, kHand},
         {G::bar, false, true, true, true, Capsule::paper(Role::sandInk), Capsule::paper(Role::sand), 0.97, kHand},
-        // Disabled: never hot, the thinned ink, the default pointer.
-        {G::bar, false, false, true, true, off, Capsule::none(), 1, kArrow},
+        // Disabled: never hot, its rest look, the default pointer.
+        {G::bar, false, false, true, true, Capsule::paper(Role::sandInk), Capsule::none(), 1, kArrow},
         // Active keeps its wash and the sea whether hot or not.
         {G::bar, true, true, false, false, sea, wash, 1, kHand},
         {G::bar, true, true, true, true, sea, wash, 0.97, kHand},
         {G::onPage, false, true, false, false, Capsule::paper(Role::ink), Capsule::none(), 1, kHand},
         {G::onPage, false, true, true, false, Capsule::paper(Role::ink), Capsule::paper(Role::ink, 0.06), 1, kHand},
-        {G::onPage, false, false, true, false, off, Capsule::none(), 1, kArrow},
+        {G::onPage, false, false, true, false, Capsule::paper(Role::ink), Capsule::none(), 1, kArrow},
         {G::onPage, true, true, true, false, sea, wash, 1, kHand},
-        // Off while it stands for the chosen state: the sand, not the sea.
-        {G::onPage, true, false, false, false, off, Capsule::paper(Role::sand), 1, kArrow},
+        // Off while it stands for the chosen state: still the chosen wash.
+        {G::onPage, true, false, false, false, sea, wash, 1, kArrow},
     };
     for (const Case& c : cases) {
         const CapsuleAppearance a = glassWordLook(c.place, c.active, c.enabled, c.hot, c.pressed);
@@ -166,6 +165,7 @@ TEST(GlassWordLook, BarAndPageByActiveEnabledHotAndPressed) {
         EXPECT_EQ(a.fill, c.fill) << at;
         EXPECT_EQ(a.scale, c.scale) << at;
         EXPECT_EQ(a.cursor, c.cursor) << at;
+        EXPECT_EQ(a.opacity, c.enabled ? 1 : 0.45) << at;
         const bool onPage = c.place == G::onPage;
         EXPECT_EQ(baseSize(a.font), 13.5) << at;
         EXPECT_EQ(a.weight, onPage ? QFont::DemiBold : QFont::Medium) << at;
@@ -195,21 +195,30 @@ TEST(ItemPillLook, OnThePageTheWordLookElseAChosenOrQuietRegularButton) {
     EXPECT_EQ(chosen.height, 32);
     EXPECT_EQ(itemPillLook(false, GlassActions::onPage, true, false, false).symbolInk,
               Capsule::paper(Role::sea));
-    EXPECT_EQ(itemPillLook(false, GlassActions::onPage, false, true, false).ink, Capsule::paper(Role::ink, 0.58));
+    EXPECT_EQ(itemPillLook(false, GlassActions::onPage, false, true, false).ink, Capsule::paper(Role::ink));
 }
 
-// Off, a capsule's label reads at 3:1 on its sand and on glass in the three
-// looks (the panel's surface stands for the glass).
-TEST(CapsuleLook, DisabledLabelsStillRead) {
-    for (const Paper::Look look : {Paper::Look{}, Paper::Look{.dark = true}, Paper::Look{.dark = true, .highContrast = true}})
-        for (const CapsuleAppearance& a : {panelButtonLook(PanelKind::primary, PanelSize::regular, false, false, false),
-                                           glassWordLook(GlassActions::bar, false, false, false, false)}) {
-            const auto rgba = [&](const Capsule& c) {
-                const QColor q = resolveCapsuleColor(c, look);
-                return Paper::RGBA{q.redF(), q.greenF(), q.blueF(), q.alphaF()};
-            };
-            const Paper::RGBA under = Paper::over(rgba(a.fill), Paper::opaqueSurfaceColor(Paper::Surface::panel, look));
-            EXPECT_GE(Paper::contrastRatio(Paper::over(rgba(a.ink), under), under), 3.0) << look.dark << look.highContrast;
+// Off, a capsule of any body and kind is its rest look drawn at 45 %: the
+// pointer changes nothing, and only the opacity and the pointer differ.
+TEST(CapsuleLook, ADisabledCapsuleIsItsRestLookFaded) {
+    const auto offMatchesRest = [](CapsuleAppearance off, CapsuleAppearance rest, const std::string& at) {
+        EXPECT_EQ(off.opacity, 0.45) << at;
+        EXPECT_EQ(off.cursor, kArrow) << at;
+        EXPECT_EQ(rest.opacity, 1) << at;
+        off.opacity = rest.opacity;
+        off.cursor = rest.cursor;
+        EXPECT_EQ(off, rest) << at;
+    };
+    for (const PanelKind kind : {PanelKind::quiet, PanelKind::tint, PanelKind::primary, PanelKind::chosen})
+        offMatchesRest(panelButtonLook(kind, PanelSize::small, false, true, true),
+                       panelButtonLook(kind, PanelSize::small, true, false, false), "panel " + std::to_string(int(kind)));
+    for (const GlassActions place : {GlassActions::bar, GlassActions::onPage})
+        for (const bool active : {false, true}) {
+            const std::string at = "word onPage " + std::to_string(place == GlassActions::onPage) + " active " +
+                                   std::to_string(active);
+            offMatchesRest(glassWordLook(place, active, false, true, true), glassWordLook(place, active, true, false, false), at);
+            offMatchesRest(itemPillLook(active, place, false, true, true), itemPillLook(active, place, true, false, false),
+                           "pill " + at);
         }
 }
 
@@ -253,13 +262,14 @@ TEST(CapsuleLook, TheViewObjectPicksTheBodyAndFollowsTheAppearance) {
     EXPECT_EQ(changes, before) << "an equal value announces nothing";
     fixed->set({.dark = true});
     EXPECT_GT(changes, before);
-    // Off, the chosen pill sits on the sand of the dark look.
-    EXPECT_EQ(look.fill(), toQColor(Paper::resolve(Role::sand, {.dark = true})));
+    // Off, the chosen pill keeps its wash in the dark look, faded.
+    EXPECT_EQ(look.fill(), toQColor(Paper::resolve(Role::seaWash, {.dark = true})));
+    EXPECT_EQ(look.opacity(), 0.45);
     fixed->set({});
 }
 
-// The drawn primary button: the sea itself, and the sand when disabled.
-TEST(PanelButtonView, ThePrimaryFillIsTheSeaAndTheSandWhenDisabled) {
+// The drawn primary button: the sea itself, and the sea faded when disabled.
+TEST(PanelButtonView, ThePrimaryFillIsTheSeaAndFadesWhenDisabled) {
     Appearance::shared().setSource(std::make_unique<FixedAppearance>());
     test::QmlWindow w(R"(import QtQuick
 import QtQuick.Window
@@ -295,7 +305,9 @@ Window {
     const QColor on = sample("enabledButton");
     EXPECT_TRUE(near(on, sea)) << on.name().toStdString();
     const QColor off = sample("disabledButton");
-    const QColor want = toQColor(Paper::over(Paper::resolve(Role::sand, {}), {1, 1, 1, 1}));
+    Paper::RGBA faded = Paper::resolve(Role::sea, {});
+    faded.alpha *= 0.45;
+    const QColor want = toQColor(Paper::over(faded, {1, 1, 1, 1}));
     EXPECT_TRUE(near(off, want)) << off.name().toStdString() << " wanted " << want.name().toStdString();
 }
 

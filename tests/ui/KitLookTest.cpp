@@ -116,6 +116,39 @@ TEST(KitLook, DisabledButtonsStillReadAndLookOff) {
             }
 }
 
+// A hover moves with the press motion in every style; a press alone moves
+// only a filled or soft button. A choice shrinks at once under the press.
+TEST(KitLook, OnlyFilledAndSoftButtonsMoveWithAPressAlone) {
+    struct Case {
+        KitLook::Style style;
+        bool hoverFirst;
+        bool pressMoves;
+        double pressedScale;
+    };
+    // A filled button answers no hover; a quiet button pressed from the
+    // keyboard washes at once.
+    const Case cases[] = {
+        {KitLook::Primary, false, true, 0.97},
+        {KitLook::Soft, false, true, 0.97},
+        {KitLook::Choice, true, false, 0.985},
+        {KitLook::Quiet, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        KitLook look;
+        look.setStyle(c.style);
+        look.setTint(QColor(Qt::blue));
+        if (c.hoverFirst) {
+            look.setHovering(true);
+            EXPECT_TRUE(look.animates()) << int(c.style) << ": a hover moves";
+        }
+        look.setPressed(true);
+        EXPECT_EQ(look.animates(), c.pressMoves) << int(c.style);
+        EXPECT_EQ(look.scale(), c.pressedScale) << int(c.style);
+        look.setPressed(false);
+        EXPECT_EQ(look.animates(), c.pressMoves) << int(c.style) << ": nor the release";
+    }
+}
+
 TEST(Theme, ReducedMotionEasesInsteadOfTheSpring) {
     EXPECT_EQ(pressAnimation(true), (Motion{150, QEasingCurve::InOutQuad}));
     EXPECT_EQ(pressAnimation(false).milliseconds, 200);

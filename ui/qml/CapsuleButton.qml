@@ -25,6 +25,8 @@ T.AbstractButton {
     implicitWidth: contentItem.implicitWidth + 2 * look.paddingX
     implicitHeight: look.height > 0 ? look.height : contentItem.implicitHeight + 2 * look.paddingY
     scale: look.scale
+    // Off, the whole button fades (its rest look stays).
+    opacity: look.opacity
     Accessible.name: text
     KitToolTip {
         text: root.help

@@ -40,6 +40,7 @@ T.AbstractButton {
     PointingHand {}
 
     Behavior on scale {
+        enabled: look.animates
         NumberAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
     }
 

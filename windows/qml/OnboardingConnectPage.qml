@@ -119,13 +119,16 @@ Item {
         width: page.width
         spacing: page.quick ? connect.composedSpacing : connect.problemSpacing
 
-        Row {
+        Item {
             id: problemLine
             width: below.width
-            spacing: connect.problemSpacing
-            // The mark and the text sit on the button's line. The line fades
-            // in and out, keeping the words it last showed as it goes.
+            // The mark, the words and "Try again" sit on the words' first
+            // baseline, each 6 apart, the button right after the words;
+            // long words wrap short of the button. The line fades in and
+            // out, keeping the words it last showed as it goes.
             readonly property bool shown: connect.layout !== "serverGmail" && connect.problem !== ""
+            readonly property real firstBaseline: Math.max(problemMark.baselineOffset, problemWords.baselineOffset,
+                                                      tryAgain.visible ? tryAgain.baselineOffset : 0)
             property string words
             Binding {
                 target: problemLine
@@ -134,13 +137,13 @@ Item {
                 when: problemLine.shown
                 restoreMode: Binding.RestoreNone
             }
+            implicitHeight: Math.max(problemWords.y + problemWords.height, tryAgain.visible ? tryAgain.y + tryAgain.height : 0)
             opacity: shown ? 1 : 0
             visible: opacity > 0
             Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
             Text {
                 id: problemMark
-                height: tryAgain.visible ? tryAgain.height : implicitHeight
-                verticalAlignment: Text.AlignVCenter
+                y: problemLine.firstBaseline - baselineOffset
                 text: Kit.glyph("exclamationmark.circle")
                 textFormat: Text.PlainText
                 color: Paper.coral
@@ -148,10 +151,12 @@ Item {
                 Accessible.ignored: true
             }
             Text {
-                width: below.width - problemMark.width - (tryAgain.visible ? tryAgain.width + 2 * parent.spacing : parent.spacing)
+                id: problemWords
+                x: problemMark.width + connect.problemSpacing
+                y: problemLine.firstBaseline - baselineOffset
+                width: Math.min(implicitWidth, problemLine.width - x
+                                - (tryAgain.visible ? tryAgain.implicitWidth + connect.problemSpacing : 0))
                 text: problemLine.words
-                height: Math.max(implicitHeight, tryAgain.visible ? tryAgain.height : 0)
-                verticalAlignment: Text.AlignVCenter
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Paper.coral
@@ -159,6 +164,9 @@ Item {
             }
             QuietButton {
                 id: tryAgain
+                objectName: "tryAgain"
+                x: problemWords.x + problemWords.width + connect.problemSpacing
+                y: problemLine.firstBaseline - baselineOffset
                 visible: connect.offersTryAgain
                 text: connect.tryAgainTitle
                 help: connect.tryAgainHelp
