@@ -222,14 +222,12 @@ QCoro::Task<> stopIndexRun(AppModel& model, bool erase) {
 QCoro::Task<> withdrawContextIndex(AppModel& model) {
     const std::shared_ptr<ContextIndexState> index = indexOf(model);
     if (contextIndexGate(model)) co_return;
-    // The chats and the layer were cleared when the gate was seen going
-    // off; every later tick with the gate off leaves them be.
-    const bool seenOff = index->gateWasOn == false;
+    // Every withdrawal clears the chats and the layer, also at each later
+    // tick with the gate still off: what a chat or a search put there since
+    // the last one answered from an index the user no longer allows.
     index->gateWasOn = false;
-    if (!seenOff) {
-        clearChats(model);
-        if (const std::shared_ptr<ContextLayer>& layer = agentsState(model).contextLayer) layer->clear();
-    }
+    clearChats(model);
+    if (const std::shared_ptr<ContextLayer>& layer = agentsState(model).contextLayer) layer->clear();
     if (index->withdrawal) {
         const TaskHandle running = *index->withdrawal;
         co_await running.finished();

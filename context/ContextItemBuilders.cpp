@@ -253,7 +253,7 @@ std::vector<ContextItem> cardItems(const Loop& card, const std::optional<QString
         more.push_back(std::move(thread));
     }
 
-    if (const std::optional<QString> note = cardMeetingNotesKey(card)) {
+    if (const std::optional<QString> note = accounts.meetingNotes ? cardMeetingNotesKey(card) : std::nullopt) {
         item.relations.push_back({Relation::Kind::sameThread, QStringLiteral("granola:") + *note});
         std::optional<Timestamp> time;
         const QStringList parts = note->split(QLatin1Char('@'), Qt::SkipEmptyParts);

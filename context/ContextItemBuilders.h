@@ -31,15 +31,19 @@ ContextItem calendarItem(const Meeting& meeting, const QString& account);
 ContextItem meetingRecordItem(const MeetingRecord& record, const TextList& related);
 ContextItem meetingNotesItem(const QString& key, const MeetingFindings& findings, const TextList& related);
 // What the card items of a pass know of the accounts: the first Google
-// account, the Slack workspace, and the connected accounts (lower case;
-// none when sample content is included).
+// account, the Slack workspace, the connected accounts (lower case; none
+// when sample content is included), and whether the meeting notes are
+// connected (or sample content is included).
 struct CardAccounts {
     std::optional<QString> firstAccount;
     std::optional<QString> slackTeam;
     std::optional<QSet<QString>> accounts;
+    bool meetingNotes = false;
 };
 // A card's items: the card itself, then the Gmail thread, the Slack thread
-// and the meeting note it belongs to, each when it applies. `line`: the
+// and the meeting note it belongs to, each when it applies (the Gmail thread
+// of a connected account, the Slack thread with a workspace, the meeting
+// note while the meeting notes are connected). `line`: the
 // log's sentence of its latest closing; `related`: the keys of indexed
 // items of its meeting.
 std::vector<ContextItem> cardItems(const Loop& card, const std::optional<QString>& line,

@@ -82,7 +82,12 @@ ContextPass snapshot(const AppModel& model, const ContextIndexState& index,
     pass.weekMeetingsByAccount = dayState(model).weekMeetingsByAccount;
     pass.slackEmails = sourcesState(model).slackEmails;
     pass.slackNames = sourcesState(model).slackNames;
-    pass.findings = syncState(model).meetingFindings;
+    // What the meeting notes told stays out of the index while they are
+    // disconnected, as the start's forgetting of disconnected sources keeps
+    // it out: a pass after the disconnect, or at the next start, would
+    // otherwise write it back.
+    pass.meetingNotes = dayState(model).granolaConnected() || index.includeSamples;
+    if (pass.meetingNotes) pass.findings = syncState(model).meetingFindings;
     pass.records = std::move(records);
     pass.activity = listState(model).activity();
     pass.samples = index.includeSamples;
@@ -240,6 +245,7 @@ QCoro::Task<> runContextPass(AppModel& model, std::vector<StampedMeetingRecord> 
     else if (pass->samples)
         accounts.firstAccount = QString::fromLatin1(kSampleAccount);
     accounts.slackTeam = team;
+    accounts.meetingNotes = pass->meetingNotes;
     if (!pass->samples) {
         accounts.accounts.emplace();
         for (const std::optional<QString>& address : pass->accounts)

@@ -44,7 +44,11 @@ struct ContextPass {
     TextMap<std::vector<Meeting>> weekMeetingsByAccount;
     TextMap<QString> slackEmails;
     TextMap<QString> slackNames;
+    // The meeting-notes findings, and whether the meeting notes are
+    // connected; none while they are not (their items stay out of the index
+    // until a connection brings them).
     TextMap<MeetingFindings> findings;
+    bool meetingNotes = false;
     std::vector<StampedMeetingRecord> records;
     std::vector<Activity> activity;
     bool samples = false;

@@ -12,6 +12,7 @@
 #include "model/Loop.h"
 #include "model/LoopEnums.h"
 #include "model/MailRefs.h"
+#include "model/ModelLife.h"
 #include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
@@ -91,16 +92,25 @@ void data::replaceActivity(AppModel& model, std::vector<Activity> entries) {
 }
 
 void data::forgetAccountHistory(AppModel& model, const QString& account, bool slack) {
+    // A closed card the history says nothing of (one closed on another
+    // computer) gets its entry now, as the next start would give it one:
+    // made then, it would carry a copy of an item of the account forgotten.
+    backfillClosedCardHistory(model);
     std::vector<Activity> entries = listState(model).activity();
     bool changed = false;
+    // The entries stay, what the user did is theirs; the copies of the
+    // account's items go, and each entry of one of its items is marked so
+    // that the start's linking of entries to closed cards still in the list
+    // never gives it one again.
+    const auto forget = [&](Activity& entry) {
+        if (!entry.card && (entry.count || entry.cardForgotten)) return;
+        entry.card.reset();
+        entry.cardForgotten = true;
+        changed = true;
+    };
     if (slack) {
-        // The entries stay, what the user did is theirs; the copies of the
-        // Slack items go.
         for (Activity& entry : entries)
-            if (entry.card && entry.source == LoopSource::slack) {
-                entry.card.reset();
-                changed = true;
-            }
+            if (entry.source == LoopSource::slack) forget(entry);
         if (changed) replaceActivity(model, std::move(entries));
         return;
     }
@@ -112,11 +122,8 @@ void data::forgetAccountHistory(AppModel& model, const QString& account, bool sl
             return a.email && lowercased(*a.email) != address;
         });
     for (Activity& entry : entries) {
-        if (!entry.card || !entry.gmail) continue;
-        if (entry.gmail->account ? lowercased(*entry.gmail->account) == address : lastGoogle) {
-            entry.card.reset();
-            changed = true;
-        }
+        if (!entry.gmail) continue;
+        if (entry.gmail->account ? lowercased(*entry.gmail->account) == address : lastGoogle) forget(entry);
     }
     if (changed) replaceActivity(model, std::move(entries));
 }

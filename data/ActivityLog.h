@@ -34,10 +34,11 @@ QString appendActivity(AppModel& model, Activity entry);
 // and writes the file.
 void replaceActivity(AppModel& model, std::vector<Activity> entries);
 // Forgets what the history holds of a disconnected account: the entries
-// stay without their item copies. For Slack (`slack` true) those about a
-// Slack item; for a mail account those whose Gmail reference names it (any
-// case) and, when no other Google account is left, those naming none. The
-// file is written only when something went.
+// stay without their item copies, each entry of one item marked
+// `cardForgotten` so that no start gives it a copy again. For Slack (`slack`
+// true) those about a Slack item; for a mail account those whose Gmail
+// reference names it (any case) and, when no other Google account is left,
+// those naming none. The file is written only when something changed.
 void forgetAccountHistory(AppModel& model, const QString& account, bool slack);
 // Records one action on one card: a new entry with the card's source,
 // counterpart, title, place and references, and a kept copy of the card

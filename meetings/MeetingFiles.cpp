@@ -45,21 +45,26 @@ QString MeetingFiles::recordPath(const QString& id) const { return folder_ + u'/
 QString MeetingFiles::recordingFolder(const QString& id) const { return folder_ + u'/' + kRecordingPrefix + id; }
 
 void MeetingFiles::changed(const QString& id) {
+    // The count moves under each cache's lock, before the cache is emptied:
+    // a listing or a search text made before this change then finds the
+    // count moved when it comes to be kept, and is not kept.
     {
         std::lock_guard held(listLock_);
+        ++generation_;
         list_.reset();
     }
     {
         std::lock_guard held(searchLock_);
         searchTexts_.remove(id);
     }
-    ++generation_;
 }
 
 std::vector<MeetingRecord> MeetingFiles::loadAll() {
+    quint64 listed = 0;
     {
         std::lock_guard held(listLock_);
         if (list_) return *list_;
+        listed = generation_.load();
     }
     std::vector<MeetingRecord> records;
     qsizetype total = 0, notRead = 0, leftInPlace = 0;
@@ -78,9 +83,12 @@ std::vector<MeetingRecord> MeetingFiles::loadAll() {
         if (exists(path)) ++leftInPlace;
     }
     if (notRead > 0) qCInfo(meetingsLog, "%lld of %lld meetings couldn't be read", qlonglong(notRead), qlonglong(total));
+    if (beforeKeeping_) beforeKeeping_();
     if (leftInPlace == 0) {
+        // Kept only when no save or delete ended while the folder was read:
+        // a record saved meanwhile may be missing from the listing.
         std::lock_guard held(listLock_);
-        list_ = records;
+        if (generation_.load() == listed) list_ = records;
     }
     return records;
 }
@@ -107,14 +115,19 @@ bool MeetingFiles::deleteRecord(const QString& id) {
 }
 
 QString MeetingFiles::searchText(const MeetingRecord& record) {
+    quint64 asked = 0;
     {
         std::lock_guard held(searchLock_);
         const auto found = searchTexts_.constFind(record.id);
         if (found != searchTexts_.constEnd()) return *found;
+        asked = generation_.load();
     }
     QString text = MeetingRecord::searchText(record);
+    if (beforeKeeping_) beforeKeeping_();
+    // Kept only when no save or delete ended meanwhile: the record may be
+    // the one that save replaced.
     std::lock_guard held(searchLock_);
-    searchTexts_.insert(record.id, text);
+    if (generation_.load() == asked) searchTexts_.insert(record.id, text);
     return text;
 }
 

@@ -20,6 +20,7 @@
 #include <QString>
 #include <atomic>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,7 +58,8 @@ public:
 
     // Every finished record that reads, in the folder's listing order. The
     // list is kept until a save or delete, once every file read or was set
-    // aside; otherwise the next call reads the folder again.
+    // aside and no save or delete ended while the folder was read; otherwise
+    // the next call reads the folder again.
     std::vector<MeetingRecord> loadAll();
     // The one record, read from disk; none for an id that is not a record id.
     std::optional<MeetingRecord> load(const QString& id);
@@ -67,7 +69,7 @@ public:
     // when no file of the record is left.
     bool deleteRecord(const QString& id);
     // The record's search text (MeetingRecord::searchText), kept per id until
-    // the record is saved or deleted.
+    // the record is saved or deleted (not kept when one ended meanwhile).
     QString searchText(const MeetingRecord& record);
 
     // Every "recording-<id>" folder with a record id. One whose
@@ -87,6 +89,11 @@ public:
     // that is not a record id.
     void removeRecording(const QString& id);
 
+    // Called by loadAll once the folder is read and by searchText once the
+    // text is made, each before what it made is kept, on the caller's
+    // thread. For tests: a save made then is one that ended meanwhile.
+    void setBeforeKeepingForTesting(std::function<void()> hook) { beforeKeeping_ = std::move(hook); }
+
     // MeetingRecordSource.
     std::vector<MeetingRecord> readAll() override { return loadAll(); }
     bool remove(const QString& id) override { return deleteRecord(id); }
@@ -103,6 +110,7 @@ private:
     std::optional<std::vector<MeetingRecord>> list_;
     std::mutex searchLock_;
     QHash<QString, QString> searchTexts_;
+    std::function<void()> beforeKeeping_;
 };
 
 // The process's one MeetingFiles over "meetings" in the app's folder; none

@@ -187,6 +187,15 @@ QString Activity::groupLine(const Loop& item) {
     return who + QStringLiteral(": ") + item.title;
 }
 
+TextList Activity::groupLines(const Loop& item) {
+    TextList lines{groupLine(item)};
+    if (!item.counterpart.isEmpty()) {
+        QString older = item.counterpart + QStringLiteral(": ") + item.title;
+        if (older != lines.front()) lines.push_back(std::move(older));
+    }
+    return lines;
+}
+
 bool Activity::listsLine(const QString& text, const QString& line) {
     // Whole lines only: a title alone must not be found inside another
     // item's line.

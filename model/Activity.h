@@ -62,8 +62,14 @@ struct Activity {
     F(Box<Loop>, card)                                                                                       \
     F(std::optional<bool>, judged)                                                                           \
     F(std::optional<Activity::AllowedRule>, allowedRule)                                                     \
-    F(std::optional<QString>, prepFor)
+    F(std::optional<QString>, prepFor)                                                                       \
+    F(std::optional<bool>, cardForgotten)
     BRX_FIELDS(BRX_ACTIVITY_FIELDS)
+
+    // `cardForgotten`: true once the user forgot the account the entry's item
+    // came from (a disconnect or a removal took its copy). The closed card
+    // may still be in the list, and no pass at start gives the entry a copy
+    // again.
 
     // How long entries are kept: 90 days.
     static constexpr double kKeptSeconds = 7776000;
@@ -95,6 +101,10 @@ struct Activity {
     // counterpart ("For you" for a promise to the user), ": " and its title;
     // the title alone when it has no counterpart.
     static QString groupLine(const Loop& item);
+    // The lines an entry for several may hold for the item: groupLine, and
+    // the line older versions wrote before a promise to the user was listed
+    // "For you" (its counterpart, ": " and its title), when that differs.
+    static TextList groupLines(const Loop& item);
     // True when `text`, an entry's text, holds `line` as one of its lines.
     static bool listsLine(const QString& text, const QString& line);
     // The entries after `now` minus 90 days, in order; there is no count limit.

@@ -62,7 +62,8 @@ Activity entryForClosedLoop(const AppModel& model, const Loop& card) {
 
 // Entries of one card recorded without its copy get the card as it is now:
 // a snooze by its return time, anything else by a closing within 5 seconds
-// (the first fitting card in list order). Written only when one changed.
+// (the first fitting card in list order). An entry whose copy the user
+// forgot gets none. Written only when one changed.
 void AppModel::linkHistoryToCards() {
     const std::vector<Loop>& loops = core().loops();
     const std::vector<Activity>& log = list().activity();
@@ -71,7 +72,7 @@ void AppModel::linkHistoryToCards() {
     std::vector<std::pair<std::size_t, const Loop*>> links;
     for (std::size_t i = 0; i < log.size(); ++i) {
         const Activity& entry = log[i];
-        if (entry.card || entry.count)
+        if (entry.card || entry.count || entry.cardForgotten.value_or(false))
             continue;
         const auto fits = [&](const Loop& l) {
             if (!takesPart(l) || l.counterpart != entry.counterpart || l.title != entry.title)
@@ -97,7 +98,8 @@ void AppModel::linkHistoryToCards() {
 // entry. An entry within 5 seconds of the closing covers the card when it
 // holds its copy, names its counterpart and title, or lists it as a group
 // entry does ("counterpart: title", "For you: title" for a promise to the
-// user, the title alone without a counterpart).
+// user, the title alone without a counterpart) or as older versions wrote
+// it ("counterpart: title" for a promise to the user too).
 void AppModel::backfillClosedCardHistory() {
     const std::vector<Activity>& entries = list().activity();
     // The entries by their moment, so that each closing looks only at those
@@ -116,14 +118,13 @@ void AppModel::backfillClosedCardHistory() {
         if (!isDone(l) || !takesPart(l) || !l.closedAt)
             continue;
         const Timestamp closed = *l.closedAt;
-        // The group entry's line, as the entry writes it, is put together
-        // only for an entry that could list the card: most closings have
-        // their own entry.
-        std::optional<QString> listed;
+        // The group entry's lines for the card are put together only for an
+        // entry that could list it: most closings have their own entry.
+        std::optional<TextList> listed;
         const auto lists = [&](const QString& text) {
             if (!listed)
-                listed = Activity::groupLine(l);
-            return Activity::listsLine(text, *listed);
+                listed = Activity::groupLines(l);
+            return std::ranges::any_of(*listed, [&](const QString& line) { return Activity::listsLine(text, line); });
         };
         const auto from = std::partition_point(byMoment.begin(), byMoment.end(),
                                                [&](const Activity* a) { return a->at - closed <= -5; });

@@ -159,6 +159,26 @@ TEST_F(ContextIndexingTest, TheGateGoingOffClearsAtOnceAndErasesOnlyWhenStillOff
     }
 }
 
+// A chat or a search while the gate stays off may fill what a withdrawal
+// emptied: each tick withdraws again.
+TEST_F(ContextIndexingTest, EveryTickWithTheGateOffWithdrawsWhatCameMeanwhile) {
+    index_->gateOverride = false;
+    const std::shared_ptr<ContextLayer>& layer = agentsState(*model_).contextLayer;
+    for (int tick = 1; tick <= 3; ++tick) {
+        SCOPED_TRACE(tick);
+        layer->remember({ContextResult{QStringLiteral("slack:x")}});
+        layer->addNotice(QStringLiteral("Connect Slack again"), ContextItem::Source::slack);
+        finish(store_->write({item(QStringLiteral("card:1"))}));
+        const int cleared = context::chatsClearedCount();
+        finish(context::tickContextIndex(*model_));
+        settle();
+        EXPECT_EQ(context::chatsClearedCount(), cleared + 1);
+        EXPECT_FALSE(layer->remembered(QStringLiteral("slack:x")));
+        EXPECT_TRUE(layer->notices().empty());
+        EXPECT_FALSE(holds(QStringLiteral("card:1")));
+    }
+}
+
 TEST_F(ContextIndexingTest, ApplyingAnUnchangedGateTouchesNothing) {
     index_->gateWasOn = true;
     const int cleared = context::chatsClearedCount();
@@ -338,7 +358,8 @@ TEST_F(ContextIndexingTest, DisconnectedMeetingNotesAreNotFoundRightAfter) {
 // it wrote as it ends, before the forget's turn takes those items out of the
 // store. The forget takes that record back too, so that once the source is
 // connected again the next pass writes every item anew, and none stays
-// unfindable until a restart.
+// unfindable until a restart. While it stays disconnected, a pass writes
+// none of it back.
 TEST_F(ContextIndexingTest, AForgetDuringAPassLeavesEveryItemToTheNextPass) {
     const Timestamp old = coreState(*model_).exactNow - 5 * 86400;
     const auto cards = [old](int n, const std::function<void(Loop&, int)>& fill) {
@@ -382,7 +403,12 @@ TEST_F(ContextIndexingTest, AForgetDuringAPassLeavesEveryItemToTheNextPass) {
                  card.slack->ts = QStringLiteral("1700000000.%1").arg(i, 6, 10, QLatin1Char('0'));
              }));
          },
-         [](AppModel& m) { context::forgetSlackInContext(m); }, QStringLiteral("slack:T1:"), 1000},
+         [](AppModel& m) {
+             // The connection ends first, and with it the workspace known.
+             sourcesState(m).slackIdentity.reset();
+             context::forgetSlackInContext(m);
+         },
+         QStringLiteral("slack:T1:"), 1000},
         {"a Google account",
          [&](AppModel& m) {
              sourcesState(m).setGoogleAccounts({test::googleAccount(QStringLiteral("ann@example.com"))});
@@ -393,7 +419,10 @@ TEST_F(ContextIndexingTest, AForgetDuringAPassLeavesEveryItemToTheNextPass) {
                  card.gmail->account = QStringLiteral("ann@example.com");
              }));
          },
-         [](AppModel& m) { context::forgetGoogleAccountInContext(m, QStringLiteral("Ann@Example.com")); },
+         [](AppModel& m) {
+             sourcesState(m).setGoogleAccounts({});
+             context::forgetGoogleAccountInContext(m, QStringLiteral("Ann@Example.com"));
+         },
          QStringLiteral("gmail:ann@example.com:"), 1000},
     };
     const AppWiring before = appWiring();
@@ -434,6 +463,9 @@ TEST_F(ContextIndexingTest, AForgetDuringAPassLeavesEveryItemToTheNextPass) {
         EXPECT_EQ(written(), 0) << "the forget ran after the pass";
         EXPECT_TRUE(std::none_of(index_->indexed.begin(), index_->indexed.end(),
                                  [&](const auto& entry) { return entry.first.startsWith(prefix); }));
+        finish(context::refreshContextIndex(*model_));
+        settle();
+        EXPECT_EQ(written(), 0) << "a pass while it stays disconnected brings none back";
 
         row.connect(*model_);
         finish(context::refreshContextIndex(*model_));

@@ -166,9 +166,15 @@ TEST(ContextCardItemsTest, MeetingNoteKeysAndTheirTimes) {
         EXPECT_EQ(context::cardMeetingNotesKey(card), c.key);
     }
     Loop card = test::loop(QStringLiteral("promise:m@1712000000:4"), Loop::Kind::promise, Loop::Source::granola);
-    const std::vector<ContextItem> items = cardItems(card, std::nullopt, {}, {});
+    context::CardAccounts connected;
+    connected.meetingNotes = true;
+    const std::vector<ContextItem> items = cardItems(card, std::nullopt, {}, connected);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1].at, Timestamp::fromUnixSeconds(1712000000));
+    // With the meeting notes disconnected the card brings no note of theirs.
+    const std::vector<ContextItem> alone = cardItems(card, std::nullopt, {}, {});
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_TRUE(alone[0].relations.empty());
 }
 
 TEST(ContextCardItemsTest, NumbersFromOutsideAreReadStrictly) {

@@ -10,7 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
+#include <utility>
 
 namespace brx::meetingFilesTest {
 namespace {
@@ -92,6 +95,41 @@ TEST_F(MeetingFilesTest, SavedRecordsAreSealedListedOnceAndReadAgainAfterAChange
     EXPECT_EQ(titles(files().loadAll()), (QStringList{q("Behind"), q("Plain")}));
     EXPECT_EQ(files().load(kB)->title, q("Plain"));
     EXPECT_FALSE(files().load(kA));
+}
+
+// A save or delete that ends, on another thread, while the folder is read
+// or a search text is made leaves nothing kept from before it.
+TEST_F(MeetingFilesTest, NothingIsKeptFromBeforeASaveOrDeleteThatEndedMeanwhile) {
+    const MeetingRecord planning = record(kA, "Planning");
+    MeetingRecord withNotes = planning;
+    withNotes.notes = q("Bring cake");
+    const auto listing = [&] { (void)files().loadAll(); };
+    const auto searching = [&] { (void)files().searchText(planning); };
+    const struct {
+        const char* name;
+        std::function<void()> asked;
+        std::function<void()> meanwhile;
+        std::function<bool()> seen;
+    } rows[] = {
+        {"a save while listing", listing, [&] { files().save(record(kB, "Budget")); },
+         [&] { return titles(files().loadAll()) == QStringList{q("Budget"), q("Planning")}; }},
+        {"a delete while listing", listing, [&] { files().deleteRecord(kA); },
+         [&] { return files().loadAll().empty(); }},
+        {"a save while making a search text", searching, [&] { files().save(withNotes); },
+         [&] { return files().searchText(withNotes).contains(q("cake")); }},
+    };
+    for (const auto& row : rows) {
+        for (const QString& id : {kA, kB})
+            files().deleteRecord(id);
+        ASSERT_TRUE(files().save(planning));
+        bool once = true;
+        files().setBeforeKeepingForTesting([&] {
+            if (std::exchange(once, false)) std::thread(row.meanwhile).join();
+        });
+        row.asked();
+        files().setBeforeKeepingForTesting({});
+        EXPECT_TRUE(row.seen()) << row.name;
+    }
 }
 
 TEST_F(MeetingFilesTest, TwoDamagedFilesInOneSecondStayTwoSetAsideFilesAcrossLoads) {

@@ -278,6 +278,7 @@ TEST(ActivityCodec, RoundTripsAndLeavesOutAbsentFields) {
     full.judged = true;
     full.allowedRule = Activity::AllowedRule{QStringLiteral("Bash(make:*)"), QStringLiteral("/src/b"), true};
     full.prepFor = QStringLiteral("Board meeting");
+    full.cardForgotten = true;
     const auto text = encodeJson(full);
     ASSERT_TRUE(text);
     const auto back = decodeJson<Activity>(*text);

@@ -35,6 +35,8 @@
 
 #include <QDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -121,6 +123,16 @@ TEST_F(HistoryRepair, ClosedCardsWithoutAnEntryGetOne) {
     forMe.title = QStringLiteral("Draft");
     forMe.promise = PromiseRef{};
     forMe.promise->forMe = true;
+    // A group entry an older version wrote listed a promise to the user
+    // under its counterpart's name.
+    Activity older = entry("older", Kind::markedDone, now - 400);
+    older.counterpart = QStringLiteral("2 things");
+    older.title = QStringLiteral("Everything");
+    older.text = QStringLiteral("Dana: Plan\nAnn: Lunch?");
+    Loop olderForMe = forMe;
+    olderForMe.id = QStringLiteral("olderforme");
+    olderForMe.title = QStringLiteral("Plan");
+    olderForMe.closedAt = now - 401;
     Loop bare = closed(QStringLiteral("bare"), now - 199);
     bare.counterpart.clear();
     bare.title = QStringLiteral("Memo");
@@ -135,13 +147,15 @@ TEST_F(HistoryRepair, ClosedCardsWithoutAnEntryGetOne) {
     slack.slack->place = QStringLiteral("#eng");
     Loop ancient = closed(QStringLiteral("ancient"), now - 7776000 - 10);
     ancient.title = QStringLiteral("Old");
-    coreState(*model).setLoops({closed("listed", now - 203), forMe, bare, agent, open, noClose, slack, ancient});
-    listState(*model).setActivity({group});
+    coreState(*model).setLoops(
+        {closed("listed", now - 203), forMe, olderForMe, bare, agent, open, noClose, slack, ancient});
+    listState(*model).setActivity({group, older});
     backfillClosedCardHistory(*model);
     const std::vector<Activity>& log = listState(*model).activity();
-    ASSERT_EQ(log.size(), 2u) << "the group lists the first three; the old one is trimmed at once";
-    EXPECT_EQ(log[0].id, QStringLiteral("g"));
-    const Activity& made = log[1];
+    ASSERT_EQ(log.size(), 3u) << "the groups list the first four; the old one is trimmed at once";
+    EXPECT_EQ(log[0].id, QStringLiteral("older"));
+    EXPECT_EQ(log[1].id, QStringLiteral("g"));
+    const Activity& made = log[2];
     EXPECT_EQ(made.kind, Kind::closedOnItsOwn);
     EXPECT_EQ(made.at, now - 30);
     EXPECT_EQ(made.text, QStringLiteral("Replied in Slack"));
@@ -172,6 +186,58 @@ TEST_F(HistoryRepair, AClosingIsCoveredOnlyByAnEntryStrictlyWithinFiveSeconds) {
         }
     }
     EXPECT_EQ(made, std::vector<QString>{QStringLiteral("edge")}) << "4.9 s apart covers, 5 s apart does not";
+}
+
+// A disconnect or a removal takes the copies of the account's items from the
+// history; its closed cards stay in the list, and the start's passes over
+// the saved history give no copy back and add no entry. A card closed on
+// another computer, of which the history said nothing, has its entry without
+// a copy.
+TEST_F(HistoryRepair, ACopyTheUserForgotStaysForgottenAcrossAStart) {
+    const QString address = QStringLiteral("me@x.example");
+    struct Row {
+        const char* name;
+        std::function<void(Loop&)> from;
+        std::function<void()> forget;
+        bool recorded; // false: closed on another computer, no entry here
+    };
+    const auto fromSlack = [](Loop& card) {
+        card.source = LoopSource::slack;
+        card.slack = SlackRef{};
+        card.slack->place = QStringLiteral("#eng");
+    };
+    const auto forgetSlack = [&] { data::forgetAccountHistory(*model, QStringLiteral("slack"), true); };
+    const Row rows[] = {
+        {"Slack", fromSlack, forgetSlack, true},
+        {"a Google account",
+         [&](Loop& card) {
+             card.gmail = GmailRef{};
+             card.gmail->account = address;
+         },
+         [&] { data::forgetAccountHistory(*model, address, false); }, true},
+        {"Slack, a card closed elsewhere", fromSlack, forgetSlack, false},
+    };
+    world->clock.advance(now - world->clock.now());
+    for (const Row& row : rows) {
+        Loop card = closed(QStringLiteral("a"), now - 100);
+        row.from(card);
+        Activity done = entry("e", Kind::markedDone, now - 100);
+        done.source = card.source;
+        done.gmail = card.gmail;
+        done.card = Activity::keptCard(card);
+        coreState(*model).setLoops({card});
+        listState(*model).setActivity(row.recorded ? std::vector<Activity>{done} : std::vector<Activity>{});
+        row.forget();
+
+        data::loadActivityLog(*model);
+        linkHistoryToCards(*model);
+        backfillClosedCardHistory(*model);
+        ActivityFile::waitForWrites();
+        const std::vector<Activity> log = ActivityFile::load(file());
+        ASSERT_EQ(log.size(), 1u) << row.name;
+        EXPECT_FALSE(log[0].card) << row.name;
+        EXPECT_EQ(listState(*model).activity(), log) << row.name;
+    }
 }
 
 TEST_F(HistoryRepair, BringingBackAndItsUndo) {

@@ -170,15 +170,18 @@ TEST(ContextIndexInApp, KeepsTheInboxAndCardsAndFollowsTheSetting) {
     ASSERT_TRUE(app.runUntil([&] { return app.mailbox.fetches(QStringLiteral("m3")) > 0; }, 70));
     EXPECT_TRUE(app.runUntil([&] { return app.holds(third); }, 3));
 
-    // Off: the file goes and the chats are cleared, once.
+    // Off: the file goes and the chats are cleared, and cleared again at
+    // the next tick while it stays off.
     // Saved as when the user leaves the app.
     context::saveContextIndexIfDue(*app.model);
     ASSERT_TRUE(app.runUntil([&] { return QFileInfo::exists(app.indexFile()); }, 5));
     const int clearedBefore = context::chatsClearedCount();
     coreState(*app.model).mutatePrefs([](Preferences& p) { p.contextSearch = false; });
     EXPECT_TRUE(app.runUntil([&] { return !app.index().running && !QFileInfo::exists(app.indexFile()); }, 35));
+    const int clearedOff = context::chatsClearedCount();
+    EXPECT_GT(clearedOff, clearedBefore);
     app.runFor(35);
-    EXPECT_EQ(context::chatsClearedCount(), clearedBefore + 1);
+    EXPECT_GT(context::chatsClearedCount(), clearedOff);
     EXPECT_FALSE(app.holds(third));
 
     // On again: a pass starts and the cards are indexed again.

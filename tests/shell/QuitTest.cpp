@@ -214,6 +214,10 @@ TEST_F(Quitting, LetsTheKeyringsChangesLandForASecondAtMost) {
 // The chats saved just before the quit are on disk when it ends, although
 // their sealed write runs on the library's own thread.
 TEST_F(Quitting, WritesTheChatsBeforeItEnds) {
+    // Chats answer from the context index: they are kept only while its
+    // gate is on (each tick with it off clears them).
+    if (const std::shared_ptr<ContextIndexState>& index = agentsState(*model).contextIndex)
+        index->gateOverride = true;
     const QString file = home() + QStringLiteral("/chats.json");
     chat::ChatLibrary library(file, [] { return Timestamp::now(); });
     ChatThread thread = chat::newChatThread(ChatScope::everything(), ChatAgent::codex, Timestamp::now());
