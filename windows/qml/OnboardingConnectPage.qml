@@ -76,6 +76,7 @@ Item {
                 spacing: connect.rowSpacing
                 opacity: shown ? 1 : 0
                 visible: opacity > 0
+                enabled: shown
                 Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                 Repeater {
                     model: more.kept
@@ -136,6 +137,7 @@ Item {
             }
             opacity: shown ? 1 : 0
             visible: opacity > 0
+            enabled: shown
             Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
             Text {
                 id: problemMark
