@@ -122,7 +122,6 @@ TEST_F(SnoozedWorld, BringingBackFocusesTheCardAndEmptiesTheLine) {
     // The line's menu, still fading out with it, brings back nothing more.
     coreState(model).setFocusedLoopID(q("open"));
     line.bringBack(q("a"));
-    line.bringBack(q("open"));
     EXPECT_EQ(coreState(model).focusedLoopID(), std::optional<QString>(q("open")));
 }
 
