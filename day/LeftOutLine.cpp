@@ -178,6 +178,10 @@ void LeftOutLineModel::toggle() {
 }
 
 void LeftOutLineModel::toggleShowAll() {
+    // Closed (its button fading out with the entries), the line stays at
+    // its first 8 for the next opening.
+    if (!open_)
+        return;
     showingAll_ = !showingAll_;
     refresh();
 }

@@ -149,6 +149,7 @@ class LeftOutLineModel : public QObject {
 
     // Opens or closes the entries; closing also goes back to the first 8.
     Q_INVOKABLE void toggle();
+    // Shows every entry or the first 8 again, while the entries are open.
     Q_INVOKABLE void toggleShowAll();
     // The entry `id` of the line: brought back onto the list, or opened
     // where it came from. Nothing for an id the line does not show.

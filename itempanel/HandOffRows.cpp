@@ -169,6 +169,14 @@ void HandOffRowsView::chooseAgent(int index) {
     const Loop* loop = body_.loop();
     if (!loop || index < 0 || size_t(index) >= shown_.agents.size())
         return;
+    // The agents stand in the open picker and beside the hand-off note being
+    // written; once both are gone (a picker cancelled and fading out), a
+    // press hands nothing over.
+    const DayState& day = dayState(body_.model());
+    const bool offered = day.handingOff() == loop->id ||
+                         (day.handOffNotes().contains(loop->id) && loop->status != Loop::Status::sending);
+    if (!offered)
+        return;
     const CodingAgent agent = shown_.agents[size_t(index)].agent;
     if (!list::offersHandOffAgent(body_.model(), *loop, agent))
         return;

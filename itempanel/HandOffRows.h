@@ -186,7 +186,8 @@ class HandOffRowsView : public QObject {
     static double choicesSpacing();
     static int choiceKind();
     // Hands the item to the agent of choice `index`, with the panel motion;
-    // nothing when that agent can no longer take it.
+    // nothing when that agent can no longer take it, or when neither the
+    // picker nor the hand-off note that offer the agents is open.
     Q_INVOKABLE void chooseAgent(int index);
 
     QVariantList steps() const { return shown_.steps; }

@@ -80,6 +80,9 @@ void HandOffAgentChoicesView::refresh() {
 }
 
 void HandOffAgentChoicesView::chooseAgent(int index) {
+    // A picker cancelled (or fading out after Cancel) hands nothing over.
+    if (dayState(model_).handingOff() != loopId_)
+        return;
     const Loop* loop = findLoop(model_, loopId_);
     if (!loop || index < 0 || size_t(index) >= choices_.size())
         return;

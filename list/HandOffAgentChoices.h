@@ -66,8 +66,9 @@ class HandOffAgentChoicesView : public QObject {
     static int choiceKind();
     static int buttonSize();
 
-    // The choice `index` as it was drawn, when the item still offers it:
-    // the item goes to that agent, with the card's motion.
+    // The choice `index` as it was drawn, while the picker is open and the
+    // item still offers it: the item goes to that agent, with the card's
+    // motion.
     Q_INVOKABLE void chooseAgent(int index);
 
   signals:

@@ -6,6 +6,7 @@
 #include "model/ModelParts.h"
 #include "sending/StopWaiting.h"
 #include "ui/MenuTitles.h"
+#include <algorithm>
 #include <vector>
 
 namespace brx {
@@ -67,11 +68,19 @@ QVariantList LetGoLineModel::entries() const {
 }
 
 void LetGoLineModel::waitAgain(const QString& id) {
+    // Only a follow-up still on the line: the menu of a line that went may
+    // still be open as it fades.
+    if (std::ranges::none_of(loops_, [&](const Loop& loop) { return loop.id == id; }))
+        return;
     // Waiting again: open, waited on anyway, reopened now (the pill and the
     // save follow the change).
     list::reopenToWaitAnyway(model_, id);
 }
 
-void LetGoLineModel::dismiss() { sending::markLetGoSeen(model_); }
+void LetGoLineModel::dismiss() {
+    // A line already hidden, fading out, hides nothing let go since.
+    if (shown())
+        sending::markLetGoSeen(model_);
+}
 
 } // namespace brx

@@ -69,11 +69,22 @@ QVariantMap PolicyNoticeModel::look() {
             {QStringLiteral("lineFont"), int(ThemeFont::caption)}};
 }
 
-void PolicyNoticeModel::agree() { data::agreeToDataSharing(model_); }
+// The notice's buttons answer only while it is due: a notice already agreed
+// to, or put off, that is still fading out records nothing more.
+void PolicyNoticeModel::agree() {
+    if (shown())
+        data::agreeToDataSharing(model_);
+}
 
-void PolicyNoticeModel::review() { list::reviewDataSharing(model_, openSettings); }
+void PolicyNoticeModel::review() {
+    if (shown())
+        list::reviewDataSharing(model_, openSettings);
+}
 
-void PolicyNoticeModel::notNow() { data::askAgainInAWeek(model_); }
+void PolicyNoticeModel::notNow() {
+    if (shown())
+        data::askAgainInAWeek(model_);
+}
 
 void PolicyNoticeModel::markShownOnScreen(QWindow* window) { markPolicyNoticeShownIn(model_, window); }
 

@@ -77,7 +77,8 @@ class PolicyNoticeModel : public QObject {
     // fonts of the title and of the lines (ThemeFont).
     static QVariantMap look();
 
-    // The user agrees to the current version; the notice goes.
+    // Each only while the notice is due. The user agrees to the current
+    // version; the notice goes.
     Q_INVOKABLE void agree();
     // The data-sharing sheet in the settings, through `openSettings`.
     Q_INVOKABLE void review();

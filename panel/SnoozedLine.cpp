@@ -13,6 +13,7 @@
 #include "triage/Reminder.h"
 #include "triage/SnoozeOption.h"
 #include "ui/MenuTitles.h"
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -93,6 +94,9 @@ QVariantList SnoozedLineModel::entries() const {
 }
 
 void SnoozedLineModel::bringBack(const QString& id) {
+    // Only a card still set aside: a line that went may still be fading.
+    if (std::ranges::none_of(loops_, [&](const Loop& loop) { return loop.id == id; }))
+        return;
     list::unsnoozeLoop(model_, id);
     coreState(model_).setFocusedLoopID(id);
 }

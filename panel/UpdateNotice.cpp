@@ -34,6 +34,10 @@ QVariantMap UpdateNoticeModel::look() const {
             {QStringLiteral("detailFont"), int(ThemeFont::caption)}};
 }
 
-void UpdateNoticeModel::update() { updater_.checkForUpdates(); }
+void UpdateNoticeModel::update() {
+    // A notice gone (fading out) starts nothing.
+    if (shown())
+        updater_.checkForUpdates();
+}
 
 } // namespace brx

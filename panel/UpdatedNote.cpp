@@ -69,8 +69,15 @@ QString UpdatedNoteModel::whatsNewHelp() const {
     return QStringLiteral("See what changed, on ") + (page ? page->host() : QString());
 }
 
-void UpdatedNoteModel::openWhatsNew() { list::openWhatsNew(model_); }
+// A note already put away (still fading out) opens nothing more.
+void UpdatedNoteModel::openWhatsNew() {
+    if (shown())
+        list::openWhatsNew(model_);
+}
 
-void UpdatedNoteModel::putAway() { list::putUpdatedNoteAway(model_); }
+void UpdatedNoteModel::putAway() {
+    if (shown())
+        list::putUpdatedNoteAway(model_);
+}
 
 } // namespace brx

@@ -31,6 +31,7 @@ Column {
         Component.onCompleted: Qt.callLater(() => quote.settled = true)
         opacity: !root.ask || !root.ask.planHidden ? 1 : 0
         visible: opacity > 0
+        enabled: !root.ask || !root.ask.planHidden
         Behavior on opacity {
             enabled: quote.settled
             NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }

@@ -129,6 +129,7 @@ Column {
                     width: parent.width
                     spacing: 6
                     visible: opacity > 0 && kept.length > 0
+                    enabled: step.isNext && parts.length > 0
                     opacity: step.isNext && parts.length > 0 ? 1 : 0
                     Behavior on opacity {
                         NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }

@@ -70,6 +70,7 @@ Item {
         opacity: shown ? 1 : 0
         scale: shown || Appearance.reduceMotion ? 1 : hiddenScale
         visible: opacity > 0
+        enabled: shown
         Behavior on opacity {
             enabled: root.animates && root.arrived
             NumberAnimation { duration: Appearance.reduceMotion ? 150 : 300 }

@@ -206,6 +206,7 @@ NamedActionsItem {
                     width: parent.width
                     height: focusedPart.height * reveal
                     visible: reveal > 0
+                    enabled: root.card.isFocused
                     clip: reveal < 1
                     Loader {
                         id: focusedPart

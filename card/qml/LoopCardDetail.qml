@@ -127,6 +127,7 @@ Column {
         ThreadBriefView {
             id: briefView
             readonly property bool leaving: parent !== null && parent.entry.leaving === true
+            enabled: !leaving
             property bool arrived: false
             signal gone()
             width: parent ? parent.width : 0

@@ -25,6 +25,8 @@ Item {
     // set back to it.
     readonly property bool slidesIn: work.view === "holdPreview" || work.view === "handOff"
     readonly property bool leaving: entry.leaving === true
+    // Cancelled, a picker or a preview fading out takes no click or key.
+    enabled: !leaving
     signal gone()
     Component.onCompleted: {
         if (!slidesIn)

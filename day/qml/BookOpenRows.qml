@@ -26,6 +26,7 @@ Column {
             width: root.width
             height: (gap + row.implicitHeight) * openness
             visible: openness > 0
+            enabled: index < root.shown
             opacity: openness
             // Folding, the row is cut at the slot's edge; its hover wash
             // reaches into the margin, so the cut does too.

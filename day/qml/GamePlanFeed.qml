@@ -118,6 +118,7 @@ Item {
             glassSea: root.glassSea
             opacity: root.feed.reviewVisible ? 1 : 0
             visible: opacity > 0
+            enabled: root.feed.reviewVisible
             Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
         }
 
@@ -251,6 +252,7 @@ Item {
                     id: card
                     opacity: section.s.rows.length > 0 ? 1 : 0
                     visible: opacity > 0
+                    enabled: section.s.rows.length > 0
                     width: section.width
                     // The room it takes grows and shrinks with its fade.
                     height: rows.implicitHeight * opacity

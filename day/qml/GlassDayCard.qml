@@ -173,6 +173,7 @@ Item {
             height: item ? item.implicitHeight * item.opacity : 0
             needed: root.card.restOfDay
             visible: item !== null && (needed || item.opacity > 0)
+            enabled: needed
             sourceComponent: Item {
                 id: restPart
                 implicitHeight: section.item ? section.item.implicitHeight : 0

@@ -170,6 +170,7 @@ Item {
                 width: body.width
                 height: openness * (root.size.detailSpacing + details.implicitHeight)
                 visible: openness > 0
+                enabled: root.row.expanded
                 clip: true
                 Column {
                     id: details

@@ -102,6 +102,7 @@ Item {
             // Kept drawn until its fade-out ends, so closing goes out as
             // smoothly as opening comes in.
             visible: opacity > 0
+            enabled: root.line.open
             opacity: root.line.open ? 1 : 0
             transform: Translate {
                 y: root.line.open ? 0 : -6
@@ -145,12 +146,7 @@ Item {
                         duration: Theme.changeDuration; easing.type: Theme.changeEasing
                     }
                 }
-                remove: Transition {
-                    NumberAnimation {
-                        property: "opacity"; to: 0
-                        duration: Theme.changeDuration; easing.type: Theme.changeEasing
-                    }
-                }
+                remove: FadeOut {}
                 displaced: Transition {
                     NumberAnimation { properties: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
                 }

@@ -136,6 +136,7 @@ Item {
             objectName: "restOfTodayOpenPart"
             width: stack.width
             visible: root.openness > 0
+            enabled: root.strip.expanded
             clip: true
             height: openPart.implicitHeight * root.openness
             Column {

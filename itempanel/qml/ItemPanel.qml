@@ -37,9 +37,10 @@ Item {
         property bool wanted: false
         property bool made: false
         // A slot that fades comes and goes with the panel motion, keeping its
-        // room until its fade out ends.
+        // room until its fade out ends; it takes no click or key as it goes.
         property bool fades: false
         visible: wanted || (fades && opacity > 0)
+        enabled: wanted
         opacity: !fades || wanted ? 1 : 0
         Behavior on opacity {
             enabled: fades

@@ -102,6 +102,7 @@ Item {
             Column {
                 // Fades in as the block opens, and out if it goes.
                 visible: opacity > 0
+                enabled: root.view.form === "open" && root.view.showsBrief
                 width: parent.width
                 topPadding: root.view.sectionTop
                 spacing: root.view.sectionSpacing
@@ -126,6 +127,7 @@ Item {
             Column {
                 // Fades in as the block opens, and out if it goes.
                 visible: opacity > 0
+                enabled: root.view.form === "open" && root.view.showsNotes
                 width: parent.width
                 topPadding: root.view.sectionTop
                 spacing: root.view.sectionSpacing

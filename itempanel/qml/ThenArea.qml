@@ -25,6 +25,7 @@ Item {
         view: root.view
         width: root.width
         visible: opacity > 0
+        enabled: root.view.form === "line"
         opacity: root.view.form === "line" ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
     }

@@ -280,6 +280,7 @@ Item {
                         objectName: "plan"
                         opacity: promise.modelData.planShown ? 1 : 0
                         visible: opacity > 0
+                        enabled: promise.modelData.planShown
                         Behavior on opacity {
                             NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
                         }

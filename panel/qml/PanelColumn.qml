@@ -59,6 +59,7 @@ Item {
                     width: Math.min(askBar.metrics.askBarWidest, Math.max(0, askBar.width - 2 * askBar.metrics.askBarSide))
                     needed: root.panel.planAskBar
                     visible: opacity > 0
+                    enabled: shown
                     opacity: shown ? 1 : 0
                     Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                     file: Qt.resolvedUrl("../../day/qml/PlanAskBar.qml")

@@ -33,6 +33,7 @@ Item {
             anchors.fill: parent
             implicitHeight: toast.implicitHeight
             visible: on || (toast.item !== null && toast.item.opacity > 0)
+            enabled: on
             clip: true
             // Read from its file (PanelFooterToast.qml) the first time it shows.
             FirstNeedFile {

@@ -51,6 +51,7 @@ Item {
         height: fullHeight * open
         clip: true
         visible: kept !== ""
+        enabled: shown
 
         Item {
             id: slide

@@ -25,6 +25,7 @@ Column {
             PanelAnimation {}
         }
         active: root.panel.area.dayColumn || opacity > 0
+        enabled: root.panel.area.dayColumn
         visible: active
         function make() {
             if (!active)

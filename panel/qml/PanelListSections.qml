@@ -92,8 +92,9 @@ ListView {
         // the view's transitions move it.
         property real shown: 1
         // Set as the part starts to leave: a part without a motion goes at
-        // once.
+        // once, one with a motion takes no click or key until it has gone.
         property bool leaving: false
+        enabled: !leaving
         readonly property bool moves: motion !== "none"
         readonly property bool shrinks: !Appearance.reduceMotion
                                         && (motion === "shrinkTop" || motion === "shrinkCentre")

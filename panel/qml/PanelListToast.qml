@@ -19,6 +19,7 @@ Item {
         opacity: root.place.shown ? 1 : 0
         shown: root.place.shown
         visible: opacity > 0
+        enabled: root.place.shown
         text: root.area.toastText
         undoable: root.area.toastUndoable
         needsAttention: root.area.toastNeedsAttention

@@ -142,7 +142,6 @@ Item {
             required property int index
             // The card's id, kept for the report once the row is let go.
             property string rowId: ""
-            property bool leaving: false
             // A row the focus may reach next makes ahead what only a focused
             // card shows once it has stood there a while, so that a card
             // passing through (moving, scrolling by) costs only its head.

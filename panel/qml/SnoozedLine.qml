@@ -12,6 +12,7 @@ Item {
     implicitHeight: shown ? button.implicitHeight : 0
     opacity: shown ? 1 : 0
     visible: opacity > 0
+    enabled: shown
     // Fades as it comes and goes, not as it is first drawn.
     property bool settled: false
     Component.onCompleted: settled = true

@@ -13,6 +13,7 @@ Item {
 
     implicitHeight: shown ? card.height : 0
     visible: opacity > 0
+    enabled: shown
     opacity: shown ? 1 : 0
     Behavior on opacity { PanelAnimation {} }
 

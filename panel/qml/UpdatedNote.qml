@@ -14,6 +14,7 @@ Item {
     implicitHeight: Math.max(label.implicitHeight, whatsNew.implicitHeight, putAway.implicitHeight)
     opacity: note.shown ? 1 : 0
     visible: opacity > 0
+    enabled: note.shown
     Behavior on opacity {
         NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
     }

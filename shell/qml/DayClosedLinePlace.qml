@@ -17,6 +17,7 @@ Item {
         anchors.bottomMargin: place.view.layout.lineBottom
         opacity: place.shown ? 1 : 0
         visible: opacity > 0
+        enabled: place.shown
         Behavior on opacity { NumberAnimation { duration: place.view.lineFadeMs; easing.type: Easing.InOutQuad } }
     }
 }

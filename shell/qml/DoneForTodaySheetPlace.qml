@@ -28,6 +28,7 @@ Item {
         opacity: fading.shown ? 1 : 0
         // Shown at once, so it can take the keyboard before it has faded in.
         visible: fading.shown || (opacity > 0 && fading.opacity > 0)
+        enabled: fading.shown
         // On the spring, or under reduce motion in a short ease.
         Behavior on opacity {
             enabled: fading.view.sheetSprings

@@ -34,6 +34,7 @@ Item {
         readonly property bool wanted: root.view.beachBottle.id !== undefined && !root.readingBottle
         opacity: wanted ? 1 : 0
         visible: opacity > 0
+        enabled: wanted
         Behavior on opacity {
             NumberAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
         }
@@ -88,6 +89,7 @@ Item {
             dark: Appearance.dark
             opacity: notePlace.shown && root.readingBottle ? 1 : 0
             visible: opacity > 0
+            enabled: notePlace.shown && root.readingBottle
             Behavior on opacity {
                 NumberAnimation { duration: Theme.pressDuration; easing.type: Theme.pressEasing }
             }

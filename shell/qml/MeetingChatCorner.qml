@@ -34,6 +34,7 @@ Item {
         anchors.bottomMargin: root.corner.buttonBottom
         opacity: root.corner.showsButton ? 1 : 0
         visible: opacity > 0
+        enabled: root.corner.showsButton
         Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
         hoverEnabled: true
         implicitHeight: 42
@@ -96,6 +97,7 @@ Item {
         height: root.corner.panelHeight
         opacity: root.corner.showsPanel ? 1 : 0
         visible: opacity > 0
+        enabled: root.corner.showsPanel
         scale: root.corner.showsPanel || Appearance.reduceMotion ? 1 : 0.92
         transformOrigin: Item.BottomRight
         Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }

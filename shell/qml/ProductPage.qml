@@ -46,6 +46,7 @@ Item {
             height: root.height
             // The page left fades out over the page chosen.
             visible: current || fadeOut.running
+            enabled: current
             opacity: 0
 
             function show() {

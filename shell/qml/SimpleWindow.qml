@@ -87,6 +87,7 @@ FocusScope {
                     height: content.layout.itemHeaderHeight
                     readonly property bool showing: shownId !== "" && content.view.skyHeader.shown
                     visible: showing || fadeOut.running
+                    enabled: showing
                     // A new item fades in over where the last one stood; the
                     // first one is simply there. When the pane has no item
                     // left the header fades out with the words it last
@@ -156,6 +157,7 @@ FocusScope {
                     anchors.fill: parent
                     opacity: content.view.page === "" ? 1 : 0
                     visible: opacity > 0
+                    enabled: content.view.page === ""
                     Behavior on opacity {
                         NumberAnimation { duration: content.motion(content.layout.windowMotion); easing.type: Easing.OutCubic }
                     }

@@ -48,6 +48,7 @@ Item {
         y: root.up || !root.host.slides ? root.host.top : root.height
         opacity: root.up && status === Loader.Ready ? 1 : 0
         visible: opacity > 0
+        enabled: root.up
         Behavior on opacity { NumberAnimation { duration: root.host.moveMs; easing.type: root.host.moveEasing } }
         Behavior on y { NumberAnimation { duration: root.host.moveMs; easing.type: root.host.moveEasing } }
     }

@@ -37,6 +37,7 @@ Item {
             z: 1
             opacity: root.places.todayOpen ? 1 : 0
             visible: opacity > 0
+            enabled: root.places.todayOpen
             scale: root.places.todayOpen || Appearance.reduceMotion ? 1 : root.looks.overItemScale
             transformOrigin: Item.Bottom
             Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
@@ -60,6 +61,7 @@ Item {
         places: root.places
         opacity: root.barShown ? 1 : 0
         visible: opacity > 0
+        enabled: root.barShown
         Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
     }
 }

@@ -177,6 +177,69 @@ class UnreadMembers(unittest.TestCase):
         self.assertEqual((code, out), (0, ""))
 
 
+class LeavingInput(unittest.TestCase):
+    # A kit of the small tree: a button (it takes clicks through its
+    # MouseArea), the wash-out row that turns itself off as it leaves, and
+    # the fade-out transition that turns its row off.
+    KIT = {
+        "ui/qml/Press.qml": "Item {\n    signal clicked()\n    MouseArea { anchors.fill: parent; onClicked: parent.clicked() }\n}\n",
+        "ui/qml/WashRow.qml": "Item {\n    id: root\n    property bool leaving: false\n"
+                              "    Item { id: body; enabled: !root.leaving }\n}\n",
+        "ui/qml/FadeOut.qml": 'Transition {\n    PropertyAction { property: "enabled"; value: false }\n'
+                              '    NumberAnimation { property: "opacity"; to: 0 }\n}\n',
+    }
+
+    def check(self, view):
+        return run("check-leaving-input", {**self.KIT, "day/qml/Note.qml": view})
+
+    def test_an_item_kept_while_it_leaves_takes_no_input(self):
+        fade = ("Item {\n    id: root\n    opacity: note.shown ? 1 : 0\n    visible: opacity > 0\n%s"
+                "    Behavior on opacity { NumberAnimation {} }\n    Press { onClicked: note.close() }\n}\n")
+        rows = ("ListView {\n    remove: %s\n    delegate: %s {\n        Press { onClicked: list.go(index) }\n"
+                "    }\n}\n")
+        # (the view, the place of the fault or "" for none)
+        cases = [
+            (fade % "", "day/qml/Note.qml:1: root is kept while it leaves"),
+            (fade % "    enabled: note.shown\n", ""),
+            # An enabled that follows the fade stays on while it fades.
+            (fade % "    enabled: opacity > 0\n", "day/qml/Note.qml:1: root is kept"),
+            (fade % "    enabled: visible\n", "day/qml/Note.qml:1: root is kept"),
+            (fade.replace("Press { onClicked: note.close() }", "Text { text: note.words }") % "", ""),
+            # Kept by a state of its own, or while the animation that moves it out runs.
+            ("Item {\n    property string kept: \"\"\n    visible: kept !== \"\"\n    Press {}\n}\n",
+             "day/qml/Note.qml:1: Item is kept"),
+            ("Item {\n    visible: shown || fadeOut.running\n    NumberAnimation { id: fadeOut }\n"
+             "    Press {}\n}\n", "day/qml/Note.qml:1: Item is kept"),
+            ("Item {\n    property real openness: 0\n    Behavior on openness { NumberAnimation {} }\n"
+             "    visible: openness > 0\n    Press {}\n}\n", "day/qml/Note.qml:1: Item is kept"),
+            # A list's row kept by its remove transition.
+            (rows % ("Transition { NumberAnimation { property: \"opacity\"; to: 0 } }", "Item"),
+             "day/qml/Note.qml:3: Item is kept"),
+            (rows % ("FadeOut {}", "Item"), ""),
+            (rows % ("Transition {}", "WashRow"), ""),
+            # A row its model keeps, marked leaving.
+            ("Item {\n    required property bool leaving\n    Press {}\n}\n", "day/qml/Note.qml:1: Item is kept"),
+            ("Item {\n    required property bool leaving\n    enabled: !leaving\n    Press {}\n}\n", ""),
+            # A page the code slides out.
+            ("ParallelAnimation {\n    required property Item leaving\n}\n", "day/qml/Note.qml:1: ParallelAnimation"),
+            ("Item {\n    function slide(page, leaving) {\n        leaving.enabled = false\n    }\n"
+             "    Component { ParallelAnimation { required property Item leaving } }\n}\n", ""),
+            # A Shortcut is no item: the kept item's enabled leaves it on.
+            (fade.replace("Press { onClicked: note.close() }", "Shortcut { sequence: \"Escape\" }")
+             % "    enabled: note.shown\n", "day/qml/Note.qml:7: a Shortcut"),
+            (fade.replace("Press { onClicked: note.close() }",
+                          "Shortcut { sequence: \"Escape\"; enabled: note.shown }") % "    enabled: note.shown\n", ""),
+        ]
+        for view, fault in cases:
+            with self.subTest(view=view):
+                code, out = self.check(view)
+                if fault:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn(fault, out)
+                else:
+                    self.assertEqual((code, out), (0, ""))
+
+
 class QtTestChecks(unittest.TestCase):
     def test_a_qtest_check_in_a_test_is_named(self):
         # (the test's line, the macro named or "" for none)

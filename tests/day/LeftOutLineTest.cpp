@@ -225,6 +225,10 @@ TEST(LeftOutLine, ShowAllThenCloseThenOpenShowsTheFirstEightAgain) {
     EXPECT_EQ(line.showAllTitle(), QStringLiteral("Show fewer"));
     line.toggle();
     EXPECT_FALSE(line.showingAll());
+    // Its Show all, fading out with the entries, leaves the next opening
+    // at the first eight.
+    line.toggleShowAll();
+    EXPECT_FALSE(line.showingAll());
     line.toggle();
     EXPECT_EQ(line.rows()->rowCount(), 8);
     EXPECT_EQ(line.showAllTitle(), QStringLiteral("Show all 9"));

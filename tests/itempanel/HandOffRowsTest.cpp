@@ -293,10 +293,12 @@ TEST_F(HandOffRowsTest, OneMenuSendActsOnceAndNotAgainOnceTheItemIsSending) {
     EXPECT_EQ(sends.size(), 1);
 }
 
-// Beside a hand-off, one choice per agent that can take the item; a choice
-// hands the item to that agent once. The list card's picker offers the
-// same choices, and none once the item is closed; a choice made there moves
-// the card as its other choices do.
+// In the hand-off picker and beside a hand-off note, one choice per agent
+// that can take the item; a choice hands the item to that agent once. The
+// list card's picker offers the same choices, and none once the item is
+// closed; a choice made there moves the card as its other choices do. Out
+// of the picker and the note (a picker cancelled, its buttons fading out)
+// no choice hands anything over.
 TEST_F(HandOffRowsTest, AgentChoicesOfferTheAgentsThatCanTakeTheItem) {
     int moved = 0;
     HandOffAgentChoicesView onCard(model, q("c"), [&] { ++moved; });
@@ -323,18 +325,30 @@ TEST_F(HandOffRowsTest, AgentChoicesOfferTheAgentsThatCanTakeTheItem) {
     EXPECT_EQ(view.agentChoices()[1].toMap()[q("symbol")], q("cursorarrow.rays"));
     EXPECT_FALSE(view.agentChoices()[0].toMap()[q("help")].toString().isEmpty());
     EXPECT_EQ(onCard.agentChoices(), view.agentChoices());
+    dayState(model).setHandingOff(q("c"));
+    dayState(model).setHandingOff(std::nullopt); // Cancel
+    view.chooseAgent(0);
+    onCard.chooseAgent(0);
+    EXPECT_EQ(sends.size(), 0) << "a cancelled picker hands nothing over";
+    EXPECT_EQ(moved, 0);
+
+    dayState(model).setHandingOff(q("c"));
     view.chooseAgent(5);
     view.chooseAgent(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened > 0; }, 2000));
     EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(dayState(model).handingOff()) << "the choice closes the picker";
+    note(q("Over to you"));
+    view.chooseAgent(0);
+    EXPECT_EQ(sends.size(), 2) << "beside the note being written the agents stay on offer";
 
+    dayState(model).setHandingOff(q("c"));
     onCard.chooseAgent(-1);
     onCard.chooseAgent(2);
-    EXPECT_EQ(opened, 1) << "a choice not drawn hands nothing";
-    EXPECT_EQ(moved, 0);
+    EXPECT_EQ(moved, 0) << "a choice not drawn hands nothing";
     onCard.chooseAgent(0);
     EXPECT_EQ(moved, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened > 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened > 2; }, 2000));
     changeLoop(model, q("c"), [](Loop& l) { l.status = Loop::Status::done; });
     EXPECT_TRUE(onCard.agentChoices().isEmpty());
     EXPECT_TRUE(view.agentChoices().isEmpty());

@@ -88,6 +88,10 @@ TEST_F(LetGoWorld, GotItHidesTheLineUntilAnotherIsLetGo) {
     EXPECT_FALSE(line.shown());
     EXPECT_EQ(coreState(model).prefs().letGoSeenAt, kLetGoNow);
     EXPECT_GE(changed.count(), 1);
+    // Its cross, still fading out, hides nothing more.
+    test::setNow(model, kLetGoNow + 30);
+    line.dismiss();
+    EXPECT_EQ(coreState(model).prefs().letGoSeenAt, kLetGoNow);
 
     // One let go a minute later brings the line back with only that one.
     test::setNow(model, kLetGoNow + 60);
@@ -114,9 +118,13 @@ TEST_F(LetGoWorld, WaitingAgainOnTheLastRemovesTheLine) {
     EXPECT_FALSE(b.closedAt);
     EXPECT_EQ(b.waitAnyway, std::optional<bool>(true));
     EXPECT_EQ(b.reopenedAt, kLetGoNow + 30);
-    // An id no loop has changes nothing.
+    // An id no loop has changes nothing, nor one that has left the line
+    // (its menu fading out with it).
     line.waitAgain(q("gone"));
     EXPECT_FALSE(line.shown());
+    test::setNow(model, kLetGoNow + 90);
+    line.waitAgain(q("b"));
+    EXPECT_EQ(coreState(model).loops()[1].reopenedAt, kLetGoNow + 30);
 }
 
 TEST_F(LetGoWorld, TheLinesMenuWaitsAgainAndItsCrossHidesIt) {

@@ -507,7 +507,8 @@ TEST(UpdatedNoteTest, PuttingAwayOpensNothingAndThePolicyNoticeHidesTheNote) {
     EXPECT_FALSE(listState(w.model).justUpdatedTo());
     EXPECT_FALSE(note.shown());
     EXPECT_EQ(note.title(), u"Updated to Brenvix 2.14.0") << "the note keeps its words while it fades out";
-    EXPECT_TRUE(w.opened.empty());
+    note.openWhatsNew();
+    EXPECT_TRUE(w.opened.empty()) << "a note put away, still fading out, opens nothing";
 }
 
 TEST(PolicyNoticeTest, TellsWhatIsNewSinceTheAgreementAndComesBackAWeekAfterNotNow) {
@@ -547,9 +548,16 @@ TEST(PolicyNoticeTest, TellsWhatIsNewSinceTheAgreementAndComesBackAWeekAfterNotN
         data::markPolicyNoticeShown(w.model);
         EXPECT_EQ(coreState(w.model).prefs().contextNoticeShownAt, kNow);
 
-        // Not now: due again exactly seven days later.
+        // Not now: due again exactly seven days later. The notice put off,
+        // still fading out, records no agreement and opens nothing.
         notice.notNow();
         EXPECT_FALSE(notice.shown());
+        int settingsOpened = 0;
+        notice.openSettings = [&settingsOpened] { ++settingsOpened; };
+        notice.agree();
+        notice.review();
+        EXPECT_EQ(coreState(w.model).prefs().dataSharingVersion, c.version);
+        EXPECT_EQ(settingsOpened, 0);
         at(kNow + 60 + 7 * 86400 - 1);
         EXPECT_FALSE(notice.shown());
         at(kNow + 60 + 7 * 86400);
@@ -558,6 +566,8 @@ TEST(PolicyNoticeTest, TellsWhatIsNewSinceTheAgreementAndComesBackAWeekAfterNotN
         notice.agree();
         EXPECT_FALSE(notice.shown());
         EXPECT_EQ(coreState(w.model).prefs().dataSharingVersion, 9);
+        notice.notNow();
+        EXPECT_FALSE(coreState(w.model).prefs().policyNoticeHiddenUntil) << "agreed, its Not now puts nothing off";
     }
     // The samples never show it, and then it is not recorded as shown.
     NoteWorld w;

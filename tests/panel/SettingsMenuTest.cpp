@@ -144,6 +144,8 @@ TEST(UpdateNotice, ShowsWhileAVersionIsReadyAndUpdateStartsTheCheck) {
     updater.clearReady();
     EXPECT_FALSE(notice.shown());
     EXPECT_EQ(changed.count(), 2);
+    notice.update();
+    EXPECT_EQ(checks, 1) << "a notice gone, still fading out, starts no check";
 }
 
 TEST(UpdateNotice, TheNullUpdaterNeverShowsItAndUpdateDoesNothing) {

@@ -119,6 +119,10 @@ TEST_F(SnoozedWorld, BringingBackFocusesTheCardAndEmptiesTheLine) {
     EXPECT_FALSE(line.shown());
     EXPECT_FALSE(coreState(model).loops()[0].snoozedUntil);
     EXPECT_EQ(coreState(model).focusedLoopID(), std::optional<QString>(q("a")));
+    // The line's menu, still fading out with it, brings back nothing more.
+    coreState(model).setFocusedLoopID(q("open"));
+    line.bringBack(q("a"));
+    EXPECT_EQ(coreState(model).focusedLoopID(), std::optional<QString>(q("open")));
 }
 
 TEST_F(SnoozedWorld, ACardWhoseTimeCameLeavesTheLine) {

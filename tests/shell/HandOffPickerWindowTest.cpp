@@ -1,6 +1,7 @@
 // The hand-off picker in the real item panel and on the list's card: after
 // the people to hand the item to come the coding agents that can take it,
-// and a press on one hands the item over and closes the picker.
+// and a press on one hands the item over and closes the picker; once
+// cancelled, fading out, it takes no press.
 #include "shell/WindowRegistry.h"
 
 #include "foundation/Codec.h"
@@ -21,8 +22,10 @@
 #include "tests/support/ActingModel.h"
 #include "tests/support/LoopFixtures.h"
 
+#include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
@@ -105,6 +108,30 @@ TEST_P(HandOffPickerWindow, TheAgentsComeAfterThePeopleAndOneTakesTheItem) {
     handToTheFirstAgent();
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(dayState(model).handingOff()) << "the picker closes";
+}
+
+// Cancelled, the picker fades out with its buttons drawn: a click on an
+// agent then hands nothing over, and the picker goes.
+TEST_P(HandOffPickerWindow, AnAgentClickedAsThePickerFadesOutTakesNothing) {
+    dayState(model).setHandingOff(kPickerReply);
+    test::settleWindow();
+    window->grabWindow();
+    QQuickItem* agent = find(window->contentItem(), QStringLiteral("agentChoice0"));
+    ASSERT_TRUE(agent) << "Claude Code is offered";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn(agent); }, 2000));
+    QSignalSpy clicked(agent, SIGNAL(clicked()));
+
+    dayState(model).setHandingOff(std::nullopt); // Cancel
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(agent->isVisible()) << "the picker is still drawn as its fade begins";
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      agent->mapToScene(QPointF(agent->width() / 2, agent->height() / 2)).toPoint());
+    test::settleWindow();
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(dayState(model).handingOff());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !find(window->contentItem(), QStringLiteral("agentChoice0")); }, 2000))
+        << "then the picker goes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, HandOffPickerWindow, ::testing::Values(false, true),

@@ -300,6 +300,7 @@ Item {
             // be taken).
             readonly property bool shown: root.todo !== null && root.todo.detailShown
             active: shown || opacity > 0
+            enabled: shown
             visible: active
             y: 58
             width: Math.min(680, columns.width - column.width - columns.spacing)
@@ -420,6 +421,7 @@ Item {
         readonly property bool shown: root.todo !== null && root.todo.toastShown
         opacity: shown ? 1 : 0
         visible: opacity > 0
+        enabled: shown
         maxWidth: parent.width - 48
         text: root.todo ? root.todo.toastText : ""
         undoable: root.todo !== null && root.todo.toastUndoable

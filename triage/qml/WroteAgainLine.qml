@@ -25,6 +25,7 @@ Item {
     implicitHeight: visible ? row.implicitHeight : 0
     opacity: line.shown ? 1 : 0
     visible: opacity > 0
+    enabled: line.shown
     Behavior on opacity {
         NumberAnimation {
             duration: root.line.fadeMilliseconds

@@ -14,6 +14,7 @@ Item {
     implicitWidth: row.implicitWidth + 4
     implicitHeight: row.implicitHeight
     visible: opacity > 0
+    enabled: stance.shown
     opacity: stance.shown ? 1 : 0
     Behavior on opacity {
         NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
@@ -105,6 +106,7 @@ Item {
             id: swap
             anchors.verticalCenter: parent.verticalCenter
             visible: opacity > 0
+            enabled: root.stance.hasSwap
             opacity: root.stance.hasSwap ? 1 : 0
             Behavior on opacity {
                 NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }

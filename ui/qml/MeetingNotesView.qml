@@ -38,6 +38,7 @@ Item {
         width: root.width
         opacity: root.notes.found ? 1 : 0
         visible: opacity > 0
+        enabled: root.notes.found
         Behavior on opacity { NumberAnimation { duration: Theme.changeDuration } }
         text: root.notes.text
         label: root.notes.label

@@ -4,12 +4,15 @@ import Brenvix
 // A list row that can wash out as it leaves: as `wash` goes from 0 to 1 it
 // fades, drifts to the right and blurs (a still row only fades). Rows that
 // leave with the WashOut transition have a WashRow as their delegate's root.
-// The row is as large as it is given (its content does not size it).
+// The row is as large as it is given (its content does not size it). Once
+// it leaves (the transition marks it `leaving`) what it holds takes no
+// click, key or focus: it acts on an item that is gone.
 Item {
     id: root
 
     property real wash: 0
     property bool still: false
+    property bool leaving: false
     default property alias content: body.data
 
     readonly property var washed: CardKit.washedOut(still)
@@ -20,6 +23,7 @@ Item {
         id: body
         width: root.width
         height: root.height
+        enabled: !root.leaving
         transform: Translate { x: root.wash * root.washed.offsetX }
         // Blurred through the scene graph's shaders, where it has them; the
         // blur's file is read as the first row washes out.

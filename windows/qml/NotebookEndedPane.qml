@@ -64,6 +64,7 @@ Item {
             objectName: "endedBar"
             opacity: root.pane.recap.shown ? 1 : 0
             visible: opacity > 0
+            enabled: root.pane.recap.shown
             Behavior on opacity {
                 NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
             }

@@ -39,6 +39,7 @@ Item {
                 width: 420
                 height: root.pane.transcriptHeight
                 visible: opacity > 0
+                enabled: root.pane.showsTranscript
                 opacity: root.pane.showsTranscript ? 1 : 0
                 scale: root.pane.showsTranscript ? 1 : 0.96
                 transformOrigin: Item.Bottom

@@ -80,6 +80,7 @@ Item {
             Column {
                 id: transcript
                 visible: root.pane.showsTranscript || opacity > 0
+                enabled: root.pane.showsTranscript
                 opacity: root.pane.showsTranscript ? 1 : 0
                 Behavior on opacity {
                     NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
@@ -130,6 +131,7 @@ Item {
                     symbol: root.pane.recap.followUpSymbol
                     opacity: root.pane.recap.shown ? 1 : 0
                     visible: opacity > 0
+                    enabled: root.pane.recap.shown
                     Behavior on opacity {
                         NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
                     }

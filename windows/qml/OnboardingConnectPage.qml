@@ -76,6 +76,7 @@ Item {
                 spacing: connect.rowSpacing
                 opacity: shown ? 1 : 0
                 visible: opacity > 0
+                enabled: shown
                 Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                 Repeater {
                     model: more.kept
@@ -140,6 +141,7 @@ Item {
             implicitHeight: Math.max(problemWords.y + problemWords.height, tryAgain.visible ? tryAgain.y + tryAgain.height : 0)
             opacity: shown ? 1 : 0
             visible: opacity > 0
+            enabled: shown
             Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
             Text {
                 id: problemMark

@@ -109,6 +109,7 @@ ComposedPage {
     Column {
         opacity: view.outcome === "off" ? 1 : 0
         visible: opacity > 0
+        enabled: view.outcome === "off"
         Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
         width: root.width
         spacing: view.rowSpacing

@@ -173,6 +173,9 @@ Item {
         }
 
         function slide(page, leaving) {
+            // The page going takes no click or key as it slides out: its
+            // answers and buttons belong to a step the flow has left.
+            leaving.enabled = false
             const still = root.flow.reduceMotion
             const reach = still ? 0 : root.glass ? frame.glassSlide : area.width
             area.moving = move.createObject(area, {

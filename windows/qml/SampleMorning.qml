@@ -52,6 +52,7 @@ Column {
         id: lead
         width: root.width
         visible: opacity > 0
+        enabled: root.page.hasLead
         opacity: root.page.hasLead ? 1 : 0
         transform: Translate { x: root.page.hasLead ? 0 : -root.width * root.metrics.slide
             Behavior on x { NumberAnimation { duration: root.reduceMotion ? 0 : root.metrics.fade; easing.type: Easing.OutCubic } } }

@@ -139,6 +139,7 @@ Item {
                 spacing: root.layout.briefSpacing
                 opacity: shown ? 1 : 0
                 visible: opacity > 0
+                enabled: shown
                 Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                 Rectangle {
                     width: parent.width

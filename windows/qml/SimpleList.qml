@@ -39,6 +39,7 @@ Item {
                 tint: Paper.sea
                 opacity: root.list.leaveShown ? 1 : 0
                 visible: opacity > 0
+                enabled: root.list.leaveShown
                 Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                 onClicked: root.list.leaveForTomorrow()
             }

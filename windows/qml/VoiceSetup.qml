@@ -83,6 +83,7 @@ VoiceGroup {
                     Component.onCompleted: word = asked
                     onAskedChanged: if (shown) word = asked
                     visible: opacity > 0
+                    enabled: shown
                     opacity: shown ? 1 : 0
                     Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                     text: word

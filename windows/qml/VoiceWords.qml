@@ -65,6 +65,7 @@ Column {
                     id: heardField
                     opacity: root.words.showsHeard ? 1 : 0
                     visible: opacity > 0
+                    enabled: root.words.showsHeard
                     Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
                     anchors.verticalCenter: parent.verticalCenter
                     width: 150
@@ -106,9 +107,7 @@ Column {
             add: Transition {
                 NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
             }
-            remove: Transition {
-                NumberAnimation { property: "opacity"; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-            }
+            remove: FadeOut {}
             displaced: Transition {
                 NumberAnimation { properties: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
             }

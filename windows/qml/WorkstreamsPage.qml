@@ -239,12 +239,7 @@ Item {
                     duration: Theme.changeDuration; easing.type: Theme.changeEasing
                 }
             }
-            remove: Transition {
-                NumberAnimation {
-                    property: "opacity"; to: 0
-                    duration: Theme.changeDuration; easing.type: Theme.changeEasing
-                }
-            }
+            remove: FadeOut {}
             displaced: Transition {
                 NumberAnimation { properties: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
             }
