@@ -86,6 +86,10 @@ std::optional<ToastOffer> stopOffer(const Loop& card, const StopOutcome& outcome
 QCoro::Task<> agents::stopFix(ModelPointer model, QString id) {
     if (!model)
         co_return;
+    // The keyring is asked again for a key it could not give before.
+    co_await readOwedSecrets(*model);
+    if (!model)
+        co_return;
     const Loop* found = findLoop(*model, id);
     if (!found || !found->promise || !found->promise->cloudRun || found->promise->cloudRun->stoppedAt ||
         agentsState(*model).stoppingFixes().contains(id) || found->isDemo)

@@ -56,4 +56,21 @@ QCoro::Task<> connectors::startConnectors(AppModel& model) {
         handOff(pickCustomConnectorTools(*self), "choosing the added apps' searches");
 }
 
+QCoro::Task<> connectors::readConnectorSignInsAgain(AppModel& model) {
+    std::vector<std::pair<QString, std::shared_ptr<MCPAuth>>> owed;
+    for (const ConnectorRecipe& recipe : ConnectorRecipe::all())
+        if (const std::shared_ptr<MCPAuth> auth = connectorClient(model, recipe)->auth(); auth && auth->storeUnavailable())
+            owed.emplace_back(recipe.id, auth);
+    ModelPointer self(&model);
+    for (const auto& [id, auth] : owed) {
+        co_await auth->load();
+        if (!self)
+            co_return;
+        // A sign-out meanwhile wins over the read (the sign-in counts its
+        // changes).
+        if (auth->hasCredentials() && !sourcesState(model).connectedConnectors().contains(id))
+            sourcesState(model).mutateConnectedConnectors([&](TextSet& ids) { ids.insert(id); });
+    }
+}
+
 } // namespace brx

@@ -12,5 +12,8 @@ namespace brx::connectors {
 // from the keyring alone (no network call), then the reminders' state and
 // the Drive accounts.
 QCoro::Task<> startConnectors(AppModel& model);
+// The recipes' sign-ins the keyring could not give before, read again: each
+// found now counts as connected.
+QCoro::Task<> readConnectorSignInsAgain(AppModel& model);
 
 } // namespace brx::connectors

@@ -69,6 +69,25 @@ const GoogleAccount* accountHolding(const AppModel& model, const GoogleAuth* aut
 // account.
 bool sameAddress(const std::optional<QString>& a, const QString& b) { return a && lowercased(*a) == lowercased(b); }
 
+// An authorisation of the item `name` as `reads` found it, with the model's
+// OAuth client.
+std::shared_ptr<GoogleAuth> clientAuthForItem(const AppModel& model, const QString& name,
+                                              const std::map<QString, SecretRead>& reads) {
+    const GoogleOAuthClient client = google::googleOAuthClient(model).value_or(GoogleOAuthClient{});
+    std::shared_ptr<GoogleAuth> auth = authForItem(model, name, reads);
+    auth->clientID = client.id;
+    auth->clientSecret = client.secret;
+    return auth;
+}
+
+// The account of the older single-account item, whose tokens `auth` holds.
+GoogleAccount legacyAccount(const AppModel& model, std::shared_ptr<GoogleAuth> auth) {
+    GoogleAccount account;
+    account.auth = std::move(auth);
+    account.readThrough = sourcesState(model).legacyReadThrough;
+    return account;
+}
+
 } // namespace googleaccounts
 
 QCoro::Task<> google::loadGoogleAccounts(AppModel& model) {
@@ -95,22 +114,18 @@ QCoro::Task<> google::loadGoogleAccounts(AppModel& model) {
     // An account connected while the keyring answered holds tokens newer
     // than what it answered: it stays as it is, with its own client.
     const std::vector<GoogleAccount> meanwhile = sourcesState(model).googleAccounts();
-    const GoogleOAuthClient client = google::googleOAuthClient(model).value_or(GoogleOAuthClient{});
-    const auto authFor = [&](const QString& item) {
-        std::shared_ptr<GoogleAuth> auth = googleaccounts::authForItem(model, item, reads);
-        auth->clientID = client.id;
-        auth->clientSecret = client.secret;
-        return auth;
-    };
+    const auto authFor = [&](const QString& item) { return googleaccounts::clientAuthForItem(model, item, reads); };
     std::vector<GoogleAccount> accounts;
+    sourcesState(model).legacyGoogleUnread = false;
     if (const auto there = std::ranges::find_if(meanwhile, [](const GoogleAccount& a) { return !a.email; });
         there != meanwhile.end()) {
         accounts.push_back(*there);
     } else if (std::shared_ptr<GoogleAuth> legacy = authFor(QString(Keychain::googleTokens)); legacy->tokens()) {
-        GoogleAccount account;
-        account.auth = std::move(legacy);
-        account.readThrough = sourcesState(model).legacyReadThrough;
-        accounts.push_back(std::move(account));
+        accounts.push_back(googleaccounts::legacyAccount(model, std::move(legacy)));
+    } else if (legacy->tokenState() == GoogleAuth::TokenState::unknown) {
+        // Not read is not absent: the account is added once a read of the
+        // keyring finds its tokens (readGoogleItemsAgain).
+        sourcesState(model).legacyGoogleUnread = true;
     }
     for (const QString& address : coreState(model).prefs().googleAccounts) {
         const auto named = [&](const GoogleAccount& a) { return googleaccounts::sameAddress(a.email, address); };
@@ -129,6 +144,41 @@ QCoro::Task<> google::loadGoogleAccounts(AppModel& model) {
         accounts.push_back(std::move(account));
     }
     sourcesState(model).setGoogleAccounts(std::move(accounts));
+}
+
+QCoro::Task<> google::readGoogleItemsAgain(AppModel& model) {
+    const ModelPointer self(&model);
+    // Each account whose tokens the keyring has not given yet: taken before
+    // the reads, as the list may change while they run.
+    std::vector<std::shared_ptr<GoogleAuth>> unknown;
+    for (const GoogleAccount& account : sourcesState(model).googleAccounts())
+        if (account.auth && account.auth->tokenState() == GoogleAuth::TokenState::unknown)
+            unknown.push_back(account.auth);
+    for (const std::shared_ptr<GoogleAuth>& auth : unknown) {
+        QCoro::Task<> reading = auth->rereadIfUnknown();
+        co_await std::move(reading);
+        if (!self)
+            co_return;
+    }
+
+    SecretStore* store = envOf(model).secrets;
+    if (!store || !sourcesState(model).legacyGoogleUnread)
+        co_return;
+    const QString item(Keychain::googleTokens);
+    QCoro::Task<SecretRead> reading = store->readLater(item);
+    const SecretRead read = co_await std::move(reading);
+    // The accounts loaded again meanwhile read the item themselves.
+    if (!self || !sourcesState(model).legacyGoogleUnread || read.outcome == SecretRead::Outcome::unavailable)
+        co_return;
+    sourcesState(model).legacyGoogleUnread = false;
+    std::shared_ptr<GoogleAuth> legacy = googleaccounts::clientAuthForItem(model, item, {{item, read}});
+    const auto& accounts = sourcesState(model).googleAccounts();
+    if (!legacy->tokens() || std::ranges::any_of(accounts, [](const GoogleAccount& a) { return !a.email; }))
+        co_return;
+    // First, where the accounts' loading puts it.
+    GoogleAccount account = googleaccounts::legacyAccount(model, std::move(legacy));
+    sourcesState(model).mutateGoogleAccounts(
+        [&](std::vector<GoogleAccount>& all) { all.insert(all.begin(), std::move(account)); });
 }
 
 void google::updateGoogleAccount(AppModel& model, const QString& address,

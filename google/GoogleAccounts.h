@@ -34,8 +34,15 @@ namespace brx::google {
 // `legacyReadThrough`), then each address of the settings' list once, in
 // order, under the item "google_tokens:" + its lowercased form, whether or
 // not that item can be read. Every authorisation gets the model's OAuth
-// client. Once, at the service start.
+// client. Once, at the service start. An older single-account item the
+// keyring could not answer for is not taken as absent: it stays owed
+// (`legacyGoogleUnread`) for readGoogleItemsAgain.
 QCoro::Task<> loadGoogleAccounts(AppModel& model);
+// Asks the keyring again for what it could not give: the tokens of each
+// account still unknown, and the older single-account item, whose account
+// is added (first) when the read finds its tokens. Nothing changes while it
+// still cannot answer.
+QCoro::Task<> readGoogleItemsAgain(AppModel& model);
 
 // Applies `change` to the first account whose address is `address`, as one
 // observed change; nothing when none is.

@@ -83,6 +83,13 @@ QCoro::Task<void> meetings::startMeetingNotes(AppModel& model) {
     if (connected) co_await lookUpAccount(ModelPointer(&model), client);
 }
 
+QCoro::Task<void> meetings::readMeetingNotesSignInAgain(AppModel& model) {
+    const std::shared_ptr<MCPClient> client = granolaClient(model);
+    if (!client || !client->auth()->storeUnavailable() || dayState(model).granolaConnected())
+        co_return;
+    co_await startMeetingNotes(model);
+}
+
 QCoro::Task<void> meetings::connectMeetingNotes(AppModel& model) {
     ModelPointer self(&model);
     const std::shared_ptr<MCPClient> client = granolaClient(model);

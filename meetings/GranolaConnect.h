@@ -21,6 +21,9 @@ QString granolaSignedInText();
 // At start: `granolaConnected` follows the stored tokens; when there are
 // some, the account's address is read into `granolaEmail`.
 QCoro::Task<void> startMeetingNotes(AppModel& model);
+// Again, when the keyring could not give the sign-in before: it starts as
+// at start once a read finds it.
+QCoro::Task<void> readMeetingNotesSignInAgain(AppModel& model);
 
 // Signs in to the meeting-notes service in the browser. On success
 // `granolaConnected` is set, the granola source is healthy, the usage event

@@ -30,6 +30,7 @@
 #include "foundation/Codec.h"
 #include "foundation/Endpoints.h"
 #include "foundation/Kept.h"
+#include "foundation/TaskHandle.h"
 #include "foundation/Timestamp.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/FollowUpWait.h"
@@ -503,13 +504,24 @@ class AppModel : public QObject, private StateHooks {
     // model, which may be gone by then.
     QCoro::Task<bool> saveSecret(QString value, QString name);
 
-    // Asks the keychain again, off the main thread, for the start's secrets
-    // it could not answer for in time (a keyring waiting for its password):
-    // each one it then finds is taken as if read at start (the connection
-    // behind it follows as after a change), each it then knows as not stored
-    // leaves `unavailableSecrets`; one it still cannot answer for stays
-    // there. A name the user wrote meanwhile is left as the user set it.
+    // Asks the keychain again, off the main thread, for every name of
+    // `unavailableSecrets` (a keyring waiting for its password at start, not
+    // up yet, or left locked) and, through the areas' step
+    // (AppWiring::readKeyringItemsAgain), for their own items it could not
+    // give: each one it then finds is taken as if read at start (the
+    // connection behind it follows as after a change), each it then knows as
+    // not stored leaves `unavailableSecrets`; one it still cannot answer for
+    // stays there. A name the user wrote meanwhile is left as the user set
+    // it. One round at a time: asked while one runs, the caller waits for it
+    // and one more round follows, as the keyring may have changed since the
+    // running one asked.
     QCoro::Task<> adoptLateSecrets();
+    // Whether something is still unknown for want of a keyring answer: a name
+    // of `unavailableSecrets`, or the older single-account Google item.
+    bool keyringOwesAnswers() const;
+    // The round of adoptLateSecrets under way, and whether one more is asked.
+    std::optional<TaskHandle> keyringRound;
+    bool keyringRoundAgain = false;
     // What follows a change of the stored secret `name` (`trimmed` empty
     // when it went), as saveSecret describes.
     void followSecretChange(const QString& name, const QString& trimmed);

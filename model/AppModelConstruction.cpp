@@ -244,42 +244,101 @@ void AppModel::construct() {
     // for it; tests build models without it.
     if (env_.start) {
         start();
-        // A keyring that did not answer in time may answer later.
+        // A keyring that did not answer in time may answer later; one that
+        // could not answer at all (not up yet, left locked) is asked again
+        // once it can.
+        runStep(wiring.watchKeyring, *this);
         if (!unavailableSecrets.empty())
             QMetaObject::invokeMethod(this, [this] { adoptLateSecrets(); }, Qt::QueuedConnection);
     }
 }
 
-QCoro::Task<> AppModel::adoptLateSecrets() {
-    SecretStore* store = env().secrets;
-    if (!store || unavailableSecrets.empty())
+namespace {
+
+// One read of every name of `unavailableSecrets`, together, on the store's
+// worker; an answer is taken only for a name that nothing settled between
+// the asking and the answer.
+QCoro::Task<> readUnavailableSecrets(ModelPointer self, SecretStore& store) {
+    std::vector<QString> names(unavailableSecrets(*self).begin(), unavailableSecrets(*self).end());
+    if (names.empty())
         co_return;
-    std::vector<QString> names(unavailableSecrets.begin(), unavailableSecrets.end());
     TextMap<int> changes;
     for (const QString& name : names)
-        changes[name] = brx::secretChanges(*this, name);
-    ModelPointer self(this);
-    const std::map<QString, SecretRead> reads = co_await store->readTogetherLater(names);
+        changes[name] = secretChanges(*self, name);
+    const std::map<QString, SecretRead> reads = co_await store.readTogetherLater(names);
     if (!self)
         co_return;
     int known = 0;
+    bool session = false;
     for (const auto& [name, read] : reads) {
         // The user's own write meanwhile settled it.
-        if (!self->unavailableSecrets.contains(name) || brx::secretChanges(*self, name) != changes[name] ||
+        if (!secretUnavailable(*self, name) || secretChanges(*self, name) != changes[name] ||
             read.outcome == SecretRead::Outcome::unavailable)
             continue;
-        self->unavailableSecrets.erase(name);
+        unavailableSecrets(*self).erase(name);
         ++known;
         const std::optional<QString> text =
             read.outcome == SecretRead::Outcome::found ? utf8Text(read.value) : std::nullopt;
         const QString value = text ? trimmedText(*text) : QString();
         if (value.isEmpty())
             continue;
-        self->sources().mutateSecrets([&](TextMap<QString>& all) { all[name] = value; });
-        self->followSecretChange(name, value);
+        sourcesState(*self).mutateSecrets([&](TextMap<QString>& all) { all[name] = value; });
+        followSecretChange(*self, name, value);
+        session = session || name == Keychain::brenvixSession;
     }
     if (known > 0)
-        qCInfo(lcConstruction) << "Brenvix: the keyring answered for" << known << "secrets it could not give at start";
+        qCInfo(lcConstruction) << "Brenvix: the keyring answered for" << known << "secrets it could not give before";
+    // A stored session the start could not read is checked as the start
+    // checks one, once the keyring can say all of it.
+    if (session && !secretUnavailable(*self, Keychain::brenvixRenewal))
+        runStep(appWiring().checkServiceSession, *self);
+}
+
+} // namespace
+
+bool AppModel::keyringOwesAnswers() const {
+    return !unavailableSecrets.empty() || sources().legacyGoogleUnread;
+}
+
+QCoro::Task<> AppModel::adoptLateSecrets() {
+    if (keyringRound && keyringRound->isRunning()) {
+        keyringRoundAgain = true;
+        const TaskHandle running = *keyringRound;
+        co_await running.finished();
+        co_return;
+    }
+    SecretStore* store = env().secrets;
+    if (!store)
+        co_return;
+    TaskHandle round;
+    keyringRound = round;
+    ModelPointer self(this);
+    do {
+        self->keyringRoundAgain = false;
+        co_await readUnavailableSecrets(self, *store);
+        if (!self)
+            break;
+        if (const auto& areas = appWiring().readKeyringItemsAgain) {
+            co_await areas(*self);
+            if (!self)
+                break;
+        }
+    } while (self->keyringRoundAgain);
+    round.markFinished();
+}
+
+
+QCoro::Task<> readOwedSecrets(AppModel& model) {
+    if (!model.keyringOwesAnswers())
+        co_return;
+    // The round under way asks for the same names: it is waited for, and
+    // no second prompt follows the one the user may be answering.
+    if (model.keyringRound && model.keyringRound->isRunning()) {
+        const TaskHandle running = *model.keyringRound;
+        co_await running.finished();
+        co_return;
+    }
+    co_await model.adoptLateSecrets();
 }
 
 } // namespace brx

@@ -162,6 +162,15 @@ struct AppWiring {
     std::function<void(AppModel&, const AgentRelay&, const QString& text)> replyInRelayThread;
 
     // ---- What a changed secret sets off (model/AppModelSecrets.cpp).
+    // The watch of the desktop's keyring for the moments it may answer what
+    // it could not (its service appears, a collection is unlocked): each
+    // asks again (AppModel::adoptLateSecrets). Once, as the model starts.
+    Step watchKeyring;
+    // The areas' own keyring items that could not be read when first asked
+    // for (a Google account's tokens, the older single-account Google item,
+    // the meeting notes' and connectors' sign-ins), asked again with the
+    // model's secrets; at once when none is owed.
+    std::function<QCoro::Task<>(AppModel&)> readKeyringItemsAgain;
     Step restartSlack;
     Step readGitHub;
     // One GitHub read now, awaited to its end (the GitHub step of the cycle).

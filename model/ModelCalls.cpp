@@ -251,6 +251,9 @@ QCoro::Task<bool> saveSecret(AppModel& model, const QString& value, const QStrin
 QCoro::Task<> adoptLateSecrets(AppModel& model) {
     return model.adoptLateSecrets();
 }
+bool keyringOwesAnswers(const AppModel& model) {
+    return model.keyringOwesAnswers();
+}
 void followSecretChange(AppModel& model, const QString& name, const QString& trimmed) {
     return model.followSecretChange(name, trimmed);
 }

@@ -21,9 +21,18 @@ class AppModel;
 // of the model once it has; a caller that does not need the answer may drop
 // it (AppModel::saveSecret).
 QCoro::Task<bool> saveSecret(AppModel& model, const QString& value, const QString& name);
-// Asks the keyring again, off the main thread, for the start's secrets it
-// could not answer for in time.
+// Asks the keyring again, off the main thread, for the secrets and the
+// areas' items it could not answer for (AppModel::adoptLateSecrets).
 QCoro::Task<> adoptLateSecrets(AppModel& model);
+// Whether something is still unknown for want of a keyring answer
+// (AppModel::keyringOwesAnswers).
+bool keyringOwesAnswers(const AppModel& model);
+// Before an action of the user that needs a key (a send, filing or stopping
+// a fix, deleting the service account): while
+// something is still unknown for want of a keyring answer, asks again, or
+// waits for the round under way, and goes on once the keyring has answered;
+// at once when nothing is owed.
+QCoro::Task<> readOwedSecrets(AppModel& model);
 // What follows a change of the stored secret `name`.
 void followSecretChange(AppModel& model, const QString& name, const QString& trimmed);
 // The stored secret `name`, trimmed; none when absent or empty.

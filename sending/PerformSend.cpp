@@ -12,6 +12,7 @@
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 #include "model/records/Interaction.h"
@@ -210,6 +211,17 @@ QCoro::Task<> sending::performSend(AppModel& model, QString id) {
     const Loop* found = findLoop(model, id);
     if (!found || found->status != Loop::Status::sending) co_return;
     const Loop card = *found;
+    // A key the keyring could not give before is asked for again first (an
+    // unlock prompt may show now: the send is the user's); an undo
+    // meanwhile stops the send.
+    if (keyringOwesAnswers(model)) {
+        const ModelPointer self(&model);
+        co_await readOwedSecrets(model);
+        if (!self)
+            co_return;
+        if (const Loop* still = findLoop(model, id); !still || still->status != Loop::Status::sending)
+            co_return;
+    }
     // A copy: a channel may outlive a change of the model's set.
     const SendChannels channels = sending::sendChannels();
 

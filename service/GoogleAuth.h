@@ -209,6 +209,11 @@ class GoogleAuth {
     // Takes the account's access back at Google. The tokens stay.
     QCoro::Task<Revoked> revoke();
 
+    // Reads the item again, on the keyring's worker, while the tokens are
+    // unknown (each request does first; the keyring's return asks too); a
+    // change of the tokens meanwhile wins.
+    QCoro::Task<> rereadIfUnknown();
+
     // Request pacing (google/GoogleAPI.h): waits until a request of `cost`
     // may go to `api`, queued behind every earlier reservation and any pause
     // of that API. A cancelled token ends the wait at once.
@@ -226,9 +231,6 @@ class GoogleAuth {
     bool applyRefresh(const QString& sentRefreshToken, const TokenResponse& answer);
     // Takes the tokens of a read of the item, unless it could not answer.
     void takeRead(const SecretRead& read);
-    // Reads the item again, on the keyring's worker, while the tokens are
-    // unknown; a change of the tokens meanwhile wins.
-    QCoro::Task<> rereadIfUnknown();
     GoogleQuota::Budget& budget(GoogleQuota::API api);
 
     Services services_;

@@ -388,6 +388,10 @@ bool service::brenvixSignedInWithoutAccount(const AppModel& model) {
 QCoro::Task<std::optional<QString>> service::deleteBrenvixAccount(AppModel& model) {
     const QString signInAgain = QStringLiteral("Sign in to Brenvix again to delete your account.");
     ModelPointer self(&model);
+    // The keyring is asked again for a session it could not give before.
+    co_await readOwedSecrets(model);
+    if (!self)
+        co_return std::nullopt;
     co_await service::renewBrenvixSession(model);
     if (!self)
         co_return std::nullopt;

@@ -147,11 +147,18 @@
 #include "triage/PromiseDrafts.h"
 #include "triage/Reminder.h"
 #include "triage/WorkingAgent.h"
+#include "connectors/ConnectorsStart.h"
+#include "google/GoogleAccounts.h"
+#include "meetings/GranolaConnect.h"
+#include "model/ModelSecrets.h"
+#include "platform/KeyringWatch.h"
+#include "platform/SecretStore.h"
 #include "triage/SlackMessageHandling.h"
 #include "triage/SlackOwnMessageChecks.h"
 #include "triage/LeftOutStore.h"
 #include "triage/WorkingAgent.h"
 
+#include <QDBusConnection>
 #include <QFileDialog>
 #include <QPointer>
 #include <QUrl>
@@ -416,7 +423,29 @@ AppWiring shell::composedAppWiring() {
     w.removeDeliveredNotifications = shell::removeDeliveredNotifications;
     w.showItemFromSimpleLook = windows::showItemFromSimpleLook;
 
-    // A changed secret.
+    // A changed secret, and the keyring's answers owed.
+    w.watchKeyring = [](AppModel& model) {
+        // The desktop's own keyring only: a store a test put in its place
+        // answers as the test says.
+        if (envOf(model).secrets != &secretStore() || !secretCallsMayWait())
+            return;
+        // Held by the model's state, so that it lives as long as the model.
+        auto* watch = new KeyringWatch(QDBusConnection::sessionBus(), &sourcesState(model));
+        QObject::connect(watch, &KeyringWatch::mayAnswer, watch, [self = ModelPointer(&model)] {
+            if (self)
+                handOff(adoptLateSecrets(*self), "keyring read again");
+        });
+    };
+    w.readKeyringItemsAgain = [](AppModel& model) -> QCoro::Task<> {
+        const ModelPointer self(&model);
+        co_await google::readGoogleItemsAgain(model);
+        if (!self)
+            co_return;
+        co_await meetings::readMeetingNotesSignInAgain(model);
+        if (!self)
+            co_return;
+        co_await connectors::readConnectorSignInsAgain(model);
+    };
     w.restartSlack = [](AppModel& model) { shell::restartSlack(model, false); };
     w.readGitHub = [](AppModel& model) { handOff(shell::syncGitHub(model), "GitHub step"); };
     w.syncGitHub = [](AppModel& model) { return shell::syncGitHub(model); };

@@ -26,6 +26,12 @@ Q_LOGGING_CATEGORY(lcSlackLease, "brenvix.slack.lease")
 namespace {
 
 constexpr double kSlackLeaseEvery = 60; // seconds
+// How long the service's last answer stands in for one it cannot give. Long
+// enough to ride out a short outage without opening a second socket beside
+// the holder's; short enough that a holder that went off (asleep, shut down)
+// while the service is down does not keep Slack from this computer for the
+// whole outage.
+constexpr double kKeptAnswerFor = 300; // seconds
 // The user counts as at this computer when the last input was this recent.
 constexpr double kActiveInput = 90;
 
@@ -114,18 +120,20 @@ QCoro::Task<bool> slack::holdsSlackLease(AppModel& model, QString teamId) {
         co_return false;
     TextMap<SourceLease>& kept = sourcesState(model).slackLeaseKept;
     if (answer) {
-        // Only who holds it is read again: the answer stands until the next.
-        kept[teamId] = SourceLease{answer->mine, answer->holder, {}, false};
+        // Who holds it, and until when that answer may stand in for one the
+        // service cannot give.
+        kept[teamId] = SourceLease{answer->mine, answer->holder, coreState(model).exactNow + kKeptAnswerFor, false};
         noteHolder(model, teamId, answer->mine ? std::nullopt : std::optional<QString>(answer->holder));
         co_return answer->mine;
     }
     qCInfo(lcSlackLease).noquote() << "couldn't ask the Slack lease:" << describeForLog(answer.error());
-    // The last answer stands while the service cannot give one: failing open
+    // A recent answer stands while the service cannot give one: failing open
     // beside a holder would open a second socket, and Slack hands each event
-    // to one socket only, so each computer would miss part of them. Only a
-    // workspace never answered for counts as held here.
+    // to one socket only, so each computer would miss part of them. A
+    // workspace never answered for, or answered for five minutes ago or
+    // more, counts as held here.
     const auto last = kept.find(teamId);
-    if (last != kept.end()) {
+    if (last != kept.end() && last->second.expiresAt > coreState(model).exactNow) {
         noteHolder(model, teamId, last->second.mine ? std::nullopt : last->second.holder);
         co_return last->second.mine;
     }

@@ -24,7 +24,8 @@ void slackLeaseTick(AppModel& model);
 // service session or in demo mode. A failed call keeps the last answer the
 // service gave for the team while it is under five minutes old (two
 // computers that both held would each miss a share of the events), and
-// holds only when there is none.
+// holds when there is none or it is older (a holder that went off while the
+// service is down does not keep Slack from this computer).
 QCoro::Task<bool> holdsSlackLease(AppModel& model, QString teamId);
 // Ends the connection task on this computer: the task is cancelled,
 // `slackHolding` goes false and the catch-up's retry state is reset.

@@ -268,6 +268,13 @@ std::optional<QString> linearDelegateID(const std::optional<trackers::AutoStartH
 QCoro::Task<> trackers::fileFixIssue(ModelPointer model, QString id, bool onItsOwn) {
     if (!model)
         co_return;
+    // The user's press asks the keyring again for a key it could not give
+    // before (a filing on its own waits for the keyring's return instead).
+    if (!onItsOwn) {
+        co_await readOwedSecrets(*model);
+        if (!model)
+            co_return;
+    }
     if (const std::optional<FixTracker>& filedIn = coreState(*model).prefs().fixTracker;
         filedIn && handsFixesToCursor(*model, *filedIn)) {
         co_await readCursorKey(*model);

@@ -16,6 +16,7 @@
 #include "model/MailRefs.h"
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
 #include "model/PromiseRef.h"
 #include "model/SourcesState.h"
 #include "model/SourcesTypes.h"
@@ -228,6 +229,44 @@ TEST(GoogleAccounts, TheStartReadsTheItemsAndALockedOneIsReadLaterOnTheKeyringsW
         EXPECT_EQ(keyring.plain, atStart);
     }
     setSecretStoreForTesting(nullptr);
+}
+
+// A keyring that could not answer as the accounts load (not up yet, left
+// locked) drops no account: the older single-account item is owed, and
+// once the keyring answers, its account comes first, with the tokens of
+// every account; nothing in the keyring is touched.
+TEST(GoogleAccounts, AnAccountWhoseItemCouldNotBeReadComesOnceTheKeyringAnswers) {
+    AccountsWorld w;
+    w.store.put(QString(Keychain::googleTokens), tokensJson("legacy"));
+    w.store.put(Keychain::googleTokensItem("ann@x.com"), tokensJson("ann"));
+    sourcesState(w.m()).legacyReadThrough = Timestamp{100};
+    w.settings({"ann@x.com"});
+    const auto itemsBefore = w.store.items();
+    w.store.setUnavailable(true);
+    w.load();
+    ASSERT_EQ(w.accounts().size(), 1u);
+    EXPECT_EQ(w.accounts()[0].auth->tokenState(), GoogleAuth::TokenState::unknown);
+    EXPECT_TRUE(keyringOwesAnswers(w.m()));
+
+    // Asked again while it still cannot answer: nothing changes.
+    test::finish(adoptLateSecrets(w.m()));
+    EXPECT_EQ(w.accounts().size(), 1u);
+    EXPECT_TRUE(keyringOwesAnswers(w.m()));
+
+    w.store.setUnavailable(false);
+    test::finish(adoptLateSecrets(w.m()));
+    ASSERT_EQ(w.accounts().size(), 2u);
+    EXPECT_FALSE(w.accounts()[0].email);
+    EXPECT_EQ(w.accounts()[0].auth->currentAccessToken(), "legacy");
+    EXPECT_EQ(w.accounts()[0].auth->clientID, "cid");
+    EXPECT_EQ(w.accounts()[0].readThrough, Timestamp{100});
+    EXPECT_EQ(w.accounts()[1].email, "ann@x.com");
+    EXPECT_EQ(w.accounts()[1].auth->currentAccessToken(), "ann");
+    EXPECT_FALSE(keyringOwesAnswers(w.m()));
+    EXPECT_EQ(w.store.items(), itemsBefore);
+    // Known now: asking again adds nothing.
+    test::finish(adoptLateSecrets(w.m()));
+    EXPECT_EQ(w.accounts().size(), 2u);
 }
 
 TEST(GoogleAccounts, TheOlderAccountLearnsItsAddressAndTakesTheCardsWithoutOne) {

@@ -8,8 +8,6 @@
 #include "foundation/LocalCipher.h"
 #include "platform/SecretStore.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -94,26 +92,6 @@ std::optional<QByteArray> independentOpen(const QByteArray& sealed, const QByteA
               EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(plain.data()) + len, &fin) == 1;
     EVP_CIPHER_CTX_free(ctx);
     return ok ? std::optional(plain) : std::nullopt;
-}
-
-// Runs this program again with a test filter and a changed environment;
-// `throughScript` starts it in a fresh keyring of its own.
-void runChild(const QString& filter, const QProcessEnvironment& env, bool throughScript) {
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    QStringList args{QStringLiteral("--gtest_filter=") + filter};
-    if (throughScript) {
-        args.prepend(QCoreApplication::applicationFilePath());
-        child.start(qEnvironmentVariable("BRENVIX_KEYRING_SCRIPT"), args);
-    } else {
-        child.start(QCoreApplication::applicationFilePath(), args);
-    }
-    ASSERT_TRUE(child.waitForFinished(60000)) << "child did not finish";
-    const QByteArray out = child.readAll();
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test.")) << out.toStdString();
 }
 
 class Keyring : public ::testing::Test {
@@ -307,13 +285,13 @@ TEST_F(Keyring, WithoutASessionBusTheStoreIsUnavailable) {
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("BRENVIX_KEYRING_CHILD"), QStringLiteral("no-bus"));
-    runChild(QStringLiteral("KeyringChild.NoBus"), env, false);
+    test::runKeyringChild(QStringLiteral("KeyringChild.NoBus"), env, false);
 }
 
 TEST_F(Keyring, LockedKeyringIsUnavailableAndItsKeyKept) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("BRENVIX_KEYRING_CHILD"), QStringLiteral("locked"));
-    runChild(QStringLiteral("KeyringChild.Locked"), env, true);
+    test::runKeyringChild(QStringLiteral("KeyringChild.Locked"), env, true);
 }
 
 // Run only as children of the tests above.

@@ -76,6 +76,21 @@ struct SecretsWorld {
     }
 };
 
+// A model on a keyring whose calls wait for the test's answer, as while its
+// unlock prompt is open; the changes of the model's own start have landed.
+struct HeldKeyringWorld {
+    test::HeldSecretStore store;
+    test::ModelWorld world;
+    ModelHolder model;
+
+    HeldKeyringWorld() {
+        AppModelEnv env = world.env();
+        env.secrets = &store;
+        model = makeModel(env);
+        store.takeAllOut();
+    }
+};
+
 TEST(SaveSecret, TrimsWritesEveryTimeAndFollowsOnlyRealChanges) {
     struct Case {
         const char* what;
@@ -255,6 +270,40 @@ TEST(SaveSecret, SecretsTheKeychainGivesLaterAreTakenAndFollowed) {
     EXPECT_FALSE(secretUnavailable(m, slackApp));
 }
 
+// The keyring's return asks again while a round is held by its prompt: one
+// more round follows the one that is dismissed, and the key arrives. An
+// action of the user waits for the round under way and asks no second one
+// of its own; with nothing owed it goes on at once.
+TEST(SaveSecret, AskingAgainWhileARoundRunsFollowsItWithOneMore) {
+    HeldKeyringWorld w;
+    test::HeldSecretStore& store = w.store;
+    ModelHolder& model = w.model;
+    const QString key = QStringLiteral("openai_api_key");
+    store.items[key] = "sk-late";
+    unavailableSecrets(*model).insert(key);
+    store.holdReads = true;
+
+    QCoro::Task<> first = adoptLateSecrets(*model);
+    ASSERT_EQ(store.out(), 1u);
+    QCoro::Task<> unlocked = adoptLateSecrets(*model);
+    QCoro::Task<> pressed = readOwedSecrets(*model);
+    EXPECT_EQ(store.out(), 1u) << "one read at a time";
+    store.answerAndSettle(false); // the prompt is dismissed
+    EXPECT_FALSE(first.isReady());
+    ASSERT_EQ(store.out(), 1u) << "the round asked again once";
+    store.answerAndSettle(true);
+    test::finish(std::move(first));
+    test::finish(std::move(unlocked));
+    test::finish(std::move(pressed));
+    EXPECT_EQ(store.out(), 0u);
+    EXPECT_EQ(secret(*model, key), QStringLiteral("sk-late"));
+    EXPECT_FALSE(keyringOwesAnswers(*model));
+
+    QCoro::Task<> nothingOwed = readOwedSecrets(*model);
+    EXPECT_TRUE(nothingOwed.isReady());
+    EXPECT_EQ(store.out(), 0u);
+}
+
 TEST(SaveSecret, AFailedWriteIsLoggedByNameAndKeptForThisRun) {
     SecretsWorld w;
     w.store.setWritesFail(true);
@@ -271,12 +320,9 @@ TEST(SaveSecret, AFailedWriteIsLoggedByNameAndKeptForThisRun) {
 // in the order they were asked, each answering with the keyring's own answer,
 // also once the model is gone.
 TEST(SaveSecret, TheKeyringsWritesAreNotWaitedForAndLandInTheOrderAsked) {
-    test::HeldSecretStore store;
-    test::ModelWorld world;
-    AppModelEnv env = world.env();
-    env.secrets = &store;
-    ModelHolder model = makeModel(env);
-    store.takeAllOut();
+    HeldKeyringWorld w;
+    test::HeldSecretStore& store = w.store;
+    ModelHolder& model = w.model;
     const QString item = QStringLiteral("openai_api_key");
 
     QCoro::Task<bool> first = saveSecret(*model, QStringLiteral(" sk-1 "), item);

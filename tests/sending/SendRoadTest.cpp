@@ -3,6 +3,7 @@
 // to its channel once its undo window has ended.
 
 #include "foundation/APIError.h"
+#include "foundation/Keychain.h"
 #include "foundation/Timestamp.h"
 #include "model/Activity.h"
 #include "model/AgentDecision.h"
@@ -15,6 +16,7 @@
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
+#include "model/ModelSecrets.h"
 #include "model/Problems.h"
 #include "model/PromiseRef.h"
 #include "model/SourcesState.h"
@@ -37,6 +39,8 @@
 #include "tests/sending/SendingWorld.h"
 #include "tests/support/ActingModel.h"
 #include "tests/support/Async.h"
+#include "tests/support/HeldSecretStore.h"
+#include "tests/support/ServedModel.h"
 #include "tests/support/Text.h"
 
 #include "foundation/JSONValue.h"
@@ -530,6 +534,65 @@ TEST(PerformSend, EachCardTakesItsOneChannel) {
         EXPECT_EQ(draftSent, c.card.draft.value_or(QString()));
         EXPECT_TRUE(dayState(*w.model).handOffSends().empty());
     }
+}
+
+// A key the keyring could not give before is asked for again as a send
+// starts (the press is the user's): the channel has it when the keyring
+// answers now, and goes without it when the keyring still cannot (the key
+// stays owed, its item untouched); a send taken back while the keyring
+// answers does not go.
+TEST(PerformSend, AKeyTheKeyringOwesIsAskedForAgainFirst) {
+    const QString name(Keychain::slackUserToken);
+    struct Row {
+        const char* what;
+        bool answers;
+        std::optional<QString> token;
+    };
+    for (const Row& row : {Row{"the keyring answers now", true, q("xoxp-late")},
+                           Row{"it still cannot", false, std::nullopt}}) {
+        SCOPED_TRACE(row.what);
+        test::ServedModelWithSecrets w;
+        w.store.put(name, "xoxp-late");
+        unavailableSecrets(*w.model).insert(name);
+        w.store.setUnavailable(!row.answers);
+        std::vector<std::optional<QString>> seen;
+        sending::sendChannels().slackReply = [&](AppModel& m, Loop) -> QCoro::Task<> {
+            seen.push_back(secret(m, name));
+            co_return;
+        };
+        Loop card = test::slackReply(q("1.0001"), q("On it."));
+        card.status = Loop::Status::sending;
+        coreState(*w.model).setLoops({card});
+        test::finish(sending::performSend(*w.model, card.id));
+        sending::sendChannels() = sending::defaultSendChannels();
+        EXPECT_EQ(seen, std::vector<std::optional<QString>>{row.token});
+        EXPECT_EQ(secretUnavailable(*w.model, name), !row.answers);
+        EXPECT_EQ(w.store.items().at(name), "xoxp-late");
+    }
+
+    test::HeldSecretStore keyring;
+    test::ServedModel w(&keyring);
+    keyring.takeAllOut();
+    keyring.items[name] = "xoxp-late";
+    unavailableSecrets(*w.model).insert(name);
+    keyring.holdReads = true;
+    int sent = 0;
+    sending::sendChannels().slackReply = [&](AppModel&, Loop) -> QCoro::Task<> {
+        ++sent;
+        co_return;
+    };
+    Loop card = test::slackReply(q("1.0001"), q("On it."));
+    card.status = Loop::Status::sending;
+    coreState(*w.model).setLoops({card});
+    QCoro::Task<> pressed = sending::performSend(*w.model, card.id);
+    ASSERT_EQ(keyring.out(), 1u);
+    card.status = Loop::Status::open;
+    coreState(*w.model).setLoops({card});
+    keyring.answerAndSettle(true);
+    test::finish(std::move(pressed));
+    sending::sendChannels() = sending::defaultSendChannels();
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(secret(*w.model, name), q("xoxp-late"));
 }
 
 TEST(PerformSend, SamplesGapsAndCardsNoLongerSending) {

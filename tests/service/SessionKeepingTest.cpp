@@ -224,6 +224,23 @@ TEST_F(Keeping, AKeychainThatCannotAnswerLeavesTheSessionUnknown) {
     EXPECT_TRUE(w.store.items().contains(QString(Keychain::brenvixRenewal)));
 }
 
+// A stored session the keyring could not give at the start is checked as
+// the start checks one once the keyring gives it: renewed, its account read.
+TEST_F(Keeping, ASessionTheKeyringGivesLaterIsCheckedAsAtTheStart) {
+    storeSession(10);
+    for (const QLatin1StringView name : {Keychain::brenvixSession, Keychain::brenvixRenewal}) {
+        unavailableSecrets(model).insert(QString(name));
+        sourcesState(model).mutateSecrets([&](TextMap<QString>& all) { all.erase(QString(name)); });
+    }
+    w.server.on("POST", kRefresh, FakeHttpServer::Reply::json(200, kRenewed));
+    w.server.on("GET", QStringLiteral("/brenvix/api/me"),
+                FakeHttpServer::Reply::json(200, R"({"email":"new@x.com","usage":{"sort":1,"draft":0},"limits":{"sort":2,"draft":3}})"));
+    test::finish(adoptLateSecrets(model));
+    EXPECT_TRUE(test::spinUntil([&] { return sourcesState(model).brenvixAccount().has_value(); }));
+    EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("ACCESS-NEW"));
+    EXPECT_EQ(w.server.count(kRefresh), 1);
+}
+
 TEST_F(Keeping, AnAccessOnlySessionIsUpgradedOncePerRun) {
     saveSecret(model, QStringLiteral("ACCESS-ONLY"), Keychain::brenvixSession);
     w.server.on("GET", QStringLiteral("/brenvix/api/me"), FakeHttpServer::Reply::json(500, "{}"));

@@ -63,6 +63,8 @@ TEST(AppComposition, FillsEveryStep) {
         {"removeDeliveredNotifications", bool(w.removeDeliveredNotifications)},
         {"showItemFromSimpleLook", bool(w.showItemFromSimpleLook)},
         {"actOnFocused", bool(w.actOnFocused)},
+        {"watchKeyring", bool(w.watchKeyring)},
+        {"readKeyringItemsAgain", bool(w.readKeyringItemsAgain)},
         {"restartSlack", bool(w.restartSlack)},
         {"readGitHub", bool(w.readGitHub)},
         {"syncGitHub", bool(w.syncGitHub)},

@@ -1,12 +1,14 @@
 // The built program where the desktop's services do not answer: a Secret
 // Service that holds every call (as while its prompt waits for a password),
-// and no session bus at all. In each, the program starts, its hook server
+// one that starts only after the program (whose secrets are read then), and
+// no session bus at all. In each, the program starts, its hook server
 // answers at once, and the first quit signal ends it cleanly within two
 // seconds.
 
 #include "tests/support/StartedProgram.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTest>
 
 #include <csignal>
@@ -17,7 +19,7 @@
 namespace brx {
 namespace {
 
-enum class Desktop { lateKeyring, noBus };
+enum class Desktop { lateKeyring, keyringStartsLater, noBus };
 
 TEST(StartWithoutKeyring, StartsServesHooksAndQuitsOnTheFirstSignal) {
     struct Row {
@@ -27,6 +29,7 @@ TEST(StartWithoutKeyring, StartsServesHooksAndQuitsOnTheFirstSignal) {
     };
     const Row rows[] = {
         {"a Secret Service that holds every call", Desktop::lateKeyring, SIGTERM},
+        {"a Secret Service that starts after the program", Desktop::keyringStartsLater, SIGTERM},
         {"no session bus", Desktop::noBus, SIGTERM},
         {"no session bus", Desktop::noBus, SIGINT},
     };
@@ -37,11 +40,13 @@ TEST(StartWithoutKeyring, StartsServesHooksAndQuitsOnTheFirstSignal) {
         test::HoldingService keyring(30'000);
         std::optional<test::TestSessionBus> bus;
         QProcessEnvironment env = program.environment();
-        if (row.desktop == Desktop::lateKeyring) {
+        if (row.desktop != Desktop::noBus) {
             bus.emplace(program.path("bus"), QStringLiteral("late-keyring"));
             ASSERT_FALSE(bus->address().isEmpty());
-            ASSERT_TRUE(keyring.serve(bus->connection(), {QStringLiteral("org.freedesktop.secrets")}));
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus->address());
+        }
+        if (row.desktop == Desktop::lateKeyring) {
+            ASSERT_TRUE(keyring.serve(bus->connection(), {QStringLiteral("org.freedesktop.secrets")}));
         }
         ASSERT_TRUE(program.start(QStringLiteral(BRENVIX_PROGRAM), env));
         const auto output = [&] { return program.output().toStdString(); };
@@ -64,10 +69,30 @@ TEST(StartWithoutKeyring, StartsServesHooksAndQuitsOnTheFirstSignal) {
         if (row.desktop == Desktop::lateKeyring) {
             EXPECT_GT(keyring.held(), 0) << "the keyring was asked";
         }
+        // GNOME Keyring starts on the program's bus, in its folders: the
+        // program reads the secrets it could not read at its start.
+        QProcess startedKeyring;
+        if (row.desktop == Desktop::keyringStartsLater) {
+            EXPECT_TRUE(output().find("the keyring answered") == std::string::npos) << output();
+            startedKeyring.setProcessEnvironment(env);
+            startedKeyring.start(QStringLiteral("gnome-keyring-daemon"),
+                                 {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
+                                  QStringLiteral("--components=secrets")});
+            ASSERT_TRUE(startedKeyring.waitForStarted(5000));
+            startedKeyring.write("brenvix-test");
+            startedKeyring.closeWriteChannel();
+            EXPECT_TRUE(test::waitWhileServing(
+                10, [&] { return program.output().contains(u"the keyring answered for"); }))
+                << output();
+        }
 
         ASSERT_TRUE(program.signalAndWait(row.signal, 2)) << output();
         EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit) << "the quit ran, not the signal's default";
         EXPECT_EQ(program.process().exitCode(), 0) << output();
+        if (startedKeyring.state() != QProcess::NotRunning) {
+            startedKeyring.terminate();
+            startedKeyring.waitForFinished(5000);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Which computer holds Slack: the service's answers (its own Slack lease
-// call and the shared list's leases), what a failed call keeps, the check
-// that starts and stops the connection, and its once-a-minute rhythm.
+// call and the shared list's leases), what a failed call keeps and for how
+// long, the check that starts and stops the connection, and its
+// once-a-minute rhythm.
 
 #include "slack/SlackLease.h"
 #include "foundation/Keychain.h"
@@ -178,8 +179,10 @@ TEST_F(SlackLease, WithoutTheServiceOrInDemoModeThisComputerHoldsWithoutAsking) 
 }
 
 // A failed call must not start a second socket beside the holder's: the
-// last answer stands, however old; with none, this computer holds.
-TEST_F(SlackLease, AFailedCallKeepsTheLastAnswer) {
+// last answer stands while it is under five minutes old; with none, or an
+// older one, this computer holds (the holder may have gone off while the
+// service is down).
+TEST_F(SlackLease, AFailedCallKeepsTheLastAnswerForFiveMinutes) {
     w.server.on("POST", kLease, Reply::json(200, R"({"mine":false,"holder":"Work Mac"})"));
     EXPECT_FALSE(ask());
     w.server.on("POST", kLease, Reply::json(500, "{}"));
@@ -188,10 +191,21 @@ TEST_F(SlackLease, AFailedCallKeepsTheLastAnswer) {
     EXPECT_EQ(sourcesState(model).slackHeldBy(), QStringLiteral("Work Mac"));
     // Another workspace never had an answer.
     EXPECT_TRUE(test::finish(slack::holdsSlackLease(model, QStringLiteral("T2"))));
+    // Five minutes after the last answer, failed calls no longer leave Slack
+    // to the other computer.
+    advance(1);
+    EXPECT_TRUE(ask());
+    EXPECT_EQ(sourcesState(model).slackHeldBy(), std::nullopt);
     advance(3600);
+    EXPECT_TRUE(ask());
+    // An answer again holds for five minutes more.
+    w.server.on("POST", kLease, Reply::json(200, R"({"mine":false,"holder":"Work Mac"})"));
+    EXPECT_FALSE(ask());
+    w.server.on("POST", kLease, Reply::json(500, "{}"));
+    advance(120);
     EXPECT_FALSE(ask());
     EXPECT_EQ(sourcesState(model).slackHeldBy(), QStringLiteral("Work Mac"));
-    EXPECT_EQ(w.server.count(kLease), 4);
+    EXPECT_EQ(w.server.count(kLease), 7);
     EXPECT_TRUE(log.all().contains(QStringLiteral("couldn't ask the Slack lease: Brenvix answered 500")))
         << log.all().toStdString();
 }
