@@ -32,6 +32,7 @@
 #include "trackers/GitHubWorkflows.h"
 #include "trackers/LinearClient.h"
 #include "trackers/LinearSync.h"
+#include "model/ProblemTexts.h"
 
 #include <QUrl>
 #include <optional>
@@ -133,7 +134,7 @@ QCoro::Task<> agents::stopFix(ModelPointer model, QString id) {
         if (auto cancelled = co_await cursor.cancel(*run.cursorAgent, *run.cursorRun))
             outcome.closed << QStringLiteral("Cursor's run");
         else
-            outcome.left << QStringLiteral("Cursor's run (") + describe(cancelled.error()) + QLatin1Char(')');
+            outcome.left << QStringLiteral("Cursor's run (") + withoutRetryPromise(describe(cancelled.error())) + QLatin1Char(')');
         break;
     }
     case CloudLane::linearDelegation: {

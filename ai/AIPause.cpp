@@ -16,6 +16,7 @@
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
+#include "model/ProblemTexts.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
@@ -102,11 +103,15 @@ bool ai::sortingFailed(AppModel& model, const QString& id) {
     return true;
 }
 
+QString ai::draftFailureText(const RequestError& error) {
+    return QStringLiteral("Couldn't draft: ") + tryAgainByHand(describe(error));
+}
+
 void ai::aiErrorNote(AppModel& model, const RequestError& error) {
     const bool dailyLimit = ai::isDailyLimitAnswer(error);
     data::trackUsage(model, UsageEvent::draftFailed(error));
     if (!dailyLimit) {
-        recordProblem(model, QStringLiteral("Couldn't draft: ") + describe(error), aiSource());
+        recordProblem(model, ai::draftFailureText(error), aiSource());
         return;
     }
     const Timestamp reset = ai::nextDailyReset(coreState(model).exactNow);

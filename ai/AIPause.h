@@ -51,9 +51,12 @@ void modelAnswered(AppModel& model);
 bool sortingFailed(AppModel& model, const QString& id);
 // A draft request failed. The daily limit pauses drafting (or, for extra
 // work, that work, silently) until the next daily reset; drafting's problem
-// is reported once per pause. Any other error is reported as "Couldn't
-// draft: " and the error's sentence.
+// is reported once per pause. Any other error is reported as
+// draftFailureText.
 void aiErrorNote(AppModel& model, const RequestError& error);
+// "Couldn't draft: " and the error's sentence. Nothing drafts it again by
+// itself: a promise of a retry gives way to "Try again.".
+QString draftFailureText(const RequestError& error);
 // Once the model has answered after the last sorting pause began, mail that
 // the user's rules judged meanwhile goes back to be judged again: each such
 // message without a card is forgotten as processed, and its account's read

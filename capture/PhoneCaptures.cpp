@@ -21,6 +21,7 @@
 #include "service/TypedAnswer.h"
 #include "state/JSONFileStore.h"
 #include "triage/CaptureToSelf.h"
+#include "model/ProblemTexts.h"
 
 #include <QPointer>
 #include <QScopeGuard>
@@ -187,7 +188,7 @@ QCoro::Task<capture::CaptureKeyOutcome> capture::makeCaptureKey(AppModel& model)
             co_return CaptureKeyOutcome{CaptureKeyOutcome::NotSwitchedOn{}};
         if (answerNeverCame(made.error()))
             co_return CaptureKeyOutcome{CaptureKeyOutcome::Unanswered{}};
-        co_return CaptureKeyOutcome{CaptureKeyOutcome::Failed{describe(made.error())}};
+        co_return CaptureKeyOutcome{CaptureKeyOutcome::Failed{tryAgainByHand(describe(made.error()))}};
     }
     if (self) {
         coreState(*self).mutatePrefs([](Preferences& p) { p.phoneCaptureOn = true; });

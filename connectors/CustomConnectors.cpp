@@ -17,6 +17,7 @@
 #include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/ProblemTexts.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -109,7 +110,7 @@ QCoro::Task<connectors::MCPServerSignIn> connectors::signInToMCPServer(AppModel&
     }
     if (!signedIn) {
         sourcesState(model).customClients.erase(found.id);
-        found.failure = describe(signedIn.error());
+        found.failure = tryAgainByHand(describe(signedIn.error()));
         found.failureReason = data::connectFailedReason(signedIn.error());
         co_return found;
     }
@@ -123,7 +124,7 @@ QCoro::Task<connectors::MCPServerSignIn> connectors::signInToMCPServer(AppModel&
     }
     if (!listed || !*listed) {
         abandonCustomSignIn(model, found.id);
-        found.failure = listed ? describe(listed->error())
+        found.failure = listed ? tryAgainByHand(describe(listed->error()))
                                : found.name + u" didn't list its tools within a minute, so it wasn't added."_s;
         found.failureReason = listed ? data::connectFailedReason(listed->error()) : u"timed_out"_s;
         co_return found;

@@ -290,15 +290,19 @@ QCoro::Task<MCPClient::Result<MCPClient::Exchange>> MCPClient::post(QJsonObject 
                                                                     CancelToken cancel) {
     if (!auth_)
         co_return std::unexpected(Failure{APIError::of(APIError::Kind::notConnected, QString())});
+    // The token comes before the message: a token that can't be had, even
+    // for a lost answer of the token endpoint, leaves the message unsent.
+    // So does one that can't be renewed after the server refused the old
+    // one (a 401 did nothing).
     const MCPAuth::TokenAnswer token = co_await auth_->accessToken();
     if (!token)
-        co_return std::unexpected(Failure{token.error()});
+        co_return std::unexpected(Failure{failedBeforeSending(token.error())});
     const QByteArray encoded = QJsonDocument(body).toJson(QJsonDocument::Compact);
     auto sent = co_await send(encoded, *token, id, cancel);
     if (sent && sent->head.status == 401) {
         const MCPAuth::TokenAnswer renewed = co_await auth_->refresh();
         if (!renewed)
-            co_return std::unexpected(Failure{renewed.error()});
+            co_return std::unexpected(Failure{failedBeforeSending(renewed.error())});
         sent = co_await send(encoded, *renewed, id, cancel);
     }
     if (!sent)
@@ -365,10 +369,14 @@ QCoro::Task<MCPClient::Result<bool>> MCPClient::initialize() {
 }
 
 QCoro::Task<MCPClient::Result<QJsonValue>> MCPClient::call(QString method, QJsonObject params, CancelToken cancel) {
+    // A session that could not be opened: the call itself never left.
+    const auto openingFailed = [](const Failure& failure) {
+        return Failure{failedBeforeSending(failure.error), failure.sessionExpired};
+    };
     if (!negotiatedVersion_) {
         const auto opened = co_await initialize();
         if (!opened)
-            co_return std::unexpected(opened.error());
+            co_return std::unexpected(openingFailed(opened.error()));
     }
     auto result = co_await request(method, params, cancel);
     if (result || !result.error().sessionExpired)
@@ -378,7 +386,7 @@ QCoro::Task<MCPClient::Result<QJsonValue>> MCPClient::call(QString method, QJson
     resetSession();
     const auto opened = co_await initialize();
     if (!opened)
-        co_return std::unexpected(opened.error());
+        co_return std::unexpected(openingFailed(opened.error()));
     co_return co_await request(method, params, cancel);
 }
 

@@ -22,6 +22,7 @@
 #include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "model/ProblemTexts.h"
 
 #include <QPointer>
 #include <memory>
@@ -144,7 +145,7 @@ QCoro::Task<> connectors::connectRecipe(AppModel& model, QString id) {
     if (!self)
         co_return;
     if (!signedIn) {
-        recordProblem(*self, describe(signedIn.error()), source);
+        recordProblem(*self, tryAgainByHand(describe(signedIn.error())), source);
         data::trackUsage(*self, QStringLiteral("account_connect_failed"),
                          {{QStringLiteral("service"), QStringLiteral("app")},
                           {QStringLiteral("reason"), failureReason(signedIn.error())},

@@ -14,6 +14,7 @@
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
 #include "model/ModelServices.h"
+#include "model/ProblemTexts.h"
 #include "model/ModelToasts.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
@@ -307,7 +308,7 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
                                         QStringLiteral(" may already have moved on Google Calendar: ") +
                                         WriteFailure::unconfirmedReason()
                                   : QStringLiteral("Couldn't move ") + moving->title + QStringLiteral(": ") +
-                                        describe(moved.error().error),
+                                        tryAgainByHand(describe(moved.error().error)),
                               bookingProblemSource());
             co_return;
         }
@@ -390,9 +391,11 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
                               bookingProblemSource());
                 co_return;
             }
-        } else if (!created && CalendarClient::answerWasLost(created.error())) {
-            // Read back before anything is said: written at the slot is
-            // booked, not there is the insert's own failure.
+        } else if (!created && !errorMeansNotSent(created.error())) {
+            // No answer, a 5xx, or a 2xx that can't be read: read back
+            // before anything is said. Written at the slot is booked, not
+            // there is the insert's own failure, and a read that fails too
+            // leaves the invitation maybe sent.
             const std::expected<std::optional<CalendarEvent>, RequestError> found = co_await client->eventNow(eventID);
             if (!alive)
                 co_return;
@@ -404,7 +407,6 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
                 failure = created.error();
         } else if (!created) {
             failure = created.error();
-            unsettled = !errorMeansNotSent(*failure);
         } else if (!created->id.isEmpty()) {
             booked = created->id;
         }
@@ -415,7 +417,11 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
     if (failure && bookedAt(*alive, card, slot))
         co_return;
     if (failure) {
-        recordProblem(*alive, QStringLiteral("Couldn't book it: ") + describe(*failure),
+        // Unsettled, the invitation may have gone; else nothing books it
+        // again but the user.
+        recordProblem(*alive,
+                      unsettled ? invitationMayHaveGone(loop, email)
+                                : QStringLiteral("Couldn't book it: ") + tryAgainByHand(describe(*failure)),
                       bookingProblemSource());
         co_return;
     }

@@ -9,6 +9,7 @@
 #include "model/MailRefs.h"
 #include "model/records/FirstName.h"
 #include "model/records/LocalTime.h"
+#include "model/ProblemTexts.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -73,7 +74,7 @@ QString day::holdErrorText(const RequestError& error) {
             return QStringLiteral("Brenvix can't add to your calendar yet: your Google connection only lets it read "
                                   "it. Reconnect Google in Settings \u2192 Accounts to allow it.");
     }
-    return QStringLiteral("Couldn't add the hold: ") + describe(error);
+    return QStringLiteral("Couldn't add the hold: ") + tryAgainByHand(describe(error));
 }
 
 QString day::mayBeOnCalendarText(const QString& what) {

@@ -20,6 +20,7 @@
 #include "model/records/CardWork.h"
 #include "model/records/HeldTime.h"
 #include "model/records/MovedHold.h"
+#include "model/ProblemTexts.h"
 
 #include <algorithm>
 #include <memory>
@@ -204,7 +205,7 @@ QString day::moveFailureText(const RequestError& error, const QString& title) {
                                                               api->body.contains(u"insufficientPermissions")))
         return QStringLiteral("Brenvix can't change your calendar yet: your Google connection only lets it read "
                               "it. Reconnect Google in Settings \u2192 Accounts to allow it.");
-    return QStringLiteral("Couldn't move \u201C") + title + QStringLiteral("\u201D: ") + describe(error);
+    return QStringLiteral("Couldn't move \u201C") + title + QStringLiteral("\u201D: ") + tryAgainByHand(describe(error));
 }
 
 QString day::confirmMoveHelp(const std::optional<MoveOffer>& offer, Timestamp now, const Calendar& calendar) {

@@ -20,6 +20,7 @@
 #include "model/records/HeldTime.h"
 #include "model/records/Meeting.h"
 #include "triage/DraftReply.h"
+#include "ai/AIPause.h"
 
 #include <QLoggingCategory>
 #include <optional>
@@ -71,7 +72,7 @@ QCoro::Task<> day::rewriteWithFreeTimes(ModelPointer model, QString id) {
     if (!model)
         co_return;
     if (!written) {
-        recordProblem(*model, QStringLiteral("Couldn't draft: ") + describe(written.error()),
+        recordProblem(*model, ai::draftFailureText(written.error()),
                       ErrorSource{ErrorSource::Kind::ai, QString()});
     } else if (const Loop* now = findLoop(*model, id);
                // A card edited meanwhile (its recipients too, which leave

@@ -22,6 +22,7 @@
 #include "model/records/SlackPlanPost.h"
 #include "slack/SlackClient.h"
 #include "slack/SlackText.h"
+#include "model/ProblemTexts.h"
 
 #include <QLocale>
 #include <QLoggingCategory>
@@ -53,7 +54,8 @@ slack::SlackPlanLines planLines(AppModel& model) {
 // Logged, and shown as a Slack problem: the user is away and would
 // otherwise miss that no plan came.
 void reportFailure(AppModel& model, const RequestError& error) {
-    const QString description = describe(error);
+    // Nothing posts it again today.
+    const QString description = withoutRetryPromise(describe(error));
     qCWarning(lcSlackPlan).noquote() << QStringLiteral("Brenvix: couldn't send the morning plan to Slack: ") +
                                             description;
     recordProblem(model, QStringLiteral("Couldn't send the morning plan to Slack: ") + description,

@@ -334,6 +334,12 @@ bool errorMeansNotSent(const RequestError& error) {
     return http.kind == HttpError::Kind::cannotConnect || http.kind == HttpError::Kind::outOfTime;
 }
 
+RequestError failedBeforeSending(RequestError error) {
+    if (errorMeansNotSent(error))
+        return error;
+    return HttpError{HttpError::Kind::cannotConnect, describe(error)};
+}
+
 bool isTemporaryFailure(const RequestError& error) {
     const auto* api = std::get_if<APIError>(&error);
     if (!api)

@@ -65,6 +65,14 @@ bool answerNeverCame(const RequestError& error);
 // rule of every write that may have gone.
 bool errorMeansNotSent(const RequestError& error);
 
+// The failure of a step a request waits on before it leaves (its access
+// token, renewed at a token endpoint): whatever went wrong there, the
+// request itself was never sent. A failure that says so already comes back
+// as it is; any other (a 5xx or a lost answer of the token endpoint) is told
+// in its own words as nothing sent (`cannotConnect`), so that no write is
+// taken for one that may have gone.
+RequestError failedBeforeSending(RequestError error);
+
 // A failure worth trying again later: any failure on the way (no HTTP
 // answer), and an API error whose status is 429 or above 499 or whose body
 // names a rate limit, an internal or fatal error, an unavailable service or

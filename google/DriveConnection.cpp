@@ -17,6 +17,7 @@
 #include "model/SourcesState.h"
 #include "model/SourcesTypes.h"
 #include "service/GoogleAuth.h"
+#include "model/ProblemTexts.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -60,7 +61,7 @@ QCoro::Task<void> google::reconnectDrive(AppModel& model, QString address) {
     const GoogleAuth::SignInResult signedIn = co_await std::move(signingIn);
     if (!self) co_return;
     if (!signedIn) {
-        recordProblem(model, describe(signedIn.error()), driveSource());
+        recordProblem(model, tryAgainByHand(describe(signedIn.error())), driveSource());
         co_return;
     }
     const GmailClient gmail(fresh, envOf(model).endpoints.gmail);
@@ -68,7 +69,7 @@ QCoro::Task<void> google::reconnectDrive(AppModel& model, QString address) {
     const std::expected<QString, RequestError> profile = co_await std::move(reading);
     if (!self) co_return;
     if (!profile) {
-        recordProblem(model, describe(profile.error()), driveSource());
+        recordProblem(model, tryAgainByHand(describe(profile.error())), driveSource());
         co_return;
     }
     const QString signedInAs = lowercased(*profile);

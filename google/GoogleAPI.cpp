@@ -77,8 +77,10 @@ QCoro::Task<GoogleAPI::Result> GoogleAPI::data(HttpRequest request, GoAhead goAh
 
         QCoro::Task<GoogleAuth::AccessResult> asking = account->accessToken();
         const GoogleAuth::AccessResult token = co_await std::move(asking);
+        // The token step comes before the request: its failure, even a lost
+        // answer of the token endpoint, leaves the request unsent.
         if (!token)
-            co_return Result(std::unexpected(token.error()));
+            co_return Result(std::unexpected(failedBeforeSending(token.error())));
         HttpRequest sending = request;
         sending.header("Authorization", "Bearer " + token->toUtf8());
 

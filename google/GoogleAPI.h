@@ -52,7 +52,8 @@ struct GoogleAPI {
     // Sends `request` (copied; the caller's "Authorization" is replaced) and
     // gives the 2xx answer. Fails with `APIError::http` ("Google",
     // status, body) for any other status once retries are spent, with the
-    // authorisation's failure when no access token can be had, and with the
+    // authorisation's failure when no access token can be had (told as not
+    // sent, failedBeforeSending: the request never left), and with the
     // transport's failure (never retried). A request to an address outside
     // the configured Google APIs fails with `refused`, unsent; so does a
     // request whose token is cancelled (`cancelled`), even one waiting for

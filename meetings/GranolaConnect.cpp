@@ -18,6 +18,7 @@
 #include "model/records/Meeting.h"
 #include "model/records/MeetingNotes.h"
 #include "model/records/Today.h"
+#include "model/ProblemTexts.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -100,7 +101,7 @@ QCoro::Task<void> meetings::connectMeetingNotes(AppModel& model) {
     if (!self)
         co_return;
     if (!signedIn) {
-        recordProblem(model, describe(signedIn.error()), kGranolaSource);
+        recordProblem(model, tryAgainByHand(describe(signedIn.error())), kGranolaSource);
         data::trackUsage(model, QStringLiteral("account_connect_failed"),
                          {{QStringLiteral("service"), QStringLiteral("granola")},
                           {QStringLiteral("reason"), data::connectFailedReason(signedIn.error())}});

@@ -132,7 +132,8 @@ bool offersItsOwnFix(const QString& sentence) {
 
 QString tryAgainMessage(const QString& headline, const std::optional<QString>& detail) {
     static const QString tryAgain = QStringLiteral(" Try again.");
-    QString text = detail ? trimmedText(*detail) : QString();
+    // Nothing tries again what the user is told to try again.
+    QString text = detail ? withoutRetryPromise(trimmedText(*detail)) : QString();
     if (text.isEmpty()) return headline + tryAgain;
     if (!text.endsWith(u'.') && !text.endsWith(u'?') && !text.endsWith(u'!')) text += u'.';
     if (offersItsOwnFix(text) || text.contains(QLatin1String("Try again"))) return headline + u' ' + text;

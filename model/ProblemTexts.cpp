@@ -32,10 +32,15 @@ bool lacksGooglePermission(const RequestError& error) {
 }
 
 QString withoutRetryPromise(const QString& text) {
-    if (!text.endsWith(u"try again shortly."))
+    if (!text.endsWith(u"try again shortly.") && !text.endsWith(u" will try again."))
         return text;
     const qsizetype stop = text.lastIndexOf(u". ");
     return stop >= 0 ? text.left(stop) + u'.' : text;
+}
+
+QString tryAgainByHand(const QString& text, const QString& howTo) {
+    const QString kept = withoutRetryPromise(text);
+    return kept.size() == text.size() ? text : kept + u' ' + howTo;
 }
 
 std::optional<QString> describeGoogleError(const RequestError& error) {

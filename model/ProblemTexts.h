@@ -23,9 +23,15 @@ bool isOfflineText(const QString& text);
 bool lacksGooglePermission(const RequestError& error);
 
 // A failure's text for a write nothing tries again: a last sentence
-// promising a retry ("… try again shortly.") goes, the one before it stays;
-// a text of that sentence alone is kept as it is.
+// promising a retry ("… try again shortly.", "… It will try again.") goes,
+// the one before it stays; a text of that sentence alone is kept as it is.
 QString withoutRetryPromise(const QString& text);
+// A failure's text for something nothing tries again by itself but the user
+// can, by pressing again (a booking, a hold, a move, an answer to an
+// invitation, a draft, a sign-in): the sentence promising a retry gives way
+// to `howTo`, what the user can do ("Try again." unless said); a text
+// without one is kept as it is.
+QString tryAgainByHand(const QString& text, const QString& howTo = QStringLiteral("Try again."));
 
 // The sentence the user sees when a Google call failed; none when the
 // failure has nothing to say.

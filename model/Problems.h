@@ -94,7 +94,8 @@ struct CantCheckSent {
 inline constexpr Timestamp kDistantFuture{63113904000.0};
 
 // A failure sentence for the user: the headline, then the detail (trimmed,
-// with a full stop when it ends in none of ".", "?" and "!"), then
+// without a last sentence that promises a retry, with a full stop when it
+// ends in none of ".", "?" and "!"), then
 // " Try again." unless the detail already points to a fix or says to try
 // again. Without a detail (or a blank one): the headline and " Try again.".
 QString tryAgainMessage(const QString& headline, const std::optional<QString>& detail);

@@ -22,6 +22,7 @@
 #include "slack/SlackClient.h"
 #include "slack/SlackText.h"
 #include "trackers/FixNoteProblem.h"
+#include "model/ProblemTexts.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -38,7 +39,7 @@ using Outcome = sending::HandOffDelivery::Outcome;
 ErrorSource slackProblem() { return ErrorSource{ErrorSource::Kind::slack, QString()}; }
 
 void couldntReachSlack(AppModel& model, const RequestError& error) {
-    recordProblem(model, QStringLiteral("Couldn't reach Slack: ") + describe(error), slackProblem());
+    recordProblem(model, QStringLiteral("Couldn't reach Slack: ") + tryAgainByHand(describe(error)), slackProblem());
 }
 
 bool isSlackError(const RequestError& error, QLatin1String code) {

@@ -15,6 +15,7 @@
 #include "model/TickGate.h"
 #include "platform/LinkOpener.h"
 #include "slack/SlackClient.h"
+#include "model/ProblemTexts.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -30,7 +31,7 @@ Q_LOGGING_CATEGORY(lcOriginal, "brenvix.links")
 
 // The failure recorded when Slack can't give the message's link.
 QString slackOpenProblem(const RequestError& error) {
-    return QStringLiteral("Couldn't open Slack: ") + describe(error);
+    return QStringLiteral("Couldn't open Slack: ") + tryAgainByHand(describe(error));
 }
 
 // The permalink Slack gave, when it is a link the opener allows.

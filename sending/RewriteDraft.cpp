@@ -15,6 +15,7 @@
 #include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/Toast.h"
+#include "model/ProblemTexts.h"
 
 #include <QPointer>
 #include <optional>
@@ -67,7 +68,7 @@ QCoro::Task<> sending::rewriteDraftWith(AppModel& model, QString id, QString ins
         co_return;
 
     if (!answer) {
-        recordProblem(model, QStringLiteral("Couldn't rewrite: ") + describe(answer.error()),
+        recordProblem(model, QStringLiteral("Couldn't rewrite: ") + tryAgainByHand(describe(answer.error())),
                       ErrorSource{ErrorSource::Kind::ai, QString()});
         endRewriting(model, id);
         co_return;

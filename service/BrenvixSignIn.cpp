@@ -24,6 +24,7 @@
 #include "service/GoogleAuth.h"
 #include "service/ServerMailboxes.h"
 #include "service/ServiceSession.h"
+#include "model/ProblemTexts.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -42,7 +43,7 @@ Q_LOGGING_CATEGORY(lcSignIn, "brenvix.service")
 const ErrorSource kSignInSource{ErrorSource::Kind::ai, {}};
 
 QString signInFailure(const RequestError& error) {
-    return QStringLiteral("Couldn't sign in to Brenvix: ") + describe(error);
+    return QStringLiteral("Couldn't sign in to Brenvix: ") + tryAgainByHand(describe(error));
 }
 
 bool isCurrent(const AppModel& model, qint64 attempt) {

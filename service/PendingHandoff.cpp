@@ -18,6 +18,7 @@
 #include "service/BrenvixServer.h"
 #include "service/BrenvixSignIn.h"
 #include "service/ServiceSession.h"
+#include "model/ProblemTexts.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -66,7 +67,7 @@ void redemptionFailed(AppModel& model, const RequestError& error) {
     }
     if (fromService && refusal->status == 503 && refusal->body.contains(QLatin1String("not_set_up")))
         return; // the service has no sign-in links yet: the link is dropped
-    recordSignInProblem(model, QStringLiteral("Couldn't sign in to Brenvix: ") + describe(error));
+    recordSignInProblem(model, QStringLiteral("Couldn't sign in to Brenvix: ") + tryAgainByHand(describe(error)));
 }
 
 // The display names of this computer's connections that would be kept in the

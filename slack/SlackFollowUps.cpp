@@ -18,6 +18,7 @@
 #include "slack/SlackPartner.h"
 #include "slack/SlackQuestions.h"
 #include "slack/SlackReplyMarks.h"
+#include "ai/AIPause.h"
 
 #include <QPointer>
 
@@ -213,7 +214,7 @@ QCoro::Task<bool> followUp(FollowUpRun& run, SlackQuestion taken) {
         if (drafted)
             draft = *drafted;
         else
-            recordProblem(model, QStringLiteral("Couldn't draft: ") + describe(drafted.error()),
+            recordProblem(model, ai::draftFailureText(drafted.error()),
                           ErrorSource{ErrorSource::Kind::ai, {}});
     }
 

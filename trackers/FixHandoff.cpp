@@ -23,6 +23,7 @@
 #include "trackers/CloudRuns.h"
 #include "trackers/CursorClient.h"
 #include "trackers/Redaction.h"
+#include "model/ProblemTexts.h"
 
 #include <QPointer>
 #include <optional>
@@ -179,12 +180,13 @@ QCoro::Task<> trackers::handFixToAgent(AppModel& model, QString fixID, FiledIssu
             scheduleSave(model);
             tellHandoff(model,
                      QStringLiteral("Filed as ") + issue.identifier +
-                         QStringLiteral(", but Cursor didn't confirm its start: ") + describe(*outcome.failure),
+                         QStringLiteral(", but Cursor didn't confirm its start: ") +
+                         withoutRetryPromise(describe(*outcome.failure)),
                      true, issue);
             co_return;
         } else {
             takePendingRunBack(model, fixID, pending);
-            fail(describe(*outcome.failure));
+            fail(withoutRetryPromise(describe(*outcome.failure)));
             co_return;
         }
     }

@@ -295,7 +295,7 @@ QCoro::Task<> trackers::undoLinear(ModelPointer model, LinearIssueRef issue) {
         co_return;
     const QString reason = linearPermissionProblem(removed.error())
                                ? QStringLiteral("this key can add issues but not remove them. Delete it there.")
-                               : describe(removed.error());
+                               : tryAgainByHand(describe(removed.error()), QStringLiteral("Delete it there."));
     showLinearToast(*model, issue.identifier + QStringLiteral(" is still in Linear: ") + reason);
 }
 

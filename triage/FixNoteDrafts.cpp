@@ -2,7 +2,6 @@
 
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
-#include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "google/PromiseAccount.h"
@@ -29,6 +28,7 @@
 #include "trackers/OthersToTell.h"
 #include "trackers/Redaction.h"
 #include "triage/PromiseDrafts.h"
+#include "ai/AIPause.h"
 
 #include <QPointer>
 #include <optional>
@@ -158,7 +158,7 @@ QCoro::Task<std::optional<QString>> triage::draftFixNote(AppModel& model, FixRep
     if (!self)
         co_return std::nullopt;
     if (!written) {
-        recordProblem(model, QStringLiteral("Couldn't draft: ") + describe(written.error()),
+        recordProblem(model, ai::draftFailureText(written.error()),
                       ErrorSource{ErrorSource::Kind::ai, {}});
         co_return std::nullopt;
     }

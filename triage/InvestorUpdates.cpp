@@ -36,6 +36,7 @@
 #include "model/records/GmailCompose.h"
 #include "model/records/PromiseLens.h"
 #include "platform/Clipboard.h"
+#include "model/ProblemTexts.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -368,7 +369,7 @@ QCoro::Task<void> triage::draftInvestorUpdate(ModelPointer model, QString id) {
         if (now && now->status == Loop::Status::open)
             changeLoop(*model, id, [&](Loop& l) { l.draft = *written; });
     } else {
-        recordProblem(*model, QStringLiteral("Couldn't draft the update: ") + describe(written.error()),
+        recordProblem(*model, QStringLiteral("Couldn't draft the update: ") + tryAgainByHand(describe(written.error())),
                       ErrorSource{ErrorSource::Kind::ai, {}});
     }
     endDrafting(*model, id);

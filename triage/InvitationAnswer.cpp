@@ -52,7 +52,7 @@ QString triage::inviteAnswerProblemText(const RequestError& error, bool mayHaveA
     if (lacksGooglePermission(error))
         return QStringLiteral("Brenvix can't answer invitations yet: your Google connection only lets it read your "
                               "calendar. Reconnect Google in Settings \u2192 Accounts to allow it.");
-    return QStringLiteral("Couldn't answer the invitation: ") + describe(error);
+    return QStringLiteral("Couldn't answer the invitation: ") + tryAgainByHand(describe(error));
 }
 
 } // namespace brx

@@ -3,7 +3,6 @@
 #include "ai/AIClients.h"
 #include "ai/Drafter.h"
 #include "ai/DraftingBlocks.h"
-#include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "foundation/Text.h"
 #include "google/DriveSearch.h"
@@ -23,6 +22,7 @@
 #include "model/records/DriveFile.h"
 #include "model/records/EmailPromise.h"
 #include "triage/IntrosOwed.h"
+#include "ai/AIPause.h"
 
 #include <QPointer>
 #include <optional>
@@ -150,7 +150,7 @@ QCoro::Task<std::optional<QString>> writeDraft(AppModel& model, Loop card, Draft
     if (!alive)
         co_return std::nullopt;
     if (!written) {
-        recordProblem(model, QStringLiteral("Couldn't draft: ") + describe(written.error()),
+        recordProblem(model, ai::draftFailureText(written.error()),
                       ErrorSource{ErrorSource::Kind::ai, {}});
         co_return std::nullopt;
     }

@@ -26,6 +26,7 @@
 #include "trackers/GitHubSteps.h"
 #include "trackers/LinearClient.h"
 #include "trackers/LinearSync.h"
+#include "model/ProblemTexts.h"
 
 #include <QUrl>
 #include <array>
@@ -228,7 +229,7 @@ SetupGuideContent slackSetupGuide(AppModel& model) {
             if (std::holds_alternative<APIError>(identity.error()))
                 co_return QStringLiteral("Slack didn't accept that user token. Copy the User OAuth Token from OAuth & "
                                          "Permissions and try again.");
-            co_return describe(identity.error());
+            co_return tryAgainByHand(describe(identity.error()));
         }
         if (cancelled())
             co_return std::nullopt;
@@ -266,7 +267,7 @@ SetupGuideContent gitHubTokenGuide(AppModel& model) {
             const APIError* refusal = std::get_if<APIError>(&tested.error());
             if (refusal && refusal->kind == APIError::Kind::http && refusal->status == 401)
                 co_return QStringLiteral("GitHub didn't accept that token. Check that you copied all of it.");
-            co_return describe(tested.error());
+            co_return tryAgainByHand(describe(tested.error()));
         }
         if (cancelled())
             co_return std::nullopt;
@@ -300,7 +301,7 @@ SetupGuideContent linearSetupGuide(AppModel& model) {
         const LinearClient client = trackers::linearClient(model, values[0]);
         const auto viewer = co_await client.viewer();
         if (!viewer)
-            co_return describe(viewer.error());
+            co_return tryAgainByHand(describe(viewer.error()));
         if (cancelled())
             co_return std::nullopt;
         keepConnected(model, {{Keychain::linearApiKey, values[0]}}, {{QStringLiteral("service"), QStringLiteral("linear")}});

@@ -5,6 +5,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"
+#include "foundation/APIError.h"
 #include "foundation/TaskHandle.h"
 #include "platform/SecretStore.h"
 
@@ -274,6 +275,47 @@ TEST(MCPClient, RenewsTheTokenOnceOnA401) {
         } else {
             EXPECT_TRUE(got);
         }
+    }
+}
+
+// What a tool call waits on before it goes (a token that runs out, one
+// renewed after a 401, the session's opening) failing in any way, a lost
+// answer too, leaves the call surely not made: a write is never taken for
+// one that may have gone.
+TEST(MCPClient, AFailureBeforeTheCallLeavesItSurelyNotMade) {
+    const struct {
+        const char* name;
+        bool expiring;     // the access token runs out first
+        bool refused;      // the call is answered 401 and the token renewed
+        bool openingLost;  // the session's opening gets no answer
+        Reply token;
+        size_t calls;
+    } cases[] = {
+        {"renewal answers 500", true, false, false, Reply::json(500, "{}"), 0},
+        {"renewal's answer lost", true, false, false, Reply::close(), 0},
+        {"renewal after a 401 lost", false, true, false, Reply::close(), 1},
+        {"the session's opening lost", false, false, true, Reply::json(500, "{}"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.server.http.on("POST", QStringLiteral("/token"), c.token);
+        if (c.expiring) {
+            MCPAuth::Credentials soon = *world.auth->credentials();
+            soon.expiry = world.clock.now() + 5;
+            (void)world.auth->save(soon);
+        }
+        if (c.openingLost)
+            world.server.methods[QStringLiteral("initialize")] = [](const Request&) { return Reply::close(); };
+        world.server.methods[QStringLiteral("tools/call")] = [&](const Request& r) {
+            return c.refused ? Reply::json(401, R"({"error":"expired"})")
+                             : Reply::json(200, rpcAnswer(r, QJsonObject{{"content", QJsonArray{}}}));
+        };
+        const auto got = test::finish(world.client->callTool(QStringLiteral("t"), {}));
+        ASSERT_FALSE(got);
+        EXPECT_TRUE(errorMeansNotSent(got.error())) << text(got.error()).toStdString();
+        EXPECT_FALSE(answerNeverCame(got.error()));
+        EXPECT_EQ(world.server.posts(QStringLiteral("tools/call")).size(), c.calls);
     }
 }
 

@@ -42,6 +42,7 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/ServedModel.h"
 #include "tests/support/Text.h"
+#include "tests/support/UnsureAnswers.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -479,6 +480,38 @@ TEST(Booking, ALostConnectionAfterTheCreateIsReadSendsItOnce) {
     EXPECT_EQ(w.posts(), 1u);
     EXPECT_FALSE(w.loop().booked);
     EXPECT_TRUE(w.problem().startsWith(QStringLiteral("Couldn't book it: ")));
+}
+
+// An insert whose answer says nothing sure of it, read back by a look that
+// fails too: nothing books it again by itself, so the user is told the
+// invitation may already have gone; the record stays, and the next booking
+// looks the event up before anything is inserted again.
+TEST(Booking, AnUnsureInsertMayHaveGoneAndIsLookedUpBeforeTheNextOne) {
+    const QString id = day::bookingEventID(kCard, kSlot.start);
+    const QString eventPath = test::kCalendarEventsPath + u'/' + id;
+    const auto run = [&](const char* name, const Reply& insert, const Reply& look) {
+        SCOPED_TRACE(name);
+        World w;
+        w.server.on("POST", test::kCalendarEventsPath, insert);
+        w.server.on("GET", eventPath, look);
+        w.carryOut();
+        EXPECT_EQ(w.posts(), 1u);
+        EXPECT_FALSE(w.loop().booked);
+        EXPECT_EQ(test::str(w.problem()),
+                  test::str(QStringLiteral("The invitation to Ann may already have gone: Google didn't confirm it "
+                                           "and Brenvix couldn't check.")));
+        EXPECT_EQ(sending::loadedSendReports(*w.model).mayHaveGone.size(), 1u);
+
+        w.server.on("GET", eventPath, Reply::json(200, event(id, "2025-03-13T15:00:00Z", "2025-03-13T16:00:00Z")));
+        w.carryOut();
+        EXPECT_EQ(w.posts(), 1u);
+        EXPECT_EQ(w.loop().booked, (HoldRef{id, kMe, kSlot.start, kSlot.end()}));
+        EXPECT_TRUE(sending::loadedSendReports(*w.model).mayHaveGone.empty());
+    };
+    for (const test::UnsureAnswer& answer : test::unsureWriteAnswers(R"({"kind":"calendar#event"})"))
+        run(answer.name, answer.reply, Reply::close());
+    for (const test::UnsureAnswer& look : test::failedLooks(R"({"id":5})"))
+        run(look.name, Reply::json(504, "{}"), look.reply);
 }
 
 // The data key of the sealed files comes from `store` while this lives.

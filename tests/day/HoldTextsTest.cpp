@@ -70,8 +70,11 @@ TEST(HoldTexts, ErrorTexts) {
     };
     EXPECT_EQ(day::holdErrorText(calendarError(403, R"({"reason":"ACCESS_TOKEN_SCOPE_INSUFFICIENT"})")), scope);
     EXPECT_EQ(day::holdErrorText(calendarError(403, "insufficientPermissions")), scope);
-    for (const RequestError& other : {calendarError(403, "INSUFFICIENTPERMISSIONS"), calendarError(500, "insufficientPermissions")})
-        EXPECT_EQ(day::holdErrorText(other), "Couldn't add the hold: " + describe(other));
+    const RequestError other = calendarError(403, "INSUFFICIENTPERMISSIONS");
+    EXPECT_EQ(day::holdErrorText(other), "Couldn't add the hold: " + describe(other));
+    // Nothing adds it again by itself: the user is told to.
+    EXPECT_EQ(day::holdErrorText(calendarError(500, "insufficientPermissions")),
+              "Couldn't add the hold: Google Calendar is having trouble. Try again.");
 }
 
 } // namespace

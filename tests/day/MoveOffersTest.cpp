@@ -312,8 +312,9 @@ TEST_F(MoveOffers, ConfirmingMovesTheEntryWhenItIsTheUsersAlone) {
 }
 
 TEST_F(MoveOffers, ARefusedCheckOrMoveEndsInItsSentence) {
-    const QString generic = QStringLiteral("Couldn't move \u201CDesign\u201D: ") +
-                            describe(APIError::http(QStringLiteral("Google Calendar"), 500, QStringLiteral("oops")));
+    // Nothing moves it again by itself: the user is told to.
+    const QString generic =
+        QStringLiteral("Couldn't move \u201CDesign\u201D: Google Calendar is having trouble. Try again.");
     const QString readOnly = QStringLiteral(
         "Brenvix can't change your calendar yet: your Google connection only lets it read it. Reconnect Google in "
         "Settings \u2192 Accounts to allow it.");

@@ -368,5 +368,34 @@ TEST_F(GoogleAPITest, AnExpiredTokenIsRenewedOnceForManyRequests) {
     EXPECT_TRUE(server.requests().empty());
 }
 
+// The token is had before a write leaves: when its renewal fails, even by a
+// lost answer, the write surely did not go, in the token failure's words.
+TEST_F(GoogleAPITest, AWriteWhoseTokenCantBeRenewedIsSurelyNotSent) {
+    const struct {
+        const char* name;
+        Reply token;
+        QString said;
+    } cases[] = {
+        {"a 500", Reply::json(500, R"({"error":"internal_failure"})"),
+         QStringLiteral("Google sign-in is having trouble. Brenvix will try again shortly.")},
+        {"the answer lost", Reply::close(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        auth->store(GoogleAuth::Tokens{QStringLiteral("ya29.old"), QStringLiteral("1//r"), clock.now() + 30,
+                                       std::nullopt});
+        server.on("POST", test::kGoogleTokenPath, c.token);
+        const GoogleAPI::Result r = test::finish(send(kMessagePath, "POST"));
+        ASSERT_FALSE(r.has_value());
+        EXPECT_TRUE(errorMeansNotSent(r.error())) << describe(r.error()).toStdString();
+        if (!c.said.isEmpty()) {
+            EXPECT_EQ(describe(r.error()), c.said);
+        }
+        EXPECT_EQ(server.count(test::kGoogleTokenPath), 1);
+        EXPECT_EQ(server.count(kMessagePath), 0);
+    }
+}
+
 } // namespace
 } // namespace brx

@@ -157,8 +157,9 @@ TEST(AIPauseTest, ADraftFailurePausesDraftingOrExtrasByPurposeOrReportsTheError)
          describe(serviceAnswer(429, R"({"error":"daily_limit","purpose":"draft"})"))},
         {"no purpose", serviceAnswer(429, "daily_limit"), reset, {}, describe(serviceAnswer(429, "daily_limit"))},
         {"busy", serviceAnswer(429, "busy"), {}, {}, "Couldn't draft: " + describe(serviceAnswer(429, "busy"))},
+        // Nothing drafts it again by itself.
         {"OpenAI's limit", serviceAnswer(429, "daily_limit", "OpenAI"), {}, {},
-         "Couldn't draft: " + describe(serviceAnswer(429, "daily_limit", "OpenAI"))},
+         "Couldn't draft: OpenAI is busy right now. Try again."},
         {"network", connectionLost(), {}, {}, "Couldn't draft: " + describe(connectionLost())},
     };
     for (const auto& c : cases) {

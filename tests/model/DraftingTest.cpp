@@ -243,7 +243,7 @@ TEST(DraftingTest, AFailedRequestIsReportedAndTheDailyLimitPausesDrafting) {
         test::finish(ai::requestDraft(*w.model, kCard));
         EXPECT_FALSE(w.card().draft.has_value());
         EXPECT_EQ(listState(*w.model).lastError(),
-                  "Couldn't draft: Brenvix's server is having trouble. It will try again shortly.");
+                  "Couldn't draft: Brenvix's server is having trouble. Try again.");
         EXPECT_EQ(listState(*w.model).lastErrorSource, ai);
         EXPECT_FALSE(syncState(*w.model).draftsPausedUntil.has_value());
         const auto failed = w.events("draft_failed");

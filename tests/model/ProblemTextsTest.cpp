@@ -29,6 +29,9 @@ TEST(ProblemTexts, DescribeGoogleError) {
                   "Google asked Brenvix to slow down."},
              Case{"busy service", other("Gmail is busy right now. Brenvix will try again shortly."),
                   "Gmail is busy right now."},
+             Case{"keyring retry dropped",
+                  other("Brenvix couldn't read the Google sign-in from the keyring; it may be locked. It will try again."),
+                  "Brenvix couldn't read the Google sign-in from the keyring; it may be locked."},
              Case{"one sentence kept whole", other("We will try again shortly."), "We will try again shortly."},
              Case{"trimmed", other("  Something broke.  "), "Something broke."},
              Case{"blank", other(" \n "), std::nullopt},
@@ -39,6 +42,26 @@ TEST(ProblemTexts, DescribeGoogleError) {
     // A 403 without either marker reads like any other failure.
     const RequestError plain403 = APIError::http("Gmail", 403, "forbidden");
     EXPECT_EQ(describeGoogleError(plain403), describe(plain403).trimmed());
+}
+
+// What nothing tries again by itself says what the user can do instead.
+TEST(ProblemTexts, ARetryPromiseGivesWayToWhatTheUserCanDo) {
+    const struct {
+        QString text;
+        QString howTo;
+        QString expected;
+    } cases[] = {
+        {"Google is having trouble. Brenvix will try again shortly.", {}, "Google is having trouble. Try again."},
+        {"Brenvix couldn't read the Google sign-in from the keyring; it may be locked. It will try again.", {},
+         "Brenvix couldn't read the Google sign-in from the keyring; it may be locked. Try again."},
+        {"Linear is having trouble. Brenvix will try again shortly.", "Delete it there.",
+         "Linear is having trouble. Delete it there."},
+        {"Google returned 400: bad", {}, "Google returned 400: bad"},
+        {"We will try again shortly.", {}, "We will try again shortly."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.howTo.isEmpty() ? tryAgainByHand(c.text) : tryAgainByHand(c.text, c.howTo), c.expected)
+            << c.text.toStdString();
 }
 
 TEST(ProblemTexts, ProblemSourceAndSignIn) {

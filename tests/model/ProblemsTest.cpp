@@ -255,6 +255,7 @@ TEST(TryAgainMessage, EndsTheSentenceAndAddsTryAgainUnlessTheDetailSaysWhatToDo)
         {q("Slack isn't connected."), "Didn't send. Slack isn't connected."},
         {q("Your Google access needs renewing."), "Didn't send. Your Google access needs renewing."},
         {q("Slack didn't accept the token."), "Didn't send. Slack didn't accept the token."},
+        {q("Gmail is having trouble. Brenvix will try again shortly."), "Didn't send. Gmail is having trouble. Try again."},
         {q("Reconnect needed, so try again shortly."),
          "Didn't send. Reconnect needed, so try again shortly. Try again."},
     };

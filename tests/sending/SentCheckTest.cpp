@@ -231,6 +231,8 @@ TEST_F(SentCheck, ASendCutOffByTheAppsEndIsLookedForBeforeItGoesAgain) {
 }
 
 // Every failure after which the message may have gone ends in a search.
+// One that surely did not send (a refusal, or an access token that couldn't
+// be renewed, so nothing left) keeps no record: the next send goes at once.
 TEST_F(SentCheck, TransientFailuresAreCheckedInSentAndDefiniteOnesPassedOn) {
     struct Case {
         const char* name;
@@ -238,17 +240,27 @@ TEST_F(SentCheck, TransientFailuresAreCheckedInSentAndDefiniteOnesPassedOn) {
         Reply search;
         bool unconfirmed; // else the send's own error comes back
         int searches;
+        // The token endpoint's answer to a renewal that comes first.
+        std::optional<Reply> token = std::nullopt;
     };
+    const Reply sent = Reply::json(200, R"({"id":"s1","threadId":"thread-9"})");
     const Case cases[] = {
         {"server error, nothing in Sent", Reply::json(503, "{}"), nothingListed(), true, 1},
         {"connection lost, Sent unreadable", Reply::close(), Reply::json(502, "{}"), true, 1},
         {"refused message", Reply::json(400, R"({"error":{"message":"Invalid To header"}})"), nothingListed(), false,
          0},
+        {"token renewal answers 500", sent, nothingListed(), false, 0, Reply::json(500, "{}")},
+        {"token renewal's answer lost", sent, nothingListed(), false, 0, Reply::close()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.clearRequests();
         sending::loadedSendReports(*model).mayHaveGone.clear();
+        if (c.token) {
+            account.auth->setTokens(GoogleAuth::Tokens{QStringLiteral("ya29-secret"), QStringLiteral("1//r"),
+                                                       world->clock.now() + 30, std::nullopt});
+            server.on("POST", test::kGoogleTokenPath, *c.token);
+        }
         server.on("POST", kGmailSendPath, c.send);
         server.on("GET", kGmailListPath, c.search);
         const Result result = send();
@@ -257,11 +269,24 @@ TEST_F(SentCheck, TransientFailuresAreCheckedInSentAndDefiniteOnesPassedOn) {
         EXPECT_EQ(entries().size(), c.unconfirmed ? 1u : 0u);
         if (c.unconfirmed) {
             EXPECT_TRUE(std::holds_alternative<GmailClient::SendUnconfirmed>(result.error()));
+            continue;
+        }
+        const auto* request = std::get_if<RequestError>(&result.error());
+        ASSERT_TRUE(request);
+        EXPECT_TRUE(errorMeansNotSent(*request));
+        if (c.token) {
+            EXPECT_EQ(server.count(kGmailSendPath), 0);
+            server.on("POST", test::kGoogleTokenPath,
+                      Reply::json(200, R"({"access_token":"ya29-new","expires_in":3599})"));
         } else {
-            const auto* request = std::get_if<RequestError>(&result.error());
-            ASSERT_TRUE(request);
             EXPECT_TRUE(isHttpError(*request, QStringLiteral("Google"), 400));
         }
+        // Pressed again, the message goes without a look in Sent.
+        server.clearRequests();
+        server.on("POST", kGmailSendPath, sent);
+        EXPECT_TRUE(send().has_value());
+        EXPECT_EQ(server.count(kGmailListPath), 0);
+        EXPECT_EQ(server.count(kGmailSendPath), 1);
     }
 }
 

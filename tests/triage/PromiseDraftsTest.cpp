@@ -288,7 +288,7 @@ TEST(PromiseDrafts, AFailedRequestIsRecordedAndEndsTheDrafting) {
     EXPECT_FALSE(w.card().draft);
     EXPECT_EQ(
         listState(*w.model).lastError(),
-        QStringLiteral("Couldn't draft: Brenvix's server is having trouble. It will try again shortly."));
+        QStringLiteral("Couldn't draft: Brenvix's server is having trouble. Try again."));
     EXPECT_EQ(listState(*w.model).lastErrorSource, (ErrorSource{ErrorSource::Kind::ai, {}}));
     EXPECT_TRUE(listState(*w.model).draftingLoopIDs().empty());
     // The next request may go.
