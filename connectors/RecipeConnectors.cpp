@@ -22,6 +22,7 @@
 #include "model/ModelProblems.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
+#include "service/LoopbackSignIn.h"
 
 #include <QPointer>
 #include <memory>
@@ -142,6 +143,8 @@ QCoro::Task<> connectors::connectRecipe(AppModel& model, QString id) {
         signedIn = co_await std::move(signing);
     }
     if (!self)
+        co_return;
+    if (!signedIn && LoopbackSignIn::wasStartedAgain(signedIn.error()))
         co_return;
     if (!signedIn) {
         recordProblem(*self, describe(signedIn.error()), source);
