@@ -72,14 +72,26 @@ int letterCount(QStringView text) {
 }
 
 
-// A line that says there are no rules: the word NONE, in any case, alone or
-// followed by punctuation ("NONE.", "None, no clear pattern", "none - no
-// pattern"), but not followed by another word ("None of the ...").
-bool isNoneLine(QStringView line) {
+const QString& noneWord() {
     static const QString none = QStringLiteral("NONE");
-    if (line.size() < none.size() || uppercased(line.first(none.size())) != none)
+    return none;
+}
+
+// The model was told to answer NONE when the changes show no style, and it
+// often says so in a sentence ("None of the changes show a consistent
+// style."): an answer of one line that begins with the word is that answer,
+// whatever follows it.
+bool beginsWithNone(QStringView line) {
+    return line.size() >= noneWord().size() && uppercased(line.first(noneWord().size())) == noneWord();
+}
+
+// A line among rules that only says NONE: the word alone or followed by
+// punctuation ("None.", "none - no pattern"), but not followed by another
+// word ("None of the ..." may be a rule when other lines are rules too).
+bool isNoneLine(QStringView line) {
+    if (!beginsWithNone(line))
         return false;
-    const QStringView rest = trimSpacesAndTabs(line.sliced(none.size()));
+    const QStringView rest = trimSpacesAndTabs(line.sliced(noneWord().size()));
     return rest.isEmpty() || !rest.front().isLetterOrNumber();
 }
 
@@ -164,12 +176,12 @@ QString writingLearningMessage(const std::vector<DraftEdit>& edits, const TextLi
     return lines.join(QLatin1Char('\n'));
 }
 
-std::optional<TextList> parseLearnedRules(QStringView answer) {
+TextList parseLearnedRules(QStringView answer) {
     QStringList lines;
     for (const QStringView line : nonEmptyLines(answer))
         lines << ruleLine(line);
-    if (lines.size() == 1 && isNoneLine(lines.front()))
-        return TextList{};
+    if (lines.size() == 1 && beginsWithNone(lines.front()))
+        return {};
     TextList rules;
     for (const QString& line : lines) {
         if (rules.size() == kMostRules)
@@ -177,8 +189,6 @@ std::optional<TextList> parseLearnedRules(QStringView answer) {
         if (!line.isEmpty() && characterCount(line) <= kLongestRule && !isNoneLine(line) && isAllowedRule(line))
             rules.push_back(line);
     }
-    if (rules.empty())
-        return std::nullopt;
     return rules;
 }
 

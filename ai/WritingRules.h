@@ -42,13 +42,12 @@ QString writingLearningMessage(const std::vector<DraftEdit>& edits, const TextLi
                                const TextList& removed);
 
 // The rules in a learning run's answer: list markers taken off, lines of
-// more than 120 characters and lines that fail `isAllowedRule` dropped, at
-// most 5. An empty list when the answer is NONE (one line that is the word
-// NONE alone or followed by punctuation, in any case: "NONE", "None.",
-// "none, no clear pattern"); a line that only begins with the word ("None
-// of the exclamation marks.") is a rule. None when the answer is not NONE
-// and no line is a usable rule: such an answer says nothing, and the
-// channel keeps its rules.
-std::optional<TextList> parseLearnedRules(QStringView answer);
+// more than 120 characters, lines that only say NONE and lines that fail
+// `isAllowedRule` dropped, at most 5. An empty list when the answer is one
+// line that begins with NONE in any case ("NONE", "none, no clear pattern",
+// "None of the changes show a consistent style."), or when no line is a
+// usable rule: the answer replaces the channel's rules whole, so the
+// channel then has none.
+TextList parseLearnedRules(QStringView answer);
 
 } // namespace brx

@@ -62,11 +62,11 @@ QCoro::Task<> learn(ModelPointer model, LearningSnapshot snap, std::shared_ptr<c
         *http, writingLearningInstructions(), writingLearningMessage(snap.edits, snap.rules, snap.removed),
         AIFeature::learnRules);
     if (model) {
-        // A failed request, or an answer that names no usable rule, leaves
-        // the rules and learnedAt as they are.
+        // A failed request leaves the rules and learnedAt as they are; any
+        // answer replaces the rules, even with none, and moves learnedAt, so
+        // that the next run waits for three edits newer than these.
         if (answer)
-            if (const std::optional<TextList> rules = parseLearnedRules(*answer))
-                store(*model, snap, *rules);
+            store(*model, snap, parseLearnedRules(*answer));
         listState(*model).learningWriting.erase(snap.channel);
     }
     handle.markFinished();

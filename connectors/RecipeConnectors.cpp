@@ -23,6 +23,7 @@
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/ProblemTexts.h"
+#include "service/LoopbackSignIn.h"
 
 #include <QPointer>
 #include <memory>
@@ -143,6 +144,8 @@ QCoro::Task<> connectors::connectRecipe(AppModel& model, QString id) {
         signedIn = co_await std::move(signing);
     }
     if (!self)
+        co_return;
+    if (!signedIn && LoopbackSignIn::wasStartedAgain(signedIn.error()))
         co_return;
     if (!signedIn) {
         recordProblem(*self, tryAgainByHand(describe(signedIn.error())), source);

@@ -63,11 +63,12 @@ void fillPeopleLine(PlanRow& row, const std::vector<TimelineRow::ChipGroup>& gro
                                                          groups.begin() + std::min<std::ptrdiff_t>(3, groups.size()));
     QSet<QString> seen;
     for (const TimelineRow::ChipGroup& group : firstThree) {
-        const QString name = group.loops.front().counterpart;
+        const Loop& first = group.loops.front();
+        const QString name = first.counterpart;
         if (seen.contains(name))
             continue;
         seen.insert(name);
-        row.people.push_back({name, group.tint});
+        row.people.push_back({name, group.tint, first.photo ? first.photo->text : QString()});
     }
     row.peopleLine = chipSummary(firstThree);
     QStringList help;
@@ -337,7 +338,8 @@ QVariantMap day::planRowMap(const PlanRow& row) {
         QVariantList people;
         for (const day::PlanRow::Person& person : row.people)
             people.append(QVariantMap{{QStringLiteral("name"), person.name},
-                                      {QStringLiteral("dusk"), person.tint == TimelineRow::ChipGroup::Tint::dusk}});
+                                      {QStringLiteral("dusk"), person.tint == TimelineRow::ChipGroup::Tint::dusk},
+                                      {QStringLiteral("photo"), person.photo}});
         return QVariantMap{
             {QStringLiteral("kind"), kindName(row.kind)},
             {QStringLiteral("time"), row.time},

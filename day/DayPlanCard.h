@@ -108,13 +108,15 @@ struct PlanRow {
     FreeRowModel free;
     QString spoken;
     // A meeting row's compact look: "next" after the title, or the people
-    // (one avatar each, initials only, ringed in their group's tint) with one
-    // line for all their items and every item in the help.
+    // (one avatar each, their photo over their initials, ringed in their
+    // group's tint) with one line for all their items and every item in the
+    // help.
     bool light = false;
     QString nextWord;
     struct Person {
         QString name;
         TimelineRow::ChipGroup::Tint tint = TimelineRow::ChipGroup::Tint::dusk;
+        QString photo{}; // the address of the photo of the group's first item; empty without one
         friend bool operator==(const Person&, const Person&) = default;
     };
     std::vector<Person> people;

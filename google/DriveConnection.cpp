@@ -18,6 +18,7 @@
 #include "model/SourcesTypes.h"
 #include "service/GoogleAuth.h"
 #include "model/ProblemTexts.h"
+#include "service/LoopbackSignIn.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -60,6 +61,7 @@ QCoro::Task<void> google::reconnectDrive(AppModel& model, QString address) {
     QCoro::Task<GoogleAuth::SignInResult> signingIn = fresh->signIn(address, {kDriveMetadataScope}, false);
     const GoogleAuth::SignInResult signedIn = co_await std::move(signingIn);
     if (!self) co_return;
+    if (!signedIn && LoopbackSignIn::wasStartedAgain(signedIn.error())) co_return;
     if (!signedIn) {
         recordProblem(model, tryAgainByHand(describe(signedIn.error())), driveSource());
         co_return;

@@ -9,6 +9,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "service/GraphDevice.h"
+#include "service/LoopbackSignIn.h"
 #include "model/Loop.h"
 #include "model/ModelLists.h"
 #include "model/ModelParts.h"
@@ -99,6 +100,8 @@ QCoro::Task<void> meetings::connectMeetingNotes(AppModel& model) {
     if (client)
         signedIn = co_await client->auth()->signIn(granolaSignedInText());
     if (!self)
+        co_return;
+    if (!signedIn && LoopbackSignIn::wasStartedAgain(signedIn.error()))
         co_return;
     if (!signedIn) {
         recordProblem(model, tryAgainByHand(describe(signedIn.error())), kGranolaSource);

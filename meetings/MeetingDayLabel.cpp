@@ -13,7 +13,9 @@ QString meetings::meetingDayLabel(Timestamp date, Timestamp now) {
     const qint64 today = calendar.dayNumber(now);
     if (day != 0 && day == today)
         return QStringLiteral("Today");
-    if (day != 0 && day == calendar.dayNumber(now - 86400))
+    // The day before by the calendar, not 24 hours back: on the day the
+    // clocks change a day is 23 or 25 hours long.
+    if (day != 0 && today != 0 && day == today - 1)
         return QStringLiteral("Yesterday");
     const qint64 back = today - day;
     if (day == 0 || today == 0 || (back >= 0 && back <= 6))

@@ -133,6 +133,9 @@ QCoro::Task<> sending::sendSlackReply(AppModel& model, Loop card) {
         co_return;
     }
     if (!token || token->isEmpty()) {
+        // The user pressed Send and nothing went: a card that only opens
+        // again with its draft would look as if the press was lost, so the
+        // reason is said as for any post that surely did not go.
         postNotSent(model, card, QStringLiteral("Slack isn't connected."));
         co_return;
     }

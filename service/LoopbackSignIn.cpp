@@ -26,6 +26,9 @@ Q_LOGGING_CATEGORY(lcSignIn, "brenvix.signin")
 // What a connection's socket takes from the system at a time.
 constexpr qint64 kChunkBytes = 16 * 1024;
 
+// The end of the failure of a sign-in that a newer one replaced.
+const QString kStartedAgain = QStringLiteral(" sign-in was started again");
+
 const QString kUnreserved = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~");
 
 // The sign-ins listening now, to find the one a newer sign-in to the same
@@ -75,9 +78,17 @@ void LoopbackSignIn::stop() {
 }
 
 void LoopbackSignIn::abandon() {
-    finish(std::unexpected(
-        APIError::of(APIError::Kind::badResponse, service_ + QStringLiteral(" sign-in was started again"))));
+    finish(std::unexpected(startedAgain(service_)));
     stop();
+}
+
+APIError LoopbackSignIn::startedAgain(const QString& service) {
+    return APIError::of(APIError::Kind::badResponse, service + kStartedAgain);
+}
+
+bool LoopbackSignIn::wasStartedAgain(const RequestError& error) {
+    const auto* api = std::get_if<APIError>(&error);
+    return api && api->kind == APIError::Kind::badResponse && api->text.endsWith(kStartedAgain);
 }
 
 QCoro::Task<std::expected<QString, APIError>> LoopbackSignIn::waitForCode(QUrl page) {

@@ -76,6 +76,12 @@ class LoopbackSignIn : public QObject {
     // Gives the sign-in up: the wait ends (`badResponse`, "<service> sign-in
     // was started again") and the listener closes at once.
     void abandon();
+    // The failure of a sign-in to `service` that a newer one took the place
+    // of, and whether `error` is one. The user pressed again, perhaps after
+    // closing the first tab: such a failure is no problem of theirs, and the
+    // newer sign-in says how it went.
+    static APIError startedAgain(const QString& service);
+    static bool wasStartedAgain(const RequestError& error);
 
     // A PKCE pair for the S256 method: a 64-character verifier and its
     // 43-character challenge.

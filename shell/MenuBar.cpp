@@ -140,6 +140,10 @@ bool MenuBar::trigger(int tag) {
 }
 
 bool MenuBar::undo() {
+    // Ctrl+Z takes back a send or the latest notice in every look of the
+    // main window, not in the glass look alone: the shortcuts sheet and the
+    // sending line's help promise it, and a send the user wants back is
+    // worth the same key whatever the window looks like.
     if (!model())
         return false;
     const std::optional<EditUndo> what = shell::editUndo(*model());

@@ -184,15 +184,14 @@ QVariantMap windows::AccountSettingsPage::controlMap(const RowControl& control) 
     QVariantMap map{{QStringLiteral("title"), control.title},
                     {QStringLiteral("help"), built ? control.help : control.help + kNotBuiltHelp},
                     {QStringLiteral("prominent"), control.prominent},
-                    {QStringLiteral("enabled"), control.enabled && built && !running_.contains(operationKey(control))},
+                    {QStringLiteral("enabled"), control.enabled && built},
                     {QStringLiteral("destructive"), control.destructive},
                     {QStringLiteral("key"), int(pressable_.size())}};
     pressable_.emplace_back(rowTitle_, control);
     QVariantList items;
     for (const RowControl& item : control.items) {
         QVariantMap entry{{QStringLiteral("title"), item.title},
-                          {QStringLiteral("enabled"), item.enabled && accountActionBuilt(item.action) &&
-                                                          !running_.contains(operationKey(item))},
+                          {QStringLiteral("enabled"), item.enabled && accountActionBuilt(item.action)},
                           {QStringLiteral("divider"), item.dividerBefore},
                           {QStringLiteral("key"), int(pressable_.size())}};
         pressable_.emplace_back(rowTitle_, item);
@@ -252,41 +251,6 @@ int windows::AccountSettingsPage::keyOf(const QString& row, const QString& title
     return -1;
 }
 
-QString windows::AccountSettingsPage::operationKey(const RowControl& control) const {
-    switch (control.action) {
-    case RowAction::connectMeetingNotes:
-    case RowAction::disconnectMeetingNotes:
-        return QStringLiteral("granola");
-    case RowAction::connectDrive:
-        return QStringLiteral("drive:") + control.argument.toLower();
-    case RowAction::connectReminders:
-        return QStringLiteral("reminders");
-    case RowAction::removeCustomConnector:
-        return QStringLiteral("app:") + control.argument;
-    default:
-        return {};
-    }
-}
-
-void windows::AccountSettingsPage::runOnce(const RowControl& control, QCoro::Task<> work, const char* what) {
-    // `run` let no second one of the key start.
-    const QString key = operationKey(control);
-    running_.insert(key);
-    refreshRows();
-    emit changed();
-    handOff(whileRunning(key, std::move(work)), what);
-}
-
-QCoro::Task<> windows::AccountSettingsPage::whileRunning(QString key, QCoro::Task<> work) {
-    QPointer<AccountSettingsPage> self(this);
-    co_await std::move(work);
-    if (!self)
-        co_return;
-    running_.erase(key);
-    refreshRows();
-    emit changed();
-}
-
 void windows::AccountSettingsPage::press(int key) {
     const std::optional<RowControl> pressed = control(key);
     if (!pressed || !pressed->enabled || pressed->isMenu() || !accountActionBuilt(pressed->action))
@@ -295,9 +259,9 @@ void windows::AccountSettingsPage::press(int key) {
 }
 
 void windows::AccountSettingsPage::run(const RowControl& c) {
-    // One operation of a source at a time: its work starts as it is made.
-    if (running_.contains(operationKey(c)))
-        return;
+    // A sign-in pressed again while one runs starts another (the user may
+    // have closed the browser tab of the first): the controls stay enabled
+    // and the newer sign-in takes over.
     switch (c.action) {
     case RowAction::none:
         return;
@@ -316,13 +280,13 @@ void windows::AccountSettingsPage::run(const RowControl& c) {
         emit changed();
         return;
     case RowAction::connectDrive:
-        runOnce(c, google::reconnectDrive(model_, c.argument), "Google Drive sign-in");
+        handOff(google::reconnectDrive(model_, c.argument), "Google Drive sign-in");
         return;
     case RowAction::disconnectDrive:
         google::turnOffDrive(model_, c.argument);
         return;
     case RowAction::connectReminders:
-        runOnce(c, connectors::connectReminders(model_), "Reminders connect");
+        handOff(connectors::connectReminders(model_), "Reminders connect");
         return;
     case RowAction::disconnectReminders:
         connectors::disconnectReminders(model_);
@@ -334,7 +298,7 @@ void windows::AccountSettingsPage::run(const RowControl& c) {
             (void)openLink(Url(page.toString(QUrl::FullyEncoded)));
         return;
     case RowAction::removeCustomConnector:
-        runOnce(c, connectors::removeCustomConnector(model_, c.argument), "removing an app");
+        handOff(connectors::removeCustomConnector(model_, c.argument), "removing an app");
         return;
     case RowAction::addKnownConnector: {
         if (addingKnown_)
@@ -349,19 +313,17 @@ void windows::AccountSettingsPage::run(const RowControl& c) {
         emit changed();
         return;
     case RowAction::connectRecipe:
-        if (connectingRecipes_.contains(c.argument))
-            return;
-        handOff(connectRecipe(c.argument), "to-do service sign-in");
+        handOff(connectors::connectRecipe(model_, c.argument), "to-do service sign-in");
         return;
     case RowAction::disconnectConnector:
         connectors::disconnectRecipe(model_, c.argument);
         return;
     case RowAction::connectMeetingNotes:
         data::agreeToDataSharing(model_);
-        runOnce(c, meetings::connectMeetingNotes(model_), "meeting-notes sign-in");
+        handOff(meetings::connectMeetingNotes(model_), "meeting-notes sign-in");
         return;
     case RowAction::disconnectMeetingNotes:
-        runOnce(c, meetings::disconnectMeetingNotes(model_), "meeting-notes sign-out");
+        handOff(meetings::disconnectMeetingNotes(model_), "meeting-notes sign-out");
         return;
     case RowAction::disconnectGitHub:
         trackers::disconnectGitHub(model_, true);
@@ -370,15 +332,6 @@ void windows::AccountSettingsPage::run(const RowControl& c) {
         trackers::disconnectLinear(model_, true);
         return;
     }
-}
-
-QCoro::Task<> windows::AccountSettingsPage::connectRecipe(QString id) {
-    QPointer<AccountSettingsPage> self(this);
-    connectingRecipes_.insert(id);
-    QCoro::Task<> connecting = connectors::connectRecipe(model_, id);
-    co_await std::move(connecting);
-    if (self)
-        connectingRecipes_.erase(id);
 }
 
 QCoro::Task<> windows::AccountSettingsPage::addKnown(QString name, QString server) {

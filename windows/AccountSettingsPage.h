@@ -326,22 +326,11 @@ class AccountSettingsPage : public QObject {
     // A control pressed, or a connect asked for from the account's
     // details. A connect records the agreement to data sharing itself.
     void run(const accounts::RowControl& control);
-    // Whether `control` connects something, which counts as agreeing to
-    // data sharing.
-    // One sign-in or sign-out per source at a time (by action and argument):
-    // its control waits, disabled, until it ends; `run` starts no second
-    // one of a key under way, and `runOnce` holds the key while `work` runs.
-    QString operationKey(const accounts::RowControl& control) const;
-    void runOnce(const accounts::RowControl& control, QCoro::Task<> work, const char* what);
-    QCoro::Task<> whileRunning(QString key, QCoro::Task<> work);
     void refreshRows();
     void takePendingSetup();
     std::vector<AccountRowItem> rowItems(const std::vector<accounts::AccountRowFacts>& rows);
     QVariantMap controlMap(const accounts::RowControl& control);
     QCoro::Task<> addKnown(QString name, QString server);
-    // One sign-in per to-do service at a time: a second press meanwhile
-    // does nothing.
-    QCoro::Task<> connectRecipe(QString id);
     QCoro::Task<> addTyped(QString typed);
     QCoro::Task<> deleteAll();
     QCoro::Task<> saveExportTo(QString path);
@@ -365,7 +354,6 @@ class AccountSettingsPage : public QObject {
     // The consent sheet, made the first time the sharing case shows.
     mutable DataSharingSheet* sharingSheet_ = nullptr;
     std::optional<SetupSheet> afterAgreeing_;
-    TextSet running_;
     std::optional<QString> disconnecting_;
     bool confirmingDeleteAll_ = false;
     bool deletingAll_ = false;
@@ -374,7 +362,6 @@ class AccountSettingsPage : public QObject {
     bool exporting_ = false;
     std::optional<QString> addingConnector_;
     std::optional<QString> addingKnown_;
-    TextSet connectingRecipes_;
     std::optional<QString> addConnectorProblem_;
 
     AccountRowList* googleRows_;

@@ -90,18 +90,25 @@ QCoro::Task<> runPlacementRequest(ModelPointer model, std::shared_ptr<const Text
 }
 
 QCoro::Task<> runGroupingRequest(ModelPointer model, std::shared_ptr<const TextModel> textModel,
-                                 QString message, std::vector<Cluster> clusters) {
+                                 QString message, std::vector<Cluster> clusters, qint64 number) {
     QCoro::Task<std::expected<QString, RequestError>> asking =
         ask(*model, textModel, groupingPrompt(), std::move(message), AIFeature::workstreamBuild);
     const std::expected<QString, RequestError> answer = co_await std::move(asking);
     if (!model)
         co_return;
     listState(*model).setWorkstreamsBusy(false);
-    WorkstreamsRun::of(*model).setGrouping(false);
+    WorkstreamsRun& run = WorkstreamsRun::of(*model);
+    // A grouping asked later is stored already, and the user may have
+    // changed it since: this older one is dropped.
+    if (number < run.groupingStored) {
+        buildWorkstreams(*model);
+        co_return;
+    }
     const Timestamp now = coreState(*model).exactNow;
     std::optional<WorkstreamMap> built;
     if (answer)
         built = fromAnswer(*answer, clusters, now);
+    run.groupingStored = number;
     storeBuilt(*model, built ? std::move(*built) : groupByRules(clusters, now));
     buildWorkstreams(*model);
 }
@@ -112,12 +119,6 @@ WorkstreamsRun& WorkstreamsRun::of(AppModel& model) {
     if (auto* run = modelObject(model)->findChild<WorkstreamsRun*>(QString(), Qt::FindDirectChildrenOnly))
         return *run;
     return *new WorkstreamsRun(modelObject(model));
-}
-
-void WorkstreamsRun::setGrouping(bool on) {
-    if (on == grouping_) return;
-    grouping_ = on;
-    emit groupingChanged();
 }
 
 LoopList workstreamItems(AppModel& model) {
@@ -184,25 +185,21 @@ void regroupWorkstreams(AppModel& model) {
     const LoopList items = workstreamItems(model);
     if (items.empty()) return;
     std::vector<Cluster> joined = clusters(items);
+    WorkstreamsRun& run = WorkstreamsRun::of(model);
+    const qint64 number = ++run.groupingsAsked;
     if (const std::shared_ptr<const TextModel> textModel = workstreamModel(model)) {
         if (const std::optional<QString> message = sendable(itemList(joined))) {
             listState(model).setWorkstreamsBusy(true);
-            WorkstreamsRun::of(model).setGrouping(true);
-            handOff(runGroupingRequest(ModelPointer(&model), textModel, *message, std::move(joined)),
+            handOff(runGroupingRequest(ModelPointer(&model), textModel, *message, std::move(joined), number),
                     "grouping the open items into workstreams");
             return;
         }
     }
+    run.groupingStored = number;
     storeBuilt(model, groupByRules(joined, coreState(model).exactNow));
 }
 
-bool groupingOut(const AppModel& model) {
-    const auto* run = modelObject(model)->findChild<WorkstreamsRun*>(QString(), Qt::FindDirectChildrenOnly);
-    return run && run->grouping();
-}
-
 void groupAgain(AppModel& model) {
-    if (groupingOut(model)) return;
     storeWholeMap(model, std::nullopt);
     regroupWorkstreams(model);
 }

@@ -33,9 +33,9 @@ namespace brx::workstreams {
 inline constexpr double retryAfterSeconds = 5 * 60;
 
 // What the requests keep while the app model lives, never saved: the
-// generation of the stored map, whether a grouping request is out, and
-// when a placement may be asked again. Owned by the model, made on first
-// use.
+// generation of the stored map, the groupings asked and the one whose map
+// is stored, and when a placement may be asked again. Owned by the model,
+// made on first use.
 class WorkstreamsRun : public QObject {
     Q_OBJECT
   public:
@@ -43,15 +43,11 @@ class WorkstreamsRun : public QObject {
     static WorkstreamsRun& of(AppModel& model);
 
     qint64 generation = 0;
+    // Each grouping afresh takes the next number; a grouping answer whose
+    // number is below that of the stored grouping came too late.
+    qint64 groupingsAsked = 0;
+    qint64 groupingStored = 0;
     std::optional<Timestamp> retryAt;
-    bool grouping() const { return grouping_; }
-    void setGrouping(bool on);
-
-  signals:
-    void groupingChanged();
-
-  private:
-    bool grouping_ = false;
 };
 
 // The open items the workstreams group: the needs-you list, the team inbox
@@ -72,14 +68,17 @@ std::shared_ptr<const TextModel> workstreamModel(const AppModel& model);
 void buildWorkstreams(AppModel& model);
 
 // Groups the open items afresh: at once by rules without a model, else
-// when the grouping request ends. Nothing with no open item.
+// when the grouping request ends. Nothing with no open item. It asks even
+// while another request is out, and cancels none: each answer is stored
+// when it comes, unless the map of a grouping asked later is stored
+// already (the user's changes to that map are not undone by an older
+// grouping).
 void regroupWorkstreams(AppModel& model);
 
 // "Group again from scratch": the map thrown away and the open items
-// grouped afresh; nothing while a grouping request is out.
+// grouped afresh, also while a grouping request is out (a user who waited
+// long enough may ask again).
 void groupAgain(AppModel& model);
-// A grouping request is out: "Group again" waits for it.
-bool groupingOut(const AppModel& model);
 
 // The user's changes; each counts, reports "workstream_changed" and saves.
 // A name or area that cleanName refuses, an id the map does not hold, or no

@@ -352,7 +352,6 @@ WorkstreamsPageState::WorkstreamsPageState(AppModel& model, QObject* parent)
     connect(&core, &CoreState::focusedLoopIDChanged, this, again);
     connect(&list, &ListState::workstreamMapChanged, this, again);
     connect(&list, &ListState::workstreamsBusyChanged, this, again);
-    connect(&WorkstreamsRun::of(model_), &WorkstreamsRun::groupingChanged, this, again);
     refresh();
 }
 
@@ -395,7 +394,6 @@ QVariantMap WorkstreamsPageState::header() const {
         const WorkstreamMap::Area* area = map->areaByID(opened->areaID);
         areaText = (area ? area->name : QString()) + QStringLiteral(" \u203A");
     }
-    const bool out = groupingOut(model_);
     return {{QStringLiteral("zoomed"), opened != nullptr},
             {QStringLiteral("backTitle"), QStringLiteral("All work")},
             {QStringLiteral("backSymbol"), QStringLiteral("chevron.left")},
@@ -409,9 +407,7 @@ QVariantMap WorkstreamsPageState::header() const {
             {QStringLiteral("moreSymbol"), QStringLiteral("ellipsis")},
             {QStringLiteral("moreHelp"), QStringLiteral("More")},
             {QStringLiteral("groupAgainTitle"), QStringLiteral("Group again from scratch")},
-            {QStringLiteral("groupAgainHelp"), out ? QStringLiteral("Grouping is under way")
-                                                   : QStringLiteral("Throw this map away and group what's open now")},
-            {QStringLiteral("groupAgainEnabled"), !out},
+            {QStringLiteral("groupAgainHelp"), QStringLiteral("Throw this map away and group what's open now")},
             {QStringLiteral("introSymbol"), QStringLiteral("square.stack.3d.up")},
             {QStringLiteral("introCloseSymbol"), QStringLiteral("xmark")},
             {QStringLiteral("introCloseHelp"), QStringLiteral("Got it")}};
@@ -510,7 +506,6 @@ void WorkstreamsPageState::toggleMineOnly() {
 }
 
 void WorkstreamsPageState::groupAgain() {
-    if (groupingOut(model_)) return;
     state_.zoomed.reset();
     workstreams::groupAgain(model_);
     refresh();

@@ -67,6 +67,7 @@ TimelineRowFrame {
                                 anchors.centerIn: parent
                                 size: root.size.avatar
                                 name: parent.modelData.name
+                                photo: parent.modelData.photo
                             }
                         }
                     }

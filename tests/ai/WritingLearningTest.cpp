@@ -134,16 +134,18 @@ TEST(WritingLearningTest, NoRunWithoutConsentOrADrafterAndAFailureChangesNothing
     EXPECT_EQ(w.writing().emailRules, TextList{"Be brief."});
 }
 
-TEST(WritingLearningTest, OnlyAnAnswerOfNoneEmptiesTheRules) {
+// Any answer replaces the rules whole and moves learnedAt, so that the next
+// run waits for three newer edits rather than asking at every edit.
+TEST(WritingLearningTest, AnAnswerOfNoneOrOfNoUsableRuleEmptiesTheRules) {
     const struct {
         const char* answer;
         TextList rules;
-        bool learnedAtMoves;
     } cases[] = {
-        {"NONE", {}, true},
-        {"None, no consistent style.", {}, true},
-        {"None of the exclamation marks.", {"None of the exclamation marks."}, true},
-        {"See https://style.example", {"Old."}, false},
+        {"NONE", {}},
+        {"None, no consistent style.", {}},
+        {"None of the changes show a consistent style.", {}},
+        {"See https://style.example", {}},
+        {"Be brief.\nNone of the exclamation marks.", {"Be brief.", "None of the exclamation marks."}},
     };
     for (const auto& c : cases) {
         LearningWorld w;
@@ -155,7 +157,8 @@ TEST(WritingLearningTest, OnlyAnAnswerOfNoneEmptiesTheRules) {
         const TaskHandle run = w.threeEdits();
         w.finish(run);
         EXPECT_EQ(w.writing().emailRules, c.rules) << c.answer;
-        EXPECT_EQ(w.writing().learnedAt.at("email") != Timestamp{1}, c.learnedAtMoves) << c.answer;
+        EXPECT_EQ(w.writing().learnedAt.at("email"), coreState(*w.model).exactNow) << c.answer; // the third edit
+        EXPECT_EQ(w.writing().newEditCount(WritingChannel::email), 0) << c.answer;
     }
 }
 

@@ -216,27 +216,30 @@ TEST(WritingRulesTest, RulesAreRecognisedInSentences) {
             << c.text;
 }
 
-TEST(WritingRulesTest, ALearnedAnswerGivesItsRulesAndOnlyNoneEmptiesThem) {
+TEST(WritingRulesTest, ALearnedAnswerGivesItsRulesAndNoneOrNothingUsableGivesNone) {
     const QString long121 = QString(120, u'a') + QStringLiteral("é");
     const QString long120 = QString(119, u'a') + QStringLiteral("e\u0301"); // 120 characters, 121 units
     const struct {
         const char* name;
         QString answer;
-        std::optional<TextList> rules;
+        TextList rules;
     } cases[] = {
         {"NONE", "NONE", TextList{}},
         {"none with a reason", "none, no clear pattern", TextList{}},
         {"NONE after a marker", "\n- None.\n", TextList{}},
-        {"a rule that begins with None", "None of the exclamation marks.", TextList{"None of the exclamation marks."}},
+        {"one line that begins with None", "None of the changes show a consistent style.", TextList{}},
+        {"one line that begins with the letters", "Nonetheless skip the greeting.", TextList{}},
         {"None among rules is dropped", "None\nSkip the greeting.", TextList{"Skip the greeting."}},
+        {"a rule beginning with None among rules", "Be brief.\nNone of the exclamation marks.",
+         TextList{"Be brief.", "None of the exclamation marks."}},
         {"markers", "1. Skip the greeting.\r\n2) Sign off with your first name.\u2028- Never use exclamation marks.",
          TextList{"Skip the greeting.", "Sign off with your first name.", "Never use exclamation marks."}},
         {"links and addresses dropped",
          "Link to https://x.io\nMention www.x.io\nCc a@b.c\n• Be brief.", TextList{"Be brief."}},
         {"length counted in characters", long121 + "\n" + long120, TextList{long120}},
         {"seven rules give five", "r1\nr2\nr3\nr4\nr5\nr6\nr7", TextList{"r1", "r2", "r3", "r4", "r5"}},
-        {"nothing usable", "Visit https://x.io", std::nullopt},
-        {"empty", "  \n ", std::nullopt},
+        {"nothing usable", "Visit https://x.io\nNONE", TextList{}},
+        {"empty", "  \n ", TextList{}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseLearnedRules(c.answer), c.rules) << c.name;

@@ -1,17 +1,21 @@
 // The to-do service's row in Settings → Accounts: "Connect" waits for the
-// browser sign-in the composition hands in (one at a time), "Disconnect"
-// takes the service's cards off the list.
+// browser sign-in the composition hands in (pressed again, it starts
+// another), "Disconnect" takes the service's cards off the list.
 
 #include "connectors/RecipeCards.h"
 #include "connectors/RecipeSignIn.h"
 #include "foundation/APIError.h"
 #include "model/ModelParts.h"
+#include "model/ModelRuns.h"
+#include "model/records/TrackedUsage.h"
+#include "service/LoopbackSignIn.h"
 #include "windows/AccountSettingsPage.h"
 
 #include "tests/connectors/TodoWorld.h"
 #include "tests/support/Async.h"
 #include "tests/support/Gate.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -51,7 +55,10 @@ TEST(TodoRow, DisconnectTakesTheCardsOff) {
     EXPECT_TRUE(control(page, QStringLiteral("Connect")).value(QStringLiteral("key")).isValid());
 }
 
-TEST(TodoRow, ConnectRunsOneSignInAtATime) {
+// A second press of "Connect" while a sign-in waits (its tab may have been
+// closed) starts another; the newer one takes the older one's place, and
+// only the newer one says how it went.
+TEST(TodoRow, ConnectPressedAgainStartsAnotherSignIn) {
     TodoWorld w;
     sourcesState(*w.model).setConnectedConnectors({});
     const connectors::RecipeSignIn kept = connectors::recipeSignIn();
@@ -64,22 +71,27 @@ TEST(TodoRow, ConnectRunsOneSignInAtATime) {
         EXPECT_TRUE(connect.value(QStringLiteral("help")).toString().endsWith(u"not in this build yet"));
     }
     int signIns = 0;
-    test::Gate answer;
+    test::Gate replaced;
     connectors::recipeSignIn() = [&](AppModel&, std::shared_ptr<MCPAuth>,
                                      QString) -> QCoro::Task<std::expected<void, RequestError>> {
-        ++signIns;
-        co_await test::GateWait{&answer};
+        if (++signIns == 1) {
+            co_await test::GateWait{&replaced};
+            co_return std::unexpected(RequestError{LoopbackSignIn::startedAgain(QStringLiteral("Todoist"))});
+        }
+        replaced.release();
         co_return {};
     };
     windows::AccountSettingsPage page(*w.model);
-    const int key = control(page, QStringLiteral("Connect")).value(QStringLiteral("key")).toInt();
-    EXPECT_TRUE(control(page, QStringLiteral("Connect")).value(QStringLiteral("enabled")).toBool());
-    page.press(key);
-    page.press(key);
-    answer.release();
+    for (int press = 1; press <= 2; ++press) {
+        const QVariantMap connect = control(page, QStringLiteral("Connect"));
+        ASSERT_TRUE(connect.value(QStringLiteral("enabled")).toBool()) << press;
+        page.press(connect.value(QStringLiteral("key")).toInt());
+    }
     EXPECT_TRUE(test::spinUntil([&] { return !sourcesState(*w.model).connectedConnectors().empty(); }));
     connectors::recipeSignIn() = kept;
-    EXPECT_EQ(signIns, 1);
+    EXPECT_EQ(signIns, 2);
+    EXPECT_TRUE(std::ranges::none_of(usageTracked(*w.model),
+                                     [](const TrackedUsage& u) { return u.name == u"account_connect_failed"; }));
     EXPECT_TRUE(test::spinUntil([&] { return w.server.count(QStringLiteral("find-tasks-by-date")) == 1; }));
 }
 

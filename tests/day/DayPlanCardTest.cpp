@@ -112,6 +112,8 @@ TEST(DayPlanCard, MeetingChipsAndWhomTheUserWaitsOn) {
     Meeting review = test::halfHourMeeting(q("Review"), at(14, 0), {q("dee@firm.example")});
     coreState(d.model).setMeetings({standup, review});
     Loop annReply = with("r1", LoopKind::reply, "Ann Lee", "ann@firm.example");
+    const QString annPhoto = q("https://photos.example/ann.png");
+    annReply.photo = Url(annPhoto);
     Loop annReply2 = with("r2", LoopKind::reply, "Ann Lee", "ann@firm.example");
     Loop annReply3 = with("r3", LoopKind::reply, "Ann Lee", "ann@firm.example");
     Loop boWait = with("f1", LoopKind::followUp, "Bo Park", "bo@firm.example");
@@ -141,6 +143,18 @@ TEST(DayPlanCard, MeetingChipsAndWhomTheUserWaitsOn) {
             expectWaiting.push_back(l);
     EXPECT_EQ(expectWaiting.size(), 2u);
     EXPECT_EQ(card.waiting, waitingLine(expectWaiting));
+
+    // The compact look: one avatar per person of the first three groups,
+    // with the photo of the group's first item.
+    const day::PlanRow light =
+        day::meetingRow(standup, true, false, card.relatedByMeeting.at(q("Standup")), {.light = true});
+    ASSERT_EQ(light.people.size(), 3u);
+    const QVariantList people = day::planRowMap(light).value(q("people")).toList();
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QString photo = light.people[i].name == q("Ann Lee") ? annPhoto : QString();
+        EXPECT_EQ(light.people[i], (day::PlanRow::Person{groups[i].loops.front().counterpart, groups[i].tint, photo}));
+        EXPECT_EQ(people.at(qsizetype(i)).toMap().value(q("photo")), photo);
+    }
 }
 
 TEST(DayPlanCard, TheMeetingOfTheMoment) {

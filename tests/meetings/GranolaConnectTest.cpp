@@ -122,6 +122,24 @@ TEST(GranolaConnect, ASignInKeepsItsTokensReadsTheAddressAndARefusalKeepsNothing
     }
 }
 
+// The user left the first sign-in's tab and pressed Connect again: the
+// newer sign-in ends the older one's wait and alone says how it went.
+TEST(GranolaConnect, ASecondSignInTakesOverAndTheFirstReportsNothing) {
+    World w(test::SignInSetup{});
+    w.browser.onOpen = [&w](const QUrl& page) {
+        if (w.browser.opened.size() > 1)
+            w.browser.browse({test::FakeBrowser::redirectWithCode(page, QStringLiteral("code-2"))});
+    };
+    QCoro::Task<void> first = meetings::connectMeetingNotes(*w.model);
+    ASSERT_TRUE(test::spinUntil([&] { return w.browser.opened.size() == 1; }));
+    test::finish(meetings::connectMeetingNotes(*w.model));
+    test::finish(std::move(first));
+    EXPECT_TRUE(dayState(*w.model).granolaConnected());
+    EXPECT_FALSE(w.granolaFailing());
+    EXPECT_EQ(w.usage("account_connected").size(), 1u);
+    EXPECT_TRUE(w.usage("account_connect_failed").empty());
+}
+
 TEST(GranolaConnect, SigningOutForgetsTheTokensAndTheAddress) {
     World w(test::SignInSetup{});
     test::finish(meetings::connectMeetingNotes(*w.model));

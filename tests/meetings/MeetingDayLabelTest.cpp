@@ -1,5 +1,5 @@
-// The day headers of the meetings lists in US English, in a zone with a
-// daylight-saving change in the week looked back on.
+// The day headers of the meetings lists in US English, in zones with a
+// daylight-saving change in the week looked back on or just before now.
 
 #include "meetings/MeetingDayLabel.h"
 
@@ -16,34 +16,50 @@ namespace {
 
 using test::str;
 
-Timestamp local(int year, int month, int day, int hour, int minute = 0) {
-    const QDateTime at(QDate(year, month, day), QTime(hour, minute), QTimeZone("America/New_York"));
-    return Timestamp::fromUnixSeconds(double(at.toSecsSinceEpoch()));
-}
+struct Local {
+    const char* zone;
+    int year, month, day, hour, minute = 0;
+    Timestamp at() const {
+        const QDateTime t(QDate(year, month, day), QTime(hour, minute), QTimeZone(zone));
+        return Timestamp::fromUnixSeconds(double(t.toSecsSinceEpoch()));
+    }
+};
 
 TEST(MeetingDayLabel, TodayYesterdayWeekdaysThenMonthAndDay) {
-    test::ScopedTimeZone zone("America/New_York");
     test::ScopedLocale locale;
-    // Tuesday, March 11, 2025, just after midnight; clocks went forward on
-    // Sunday the 9th.
-    const Timestamp now = local(2025, 3, 11, 0, 30);
+    // Tuesday, March 11, 2025, just after midnight in New York; clocks went
+    // forward on Sunday the 9th.
+    const char* ny = "America/New_York";
+    const Local tuesday{ny, 2025, 3, 11, 0, 30};
+    // London's clocks went forward early on Sunday 30 March 2025 and back
+    // early on Sunday 26 October: the Sunday is 23 or 25 hours long.
+    const char* london = "Europe/London";
+    const Local mondayAfterSpring{london, 2025, 3, 31, 0, 10};
+    const Local autumnSundayNight{london, 2025, 10, 26, 23, 30};
     struct Case {
-        Timestamp date;
+        Local now;
+        Local date;
         const char* label;
     };
     const Case cases[] = {
-        {local(2025, 3, 11, 23, 0), "Today"},
-        {local(2025, 3, 10, 0, 30), "Yesterday"},
-        {local(2025, 3, 10, 23, 59), "Yesterday"},
-        {local(2025, 3, 9, 12, 0), "Sunday"},
-        {local(2025, 3, 5, 9, 0), "Wednesday"},
-        {local(2025, 3, 4, 23, 0), "Mar 4"},
-        {local(2025, 3, 12, 9, 0), "Mar 12"},
-        {local(2025, 4, 1, 9, 0), "Apr 1"},
-        {local(2024, 3, 11, 9, 0), "Mar 11"},
+        {tuesday, {ny, 2025, 3, 11, 23, 0}, "Today"},
+        {tuesday, {ny, 2025, 3, 10, 0, 30}, "Yesterday"},
+        {tuesday, {ny, 2025, 3, 10, 23, 59}, "Yesterday"},
+        {tuesday, {ny, 2025, 3, 9, 12, 0}, "Sunday"},
+        {tuesday, {ny, 2025, 3, 5, 9, 0}, "Wednesday"},
+        {tuesday, {ny, 2025, 3, 4, 23, 0}, "Mar 4"},
+        {tuesday, {ny, 2025, 3, 12, 9, 0}, "Mar 12"},
+        {tuesday, {ny, 2025, 4, 1, 9, 0}, "Apr 1"},
+        {tuesday, {ny, 2024, 3, 11, 9, 0}, "Mar 11"},
+        {mondayAfterSpring, {london, 2025, 3, 30, 0, 10}, "Yesterday"},
+        {mondayAfterSpring, {london, 2025, 3, 29, 12, 0}, "Saturday"},
+        {autumnSundayNight, {london, 2025, 10, 25, 23, 15}, "Yesterday"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(str(meetings::meetingDayLabel(c.date, now)), c.label) << c.date.seconds;
+    for (const Case& c : cases) {
+        test::ScopedTimeZone zone(c.now.zone);
+        EXPECT_EQ(str(meetings::meetingDayLabel(c.date.at(), c.now.at())), c.label)
+            << c.now.zone << " " << c.date.month << "/" << c.date.day << " " << c.date.hour;
+    }
 }
 
 } // namespace

@@ -136,31 +136,50 @@ void FakeHttpServer::onData(QTcpSocket* socket) {
         const Reply reply = route == routes_.cend() ? Reply::json(404, R"({"error":"not_found"})") : (*route)(request);
         switch (reply.behaviour) {
         case Reply::Behaviour::hang:
+            hung_.emplace_back(socket);
             continue;
         case Reply::Behaviour::close:
             buffers_.remove(socket);
             socket->abort();
             return;
         case Reply::Behaviour::answer:
-        case Reply::Behaviour::cutShort:
             break;
-        }
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
-        for (const auto& [name, value] : reply.headers)
-            out += name + ": " + value + "\r\n";
-        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-        out += "Connection: keep-alive\r\n\r\n";
-        if (reply.behaviour == Reply::Behaviour::cutShort) {
-            out += reply.body.left(reply.body.size() / 2);
-            socket->write(out);
-            socket->flush();
-            buffers_.remove(socket);
-            socket->disconnectFromHost();
+        case Reply::Behaviour::cutShort:
+            write(socket, reply);
             return;
         }
-        out += reply.body;
-        socket->write(out);
+        write(socket, reply);
     }
+}
+
+void FakeHttpServer::write(QTcpSocket* socket, const Reply& reply) {
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
+    for (const auto& [name, value] : reply.headers)
+        out += name + ": " + value + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    out += "Connection: keep-alive\r\n\r\n";
+    if (reply.behaviour == Reply::Behaviour::cutShort) {
+        out += reply.body.left(reply.body.size() / 2);
+        socket->write(out);
+        socket->flush();
+        buffers_.remove(socket);
+        socket->disconnectFromHost();
+        return;
+    }
+    out += reply.body;
+    socket->write(out);
+}
+
+bool FakeHttpServer::answerHung(const Reply& reply) {
+    while (!hung_.empty()) {
+        const QPointer<QTcpSocket> socket = hung_.front();
+        hung_.erase(hung_.begin());
+        if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+            write(socket, reply);
+            return true;
+        }
+    }
+    return false;
 }
 
 QUrl unusedLocalUrl(const QString& path) {

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QPair>
 #include <QString>
 #include <QTcpServer>
@@ -79,10 +80,14 @@ public:
     void closeConnectionsUnread(bool close) { closeUnread_ = close; }
     // Connections accepted so far.
     int connectionsMade() const { return connectionsMade_; }
+    // Answers the oldest request that hung (Reply::hang) and is still open
+    // with `reply`, late; false when none waits.
+    bool answerHung(const Reply& reply);
 
 private:
     void onConnection();
     void onData(QTcpSocket* socket);
+    void write(QTcpSocket* socket, const Reply& reply);
 
     QTcpServer server_;
     QMap<QPair<QByteArray, QString>, Handler> routes_;
@@ -91,6 +96,7 @@ private:
     int openConnections_ = 0;
     int connectionsMade_ = 0;
     bool closeUnread_ = false;
+    std::vector<QPointer<QTcpSocket>> hung_;
 };
 
 // An address on 127.0.0.1 where nothing listens: a port that was free a

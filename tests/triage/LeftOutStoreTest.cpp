@@ -28,6 +28,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/ScopedLocale.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "triage/DayWindow.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,9 @@ TEST_F(LeftOutStore, TheThreeHundredNewestStayAndThreeDaysAreSaved) {
 }
 
 TEST_F(LeftOutStore, TheDayWindowOpensLastNightUntilTheDayWindsDown) {
+    // London, whose clocks go forward on 30 March 2025 and back on 26
+    // October: last night is yesterday's wind-down, not 24 hours back.
+    const test::ScopedTimeZone london("Europe/London");
     struct Case {
         const char* what;
         Timestamp now;
@@ -217,7 +221,12 @@ TEST_F(LeftOutStore, TheDayWindowOpensLastNightUntilTheDayWindsDown) {
         const char* words;
     };
     const QDate tuesday = kWednesday.addDays(-1);
+    const QDate springSunday(2025, 3, 30), autumnSunday(2025, 10, 26);
     const Case cases[] = {
+        {"a 23-hour day", local(springSunday, 10, 0), std::nullopt, local(springSunday.addDays(-1), 18, 0),
+         "since last night"},
+        {"a 25-hour day", local(autumnSunday, 10, 0), std::nullopt, local(autumnSunday.addDays(-1), 18, 0),
+         "since last night"},
         {"morning", local(kWednesday, 10, 0), std::nullopt, local(tuesday, 18, 0), "since last night"},
         {"a minute before wind-down", local(kWednesday, 17, 59), std::nullopt, local(tuesday, 18, 0),
          "since last night"},

@@ -3,6 +3,9 @@
 // alert, deleting everything against a fake service, the export, and the
 // links it opens.
 
+#include "connectors/GranolaNotes.h"
+#include "connectors/MCPAuth.h"
+#include "connectors/MCPClient.h"
 #include "data/DataSharing.h"
 #include "data/UsageReporter.h"
 #include "day/RemoveGoogle.h"
@@ -14,6 +17,7 @@
 #include "model/AgentDecision.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
+#include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
@@ -29,6 +33,7 @@
 #include "service/ServiceSession.h"
 #include "service/YourData.h"
 #include "shell/SyncCycles.h"
+#include "tests/connectors/FakeMCPServer.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeBrowser.h"
 #include "tests/support/Files.h"
@@ -186,6 +191,30 @@ TEST(AccountsPageFlows, ControlsOfMissingOperationsAreDisabled) {
     // The Slack row's set-up opens its sheet.
     page.press(page.keyOf(QStringLiteral("Slack"), QStringLiteral("Set up…")));
     EXPECT_EQ(page.setup(), SetupSheet::slack);
+}
+
+// Connect on the Granola row stays enabled while its sign-in runs, and a
+// second press starts another sign-in (the first tab may have been closed).
+TEST(AccountsPageFlows, GranolaConnectPressedAgainStartsAnotherSignIn) {
+    test::LoopbackSignInAllowed loopback;
+    PageWorld w;
+    AppModel& m = *w.model;
+    const QString discovery = QStringLiteral("/.well-known/oauth-protected-resource/mcp");
+    w.server.on("GET", discovery, PageReply::hang());
+    dayState(m).granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
+        std::make_shared<MCPAuth>(w.server.url(QStringLiteral("/mcp")).toString(), QStringLiteral("Granola"),
+                                  QString(Keychain::granolaTokens), w.http, w.world.clock),
+        w.http, w.world.clock));
+    AccountSettingsPage page(m);
+    const auto connect = [&] {
+        return PageWorld::row(page.messageRows(), QStringLiteral("Granola"))
+            .value(QStringLiteral("controls")).toList().value(0).toMap();
+    };
+    for (int signIns = 1; signIns <= 2; ++signIns) {
+        ASSERT_TRUE(connect().value(QStringLiteral("enabled")).toBool()) << signIns;
+        page.press(connect().value(QStringLiteral("key")).toInt());
+        EXPECT_TRUE(test::spinUntil([&] { return w.server.count(discovery) == signIns; })) << signIns;
+    }
 }
 
 // A failing source's row: the full look shows the advice with the headline;
@@ -550,9 +579,10 @@ TEST(AccountsPageFlows, ATypedAppIsAddedAtOnce) {
                                {QStringLiteral("app"), QStringLiteral("custom")}}));
 }
 
-// A browser sign-in of Drive under way keeps its control disabled: a second
-// press starts no second sign-in; once it ends the control is back.
-TEST(AccountsPageFlows, ASecondPressWhileDriveSignsInStartsNothing) {
+// A browser sign-in of Drive under way keeps its control enabled: a second
+// press (the first tab may have been closed) starts another sign-in, which
+// takes the first one's place; the first one's end is no problem shown.
+TEST(AccountsPageFlows, ASecondPressWhileDriveSignsInStartsAnother) {
     PageWorld w;
     AppModel& m = *w.model;
     sourcesState(m).setGoogleAccounts({test::googleAccount(QStringLiteral("ann@example.com"))});
@@ -560,24 +590,15 @@ TEST(AccountsPageFlows, ASecondPressWhileDriveSignsInStartsNothing) {
     std::vector<QUrl> asked;
     w.browser.onOpen = [&](const QUrl& page) { asked.push_back(page); };
     AccountSettingsPage page(m);
-    const int connect = page.keyOf(QStringLiteral("Google Drive"), QStringLiteral("Connect"));
-    ASSERT_GE(connect, 0);
-    page.press(connect);
-    ASSERT_TRUE(test::spinUntil([&] { return !asked.empty(); }));
-    const int waiting = page.keyOf(QStringLiteral("Google Drive"), QStringLiteral("Connect"));
-    const QVariantMap control = PageWorld::row(page.driveRows(), QStringLiteral("Google Drive"))
-                                    .value(QStringLiteral("controls")).toList().value(0).toMap();
-    EXPECT_FALSE(control.value(QStringLiteral("enabled")).toBool());
-    page.press(waiting);
+    const auto drive = [&] { return PageWorld::row(page.driveRows(), QStringLiteral("Google Drive")); };
+    for (std::size_t signIns = 1; signIns <= 2; ++signIns) {
+        const QVariantMap control = drive().value(QStringLiteral("controls")).toList().value(0).toMap();
+        ASSERT_TRUE(control.value(QStringLiteral("enabled")).toBool()) << signIns;
+        page.press(control.value(QStringLiteral("key")).toInt());
+        ASSERT_TRUE(test::spinUntil([&] { return asked.size() == signIns; })) << signIns;
+    }
     PageWorld::settle();
-    EXPECT_EQ(asked.size(), 1u);
-
-    // Once the sign-in ends, however it went, the row can be pressed again.
-    w.browser.browse({FakeBrowser::redirectWithCode(asked.front(), QStringLiteral("4/code"))});
-    ASSERT_TRUE(test::spinUntil([&] {
-        return PageWorld::row(page.driveRows(), QStringLiteral("Google Drive"))
-            .value(QStringLiteral("controls")).toList().value(0).toMap().value(QStringLiteral("enabled")).toBool();
-    }));
+    EXPECT_NE(drive().value(QStringLiteral("kind")).toInt(), int(Kind::problem));
 }
 
 // Shown again, the page starts afresh: an open alert, confirmation or sheet

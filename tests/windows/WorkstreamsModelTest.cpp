@@ -18,6 +18,7 @@
 #include "tests/windows/WorkstreamTestMaps.h"
 
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -163,13 +164,11 @@ TEST(WorkstreamsModel, TheGroupingAnswerOrTheRulesGiveTheMap) {
         w.openItems(2);
         ws::buildWorkstreams(*w.model);
         EXPECT_TRUE(listState(*w.model).workstreamsBusy());
-        EXPECT_TRUE(ws::groupingOut(*w.model));
         EXPECT_EQ(w.map(), "none");
         w.settle();
         ASSERT_TRUE(listState(*w.model).workstreamMap());
         EXPECT_EQ(listState(*w.model).workstreamMap()->builtBy, t(row.by));
         EXPECT_EQ(listState(*w.model).workstreamMap()->placed.size(), 2u);
-        EXPECT_FALSE(ws::groupingOut(*w.model));
         EXPECT_EQ(w.asked("workstream_build"), 1);
         EXPECT_EQ(w.asked("workstream_place"), 0);
         const std::vector<TrackedUsage> built = w.events("workstreams_built");
@@ -304,19 +303,37 @@ TEST(WorkstreamsModel, APlacementThatFindsNoWayToTheModelLeavesItsItemsNew) {
     }
 }
 
-TEST(WorkstreamsModel, GroupAgainTwiceSendsOneRequest) {
+// A second "Group again" while the first grouping is out asks again; the
+// first answer, coming after the second's map is stored, is dropped.
+TEST(WorkstreamsModel, GroupAgainWhileAGroupingIsOutAsksAgainAndTheLaterGroupingWins) {
     StreamsWorld w;
     listState(*w.model).setWorkstreamMap(pilotMap());
     w.openItems(2);
-    w.server.on("POST", kRelayPath, test::relayAnswer(t("no map")));
+    const auto grouped = [](const char* area) {
+        return test::relayAnswer(QString::fromLatin1(R"({"areas":[{"name":"%1","workstreams":[{"name":"Launch",)"
+                                                     R"("items":[1,2]}]}]})")
+                                     .arg(QLatin1StringView(area)));
+    };
+    bool first = true;
+    w.server.on("POST", kRelayPath, [&](const FakeHttpServer::Request&) {
+        return std::exchange(first, false) ? Reply::hang() : grouped("Second");
+    });
     ws::groupAgain(*w.model);
-    EXPECT_EQ(w.map(), "none");
-    EXPECT_TRUE(ws::groupingOut(*w.model));
+    ASSERT_TRUE(test::spinUntil([&] { return w.asked("workstream_build") == 1; }));
     ws::groupAgain(*w.model);
     w.settle();
-    EXPECT_EQ(w.asked("workstream_build"), 1);
-    EXPECT_EQ(listState(*w.model).workstreamMap()->builtBy, t("rules"));
-    EXPECT_FALSE(ws::groupingOut(*w.model));
+    EXPECT_EQ(w.asked("workstream_build"), 2);
+    const std::string second = w.map();
+    EXPECT_EQ(second.rfind("area:second=Second", 0), 0u) << second;
+
+    // The late answer's completion brings the map up to date: an item opened
+    // meanwhile is offered for the second map.
+    w.server.on("POST", kRelayPath, test::relayAnswer(t(R"({"placements":[]})")));
+    w.openItems(1, 3);
+    ASSERT_TRUE(w.server.answerHung(grouped("First")));
+    ASSERT_TRUE(test::spinUntil([&] { return w.asked("workstream_place") == 1; }));
+    w.settle();
+    EXPECT_EQ(w.map().rfind("area:second=Second", 0), 0u) << w.map();
 }
 
 TEST(WorkstreamsModel, TheUsersChangesChangeTheMapAndReportThem) {

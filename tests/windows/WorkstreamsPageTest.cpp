@@ -147,7 +147,14 @@ TEST(WorkstreamsPage, TheBusyRowStandsUntilAMapComes) {
         })) << "too few grouping requests came";
         QCoreApplication::processEvents();
         EXPECT_EQ(w.server.count(t("/brenvix/api/ai/responses")), row.requests);
-        EXPECT_FALSE(page.header().value(t("groupAgainEnabled")).toBool() && row.requests > 0);
+        // "Group again" while the grouping is out asks again.
+        EXPECT_EQ(page.header().value(t("groupAgainHelp")).toString(),
+                  t("Throw this map away and group what's open now"));
+        page.groupAgain();
+        EXPECT_TRUE(test::spinUntil([&] {
+            return w.server.count(t("/brenvix/api/ai/responses")) >= 2 * row.requests;
+        })) << "a second press asked nothing";
+        EXPECT_TRUE(page.busy());
     }
 }
 

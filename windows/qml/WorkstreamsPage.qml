@@ -124,7 +124,6 @@ Item {
                 C.MenuItem {
                     id: again
                     text: root.head.groupAgainTitle
-                    enabled: root.head.groupAgainEnabled
                     onTriggered: root.page.groupAgain()
                     C.ToolTip.visible: hovered
                     C.ToolTip.text: root.head.groupAgainHelp
