@@ -52,7 +52,7 @@ Rectangle {
                     // No wider than its words, so that the countdown
                     // follows them; cut when the line is short.
                     Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     Layout.alignment: Qt.AlignBaseline
                 }
                 // A counting-down number: each new figure comes down into

@@ -10,17 +10,17 @@ Item {
     property var row
     property Item list
     readonly property var metrics: list && list.sections ? list.sections.metrics : ({})
-    implicitHeight: line.height + (row ? row.topPadding : 0)
+    implicitHeight: line.implicitHeight + (row ? row.topPadding : 0)
 
     Row {
         id: line
         // The title, the buttons' titles and the menu's mark stand on one
-        // baseline, the lowest of theirs.
+        // baseline, the lowest of theirs; the row keeps the height of its
+        // tallest part, the part that stands on that baseline.
         readonly property real firstBaseline: Math.max(label.baselineOffset,
             ...Array.from(tools.children, tool => tool.visible ? tool.baselineOffset : 0))
         y: root.row ? root.row.topPadding : 0
         width: root.width
-        height: Math.max(label.y + label.height, tools.height)
         spacing: root.metrics.headSpacing || 0
 
         SectionLabel {
@@ -34,7 +34,6 @@ Item {
         }
         Row {
             id: tools
-            height: Math.max(0, ...Array.from(children, tool => tool.visible ? tool.y + tool.height : 0))
             spacing: line.spacing
             Repeater {
                 model: root.row ? root.row.buttons : []
