@@ -73,16 +73,13 @@ Column {
                                   row.modelData.title)
                 Accessible.ignored: true
             }
-            FontMetrics {
-                id: firstLine
-                font: itemText.font
-            }
             SourceLogo {
                 id: logo
                 visible: row.modelData.logo !== ""
                 anchors.right: parent.right
-                // Centred on the first line.
-                y: Math.max(0, (firstLine.height - height) / 2)
+                // Its foot on the first line's baseline, as a picture
+                // stands in a line of text.
+                y: Math.max(0, itemText.baselineOffset - height)
                 size: root.layout.itemLogoSize
                 asset: row.modelData.logo
                 ink: row.modelData.logoInk

@@ -122,6 +122,8 @@ Column {
                 spacing: 6
                 Text {
                     id: marker
+                    // On the first line's baseline of the item's words.
+                    y: itemText.baselineOffset - baselineOffset
                     text: item.visible ? block.marker : ""
                     textFormat: Text.PlainText
                     color: Paper.inkSoft

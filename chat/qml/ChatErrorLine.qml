@@ -37,7 +37,9 @@ Item {
         id: sentenceText
         x: glyph.width + root.spacing
         y: root.firstBaseline - baselineOffset
-        width: Math.max(0, root.width - x - (button.visible ? button.width + root.spacing : 0))
+        // As wide as its words, so that the button follows them; long
+        // words wrap short of the button.
+        width: Math.max(0, Math.min(implicitWidth, root.width - x - (button.visible ? button.width + root.spacing : 0)))
         text: root.sentence
         textFormat: Text.PlainText
         wrapMode: Text.Wrap

@@ -78,26 +78,31 @@ Column {
                 Text {
                     id: when
                     visible: text !== ""
-                    anchors.right: more.visible ? more.left : parent.right
-                    anchors.rightMargin: more.visible ? 8 : 0
+                    anchors.right: moreBox.visible ? moreBox.left : parent.right
+                    anchors.rightMargin: moreBox.visible ? 8 : 0
                     y: name.baselineOffset - baselineOffset
                     text: card.trailing
                     textFormat: Text.PlainText
                     color: Paper.inkFaint
                     font: Theme.glassFont(Theme.Footnote, -1, -1, Theme.typeSize)
                 }
-                IconButton {
-                    id: more
+                // Its mark on the title's baseline.
+                Item {
+                    id: moreBox
                     visible: card.deletes
                     anchors.right: parent.right
-                    y: (name.height - height) / 2
-                    // Keeps its room while hidden, so the text never shifts.
-                    opacity: card.hovered || card.selected ? 1 : 0
+                    y: name.baselineOffset - more.baselineOffset
                     width: 18
                     height: 18
-                    symbol: "ellipsis"
-                    help: root.index.moreHelp
-                    onClicked: menu.openUnder(more, PopUpMenus.Right)
+                    IconButton {
+                        id: more
+                        anchors.fill: parent
+                        // Keeps its room while hidden, so the text never shifts.
+                        opacity: card.hovered || card.selected ? 1 : 0
+                        symbol: "ellipsis"
+                        help: root.index.moreHelp
+                        onClicked: menu.openUnder(more, PopUpMenus.Right)
+                    }
                 }
             }
             // The ellipsis's menu, which a right click on the card opens too.

@@ -34,8 +34,9 @@ Item {
             id: mark
             width: root.logo ? root.size.logoSize : root.size.circleSize
             height: root.logo ? root.size.logoSize : root.size.circleSize
-            // Without a logo the circle sits on the first line of text.
-            y: root.row.showsLogo ? 0 : (title.lineHeight - height) / 2
+            // Without a logo the circle stands on the first line's baseline,
+            // as a shape does in a line of text.
+            y: root.row.showsLogo ? 0 : title.baselineOffset - height
             LogoFace {
                 visible: root.logo
                 asset: root.row.logoAsset
@@ -56,7 +57,6 @@ Item {
             spacing: root.size.lineGap
             Text {
                 id: title
-                readonly property real lineHeight: fontMetrics.height
                 width: parent.width
                 textFormat: Text.StyledText
                 // The row's words escaped, with the ask in soft ink.
@@ -66,7 +66,6 @@ Item {
                 wrapMode: Text.Wrap
                 maximumLineCount: root.size.titleLines
                 elide: Text.ElideRight
-                FontMetrics { id: fontMetrics; font: title.font }
             }
             Text {
                 visible: root.row.plan !== ""

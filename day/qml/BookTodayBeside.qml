@@ -74,10 +74,15 @@ Column {
                     id: closed
                     required property var modelData
                     width: parent.width
-                    implicitHeight: closedBody.implicitHeight + 2 * root.size.closedPadY
+                    // The mark, the line and the time on the line's first
+                    // baseline, the lowest of theirs.
+                    readonly property real firstBaseline: root.size.closedPadY
+                        + Math.max(mark.baselineOffset, closedLine.baselineOffset, time.baselineOffset)
+                    implicitHeight: Math.max(mark.y + mark.height, closedBody.y + closedBody.implicitHeight,
+                                             time.y + time.height) + root.size.closedPadY
                     Text {
                         id: mark
-                        y: root.size.closedPadY
+                        y: closed.firstBaseline - baselineOffset
                         text: Kit.glyph(root.texts.closedMark)
                         color: Paper.kelp
                         font.pointSize: Theme.glyphSize(root.size.closedMarkType) * Theme.pointScale
@@ -86,10 +91,11 @@ Column {
                     Column {
                         id: closedBody
                         x: mark.implicitWidth + root.size.closedSpacing
-                        y: root.size.closedPadY
+                        y: closed.firstBaseline - closedLine.baselineOffset
                         width: parent.width - x - time.implicitWidth - root.size.closedSpacing
                         spacing: root.size.closedLineGap
                         Text {
+                            id: closedLine
                             width: parent.width
                             text: closed.modelData.line
                             textFormat: Text.PlainText
@@ -111,7 +117,7 @@ Column {
                     Text {
                         id: time
                         anchors.right: parent.right
-                        y: root.size.closedPadY
+                        y: closed.firstBaseline - baselineOffset
                         text: closed.modelData.time
                         textFormat: Text.PlainText
                         color: Paper.inkSoft

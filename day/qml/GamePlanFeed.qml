@@ -141,12 +141,18 @@ Item {
                     visible: !section.s.waiting
                     x: root.size.headerPad
                     width: section.width - 2 * root.size.headerPad
-                    implicitHeight: Math.max(title.implicitHeight, meetingButtons.implicitHeight)
+                    // The title, the note and the buttons' titles on one
+                    // baseline, the lowest of theirs.
+                    readonly property real firstBaseline: Math.max(title.baselineOffset,
+                                                              section.s.join ? join.baselineOffset : 0,
+                                                              meetingButtons.visible ? openMeeting.baselineOffset : 0)
+                    implicitHeight: Math.max(title.y + title.implicitHeight,
+                                             meetingButtons.visible ? meetingButtons.height : 0)
                     height: implicitHeight
 
                     Text {
                         id: title
-                        anchors.verticalCenter: parent.verticalCenter
+                        y: header.firstBaseline - baselineOffset
                         width: Math.min(implicitWidth, header.width - meetingButtons.width)
                         text: section.s.title
                         textFormat: Text.PlainText
@@ -171,9 +177,11 @@ Item {
                         visible: section.s.hasMeeting
                         width: visible ? implicitWidth : 0
                         anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
+                        height: Math.max(join.visible ? join.y + join.height : 0, openMeeting.y + openMeeting.height)
                         spacing: root.size.headerSpacing
                         SoftButton {
+                            id: join
+                            y: header.firstBaseline - baselineOffset
                             objectName: "feedJoin"
                             visible: section.s.join
                             tint: Paper.coral
@@ -183,6 +191,8 @@ Item {
                             onClicked: root.feed.join(section.s.meetingID)
                         }
                         QuietButton {
+                            id: openMeeting
+                            y: header.firstBaseline - baselineOffset
                             objectName: "feedOpenMeeting"
                             tint: Paper.sea
                             text: section.s.openTitle

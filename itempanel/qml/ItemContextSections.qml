@@ -38,11 +38,10 @@ Item {
     component HeadRow: Item {
         id: head
         width: parent ? parent.width : 0
-        // Low enough for the logo above it and the link centred on the line.
+        // Low enough for the logo above it and the link's title.
         readonly property real lineBase: Math.max(whoText.baselineOffset,
                                                   root.view.headLogo - root.view.logoDrop,
-                                                  openLink.visible ? (openLink.height - whoText.height) / 2
-                                                                     + whoText.baselineOffset : 0)
+                                                  openLink.visible ? openLink.baselineOffset : 0)
         readonly property real room: width - whoText.x - (openLink.visible ? openLink.width + root.view.openGap : 0)
         height: Math.max(whoText.y + whoText.height, openLink.visible ? openLink.y + openLink.height : 0)
 
@@ -82,7 +81,7 @@ Item {
             id: openLink
             visible: root.view.openTitle !== ""
             anchors.right: parent.right
-            y: whoText.y + (whoText.height - height) / 2
+            y: head.lineBase - baselineOffset
             text: root.view.openTitle
             help: root.view.openHelp
             titleSize: Theme.textSize(root.view.detailType, Theme.typeSize)

@@ -206,8 +206,10 @@ Item {
                             border.width: 1
                             border.color: checked ? Paper.sea : Theme.inkSecondary
                             opacity: enabled ? 1 : 0.5
-                            Layout.alignment: Qt.AlignTop
-                            Layout.topMargin: 2
+                            // It stands on the title's first baseline as a
+                            // check box does, its foot a little below it.
+                            baselineOffset: height - 3
+                            Layout.alignment: Qt.AlignBaseline
                             Accessible.role: Accessible.CheckBox
                             Accessible.checkable: true
                             Accessible.checked: checked
@@ -243,12 +245,15 @@ Item {
                             font.pointSize: 10 * Theme.pointScale
                             font.weight: Font.Medium
                             Layout.preferredWidth: 14
-                            Layout.alignment: Qt.AlignTop
+                            Layout.alignment: Qt.AlignBaseline
                         }
                         ColumnLayout {
                             spacing: 2
                             Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignBaseline
+                            baselineOffset: stepTitle.y + stepTitle.baselineOffset
                             Text {
+                                id: stepTitle
                                 text: promise.modelData.title
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap

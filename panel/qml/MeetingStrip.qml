@@ -49,7 +49,10 @@ Rectangle {
                     color: Theme.primary
                     font.pointSize: 13.5 * Theme.pointScale
                     font.weight: Font.DemiBold
+                    // No wider than its words, so that the countdown
+                    // follows them; cut when the line is short.
                     Layout.fillWidth: true
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     Layout.alignment: Qt.AlignBaseline
                 }
                 // A counting-down number: each new figure comes down into

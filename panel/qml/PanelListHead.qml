@@ -14,13 +14,18 @@ Item {
 
     Row {
         id: line
+        // The title, the buttons' titles and the menu's mark stand on one
+        // baseline, the lowest of theirs; the row keeps the height of its
+        // tallest part, the part that stands on that baseline.
+        readonly property real firstBaseline: Math.max(label.baselineOffset,
+            ...Array.from(tools.children, tool => tool.visible ? tool.baselineOffset : 0))
         y: root.row ? root.row.topPadding : 0
         width: root.width
         spacing: root.metrics.headSpacing || 0
 
         SectionLabel {
             id: label
-            anchors.verticalCenter: parent.verticalCenter
+            y: line.firstBaseline - baselineOffset
             width: Math.max(0, line.width - (tools.implicitWidth > 0 ? tools.implicitWidth + line.spacing : 0))
             glassSea: root.list ? root.list.glassSea : false
             inset: root.metrics.labelInset || 0
@@ -29,7 +34,6 @@ Item {
         }
         Row {
             id: tools
-            anchors.verticalCenter: parent.verticalCenter
             spacing: line.spacing
             Repeater {
                 model: root.row ? root.row.buttons : []
@@ -37,6 +41,8 @@ Item {
                 // first has a button.
                 delegate: Loader {
                     required property var modelData
+                    baselineOffset: item ? item.baselineOffset : 0
+                    y: line.firstBaseline - baselineOffset
                     Component.onCompleted: setSource(Qt.resolvedUrl("PanelPartButton.qml"),
                                                      { modelData: Qt.binding(() => modelData), head: root })
                 }
@@ -48,7 +54,7 @@ Item {
                 // first time it opens.
                 readonly property var popup: menu.item
                 visible: root.row ? root.row.menu.length > 0 : false
-                anchors.verticalCenter: parent.verticalCenter
+                y: line.firstBaseline - baselineOffset
                 implicitWidth: glyph.implicitWidth + 2 * (root.metrics.menuPaddingX || 0)
                 implicitHeight: glyph.implicitHeight + 2 * (root.metrics.menuPaddingY || 0)
                 hoverEnabled: true

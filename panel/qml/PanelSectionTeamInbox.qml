@@ -16,7 +16,7 @@ Item {
         objectName: "teamInboxToggle"
         y: root.row ? root.row.topPadding : 0
         width: root.width
-        implicitHeight: Math.max(label.implicitHeight, chevron.implicitHeight)
+        implicitHeight: Math.max(label.y + label.implicitHeight, chevron.y + chevron.implicitHeight)
         hoverEnabled: true
         Accessible.name: root.row ? root.row.accessibleName : ""
         Accessible.description: root.row ? root.row.accessibleHint : ""
@@ -26,10 +26,12 @@ Item {
         onClicked: root.list.sections.press(root.row.key)
         PointingHand {}
 
+        // The title and the chevron on the title's baseline.
+        readonly property real firstBaseline: Math.max(label.baselineOffset, chevron.baselineOffset)
         contentItem: Item {
             SectionLabel {
                 id: label
-                anchors.verticalCenter: parent.verticalCenter
+                y: toggle.firstBaseline - baselineOffset
                 width: Math.max(0, chevron.x - (root.metrics.headSpacing || 0))
                 glassSea: root.list ? root.list.glassSea : false
                 inset: root.metrics.labelInset || 0
@@ -38,7 +40,7 @@ Item {
             }
             Text {
                 id: chevron
-                anchors.verticalCenter: parent.verticalCenter
+                y: toggle.firstBaseline - baselineOffset
                 x: parent.width - width - (root.metrics.trailingPadding || 0)
                 text: root.row ? Kit.glyph(root.row.symbol) : ""
                 textFormat: Text.PlainText

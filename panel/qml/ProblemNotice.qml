@@ -16,16 +16,18 @@ Item {
     Accessible.role: Accessible.Grouping
     Accessible.name: problem.accessibleName
 
-    FontMetrics {
-        id: metrics
-        font: words.font
-    }
-
     Rectangle {
         id: card
         x: root.look.outerPadX
         width: root.width - 2 * root.look.outerPadX
-        height: Math.max(words.implicitHeight, buttons.implicitHeight) + 2 * root.look.problemPadY
+        // The plain look sets the words and the buttons' titles on one
+        // baseline, the lowest of theirs; the glass look centres them.
+        readonly property real firstBaseline: Math.max(words.baselineOffset, fix.visible ? fix.baselineOffset : 0,
+                                                  dismiss.baselineOffset)
+        height: (root.look.glassSea ? Math.max(words.implicitHeight, buttons.implicitHeight)
+                                    : Math.max(words.y + words.implicitHeight, buttons.y + buttons.height)
+                                      - root.look.problemPadY)
+                + 2 * root.look.problemPadY
         radius: root.look.radius
 
         GlassSurface {
@@ -50,9 +52,8 @@ Item {
         Text {
             id: words
             x: symbol.x + symbol.width + root.look.problemSpacing
-            // Centred in the glass look; on the first line of the buttons'
-            // row in the plain one.
-            y: root.look.glassSea ? (card.height - height) / 2 : root.look.problemPadY
+            y: root.look.glassSea ? (card.height - height) / 2
+                                  : root.look.problemPadY + card.firstBaseline - baselineOffset
             width: buttons.x - x - 2 * root.look.problemSpacing - root.look.problemMinGap
             text: root.problem.words
             textFormat: Text.PlainText
@@ -83,11 +84,13 @@ Item {
         Row {
             id: buttons
             x: card.width - root.look.problemPadRight - width
-            y: root.look.glassSea ? (card.height - height) / 2
-                                  : words.y + (metrics.height - height) / 2
+            y: root.look.glassSea ? (card.height - height) / 2 : root.look.problemPadY
+            height: root.look.glassSea ? implicitHeight
+                                       : Math.max(fix.visible ? fix.y + fix.height : 0, dismiss.y + dismiss.height)
             spacing: root.look.problemSpacing
             KitButton {
-                anchors.verticalCenter: parent.verticalCenter
+                id: fix
+                y: root.look.glassSea ? (buttons.height - height) / 2 : card.firstBaseline - baselineOffset
                 visible: root.problem.fix !== ""
                 text: root.problem.fix
                 help: root.problem.fixHelp
@@ -99,7 +102,8 @@ Item {
                 onClicked: root.problem.runFix()
             }
             IconButton {
-                anchors.verticalCenter: parent.verticalCenter
+                id: dismiss
+                y: root.look.glassSea ? (buttons.height - height) / 2 : card.firstBaseline - baselineOffset
                 symbol: root.problem.dismissSymbol
                 help: root.problem.dismissHelp
                 glassSea: root.look.glassSea

@@ -41,6 +41,9 @@ Item {
         }
         LinkButton {
             id: fix
+            // In the line's caption size, on the words' first baseline.
+            y: words.baselineOffset - baselineOffset
+            titleSize: Theme.captionSize
             visible: root.line.action !== ""
             text: root.line.action
             help: root.line.actionHelp

@@ -18,15 +18,18 @@ RowKeysScope {
     Item {
         id: heading
         width: parent.width
-        height: headingText.implicitHeight + 12 + 8
+        // The title and Close on the title's baseline, the lower of theirs.
+        readonly property real firstBaseline: 12 + Math.max(pageTitle.baselineOffset, closeButton.baselineOffset)
+        height: Math.max(headingText.y + headingText.implicitHeight, closeButton.y + closeButton.height) + 8
 
         Column {
             id: headingText
             x: 12
-            y: 12
+            y: heading.firstBaseline - pageTitle.baselineOffset
             width: parent.width - 24 - closeButton.width - 8
             spacing: 2
             Text {
+                id: pageTitle
                 width: parent.width
                 text: root.page.title
                 textFormat: Text.PlainText
@@ -48,7 +51,7 @@ RowKeysScope {
             id: closeButton
             anchors.right: parent.right
             anchors.rightMargin: 12
-            y: 12
+            y: heading.firstBaseline - baselineOffset
             text: root.page.closeText
             help: root.page.closeHelp
             onClicked: root.page.close()

@@ -16,7 +16,12 @@ Item {
     readonly property bool opens: row.thread !== undefined && row.thread !== ""
 
     x: -reach
-    implicitHeight: texts.implicitHeight + 14
+    // An exchange's picture, title and time stand on the title's first
+    // baseline, the picture's taken 4 below its centre; an entry of what
+    // happened lately keeps its parts at the top.
+    readonly property real firstBaseline: Math.max(picture.height / 2 + 4, line.baselineOffset, ago.baselineOffset)
+    implicitHeight: root.lately ? texts.implicitHeight + 14
+                                : Math.max(picture.y + picture.height, texts.y + texts.implicitHeight, ago.y + ago.height) + 7
     // One element to a screen reader: a button when it opens its
     // conversation, else what it says.
     Accessible.role: opens ? Accessible.Button : Accessible.StaticText
@@ -25,8 +30,9 @@ Item {
     Accessible.onPressAction: if (root.opens) root.page.openThread(root.row.thread)
 
     Item {
+        id: picture
         x: 12
-        y: 7
+        y: 7 + (root.lately ? 0 : root.firstBaseline - height / 2 - 4)
         width: 20
         height: 20
         LogoFace {
@@ -48,7 +54,7 @@ Item {
     Flow {
         id: texts
         x: 42
-        y: 7
+        y: 7 + (root.lately ? 0 : root.firstBaseline - line.baselineOffset)
         width: parent.width - x - ago.implicitWidth - 20
         spacing: root.lately ? 10 : 1
         flow: root.lately ? Flow.LeftToRight : Flow.TopToBottom
@@ -81,7 +87,7 @@ Item {
         id: ago
         anchors.right: parent.right
         anchors.rightMargin: 12
-        y: 9
+        y: root.lately ? 9 : 7 + root.firstBaseline - baselineOffset
         text: root.row.ago
         textFormat: Text.PlainText
         color: root.lately ? Paper.inkSoft : Paper.inkFaint

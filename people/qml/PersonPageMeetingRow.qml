@@ -13,13 +13,16 @@ Item {
     required property var row
 
     x: -reach
-    implicitHeight: Math.max(title.implicitHeight, join.visible ? join.implicitHeight : 0,
-                             prep.active ? prep.implicitHeight : 0) + 12
+    // The title, when and Join's title on one baseline, the lowest of
+    // theirs; the prep controls centred on the row.
+    readonly property real firstBaseline: 6 + Math.max(title.baselineOffset, join.visible ? join.baselineOffset : 0)
+    implicitHeight: Math.max(title.y + title.implicitHeight, join.visible ? join.y + join.implicitHeight : 0,
+                             prep.active ? prep.implicitHeight + 6 : 0) + 6
 
     Text {
         id: title
         x: root.reach
-        anchors.verticalCenter: parent.verticalCenter
+        y: root.firstBaseline - baselineOffset
         width: Math.min(implicitWidth, parent.width - 2 * root.reach - when.implicitWidth - 10
                         - (join.visible ? join.width + 8 : 0) - (prep.active ? prep.width + 8 : 0))
         text: root.row.title
@@ -49,7 +52,7 @@ Item {
         visible: root.row.join
         anchors.right: prep.active ? prep.left : parent.right
         anchors.rightMargin: prep.active ? 8 : root.reach
-        anchors.verticalCenter: parent.verticalCenter
+        y: root.firstBaseline - baselineOffset
         kitStyle: KitLook.Soft
         tint: Paper.sea
         text: root.row.joinText

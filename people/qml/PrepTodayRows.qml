@@ -20,12 +20,16 @@ Column {
             id: row
             required property var modelData
             width: root.width
+            // The mark, the words and the trailing control on one baseline,
+            // the lowest of theirs.
+            readonly property real firstBaseline: Math.max(mark.baselineOffset, line.baselineOffset,
+                                                      trailing.baselineOffset)
             height: Math.max(line.y + line.height, trailing.y + trailing.height)
 
             Text {
                 id: mark
                 width: root.layout.symbolWidth
-                y: line.y + line.baselineOffset - baselineOffset
+                y: row.firstBaseline - baselineOffset
                 horizontalAlignment: Text.AlignHCenter
                 text: Kit.glyph(root.layout.symbol)
                 textFormat: Text.PlainText
@@ -36,7 +40,7 @@ Column {
             Text {
                 id: line
                 x: mark.width + root.layout.spacing
-                y: Math.max(0, trailing.baselineOffset - baselineOffset)
+                y: row.firstBaseline - baselineOffset
                 width: Math.max(0, row.width - x - trailing.width - root.layout.spacing)
                 text: row.modelData.text
                 textFormat: Text.PlainText
@@ -46,9 +50,9 @@ Column {
             }
             Item {
                 id: trailing
-                readonly property real baselineOffset: prepping.visible ? prepping.baselineOffset
-                                                                         : button.y + button.height / 2 + 4
+                baselineOffset: prepping.visible ? prepping.baselineOffset : button.baselineOffset
                 anchors.right: parent.right
+                y: row.firstBaseline - baselineOffset
                 width: prepping.visible ? prepping.implicitWidth : button.implicitWidth
                 height: prepping.visible ? prepping.implicitHeight : button.implicitHeight
                 Text {

@@ -112,18 +112,21 @@ Item {
             }
         }
 
-        // 2. Keeping the connections in the account.
+        // 2. Keeping the connections in the account: the symbol, the
+        // switch's words and Review on one baseline.
         RowLayout {
             width: root.width
             visible: root.details.keepShown
             spacing: root.details.spacing
 
             Symbol {
-                Layout.alignment: Qt.AlignTop
+                Layout.alignment: Qt.AlignBaseline
                 text: Kit.glyph(root.details.keepIcon)
             }
             ColumnLayout {
                 Layout.fillWidth: true
+                Layout.alignment: Qt.AlignBaseline
+                baselineOffset: keepSwitch.y + keepSwitch.baselineOffset
                 spacing: root.details.lineGap
                 C.Switch {
                     id: keepSwitch
@@ -177,7 +180,7 @@ Item {
                 }
             }
             QuietButton {
-                Layout.alignment: Qt.AlignTop
+                Layout.alignment: Qt.AlignBaseline
                 visible: root.details.reviewShown
                 text: root.details.reviewTitle
                 help: root.details.reviewHelp

@@ -1,5 +1,7 @@
+#include "tests/support/QmlWindow.h"
 #include "ui/SectionLabel.h"
 
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <functional>
 #include <vector>
@@ -77,6 +79,48 @@ TEST(SectionLabel, ScrollFadesShowWhileContentLiesBeyondAnEdge) {
     for (const Case& c : {Case{0, 1000, 300, {0, 14}}, Case{1, 1000, 300, {0, 14}}, Case{2, 1000, 300, {20, 14}},
                           Case{699.5, 1000, 300, {20, 0}}, Case{0, 200, 300, {0, 0}}})
         EXPECT_EQ(scrollEdgeFades(c.offset, c.content, c.view), c.fades) << c.offset << " " << c.content;
+}
+
+// A section label and a button report their title's baseline, so that a row
+// of text and buttons can stand on it; a symbol before the title does not
+// move it to the label's top.
+TEST(SectionLabel, ItAndAButtonTellTheirTitlesBaseline) {
+    test::QmlWindow w(R"qml(import QtQuick
+import QtQuick.Window
+import Brenvix
+Window {
+    width: 400; height: 300; visible: true
+    Column {
+        spacing: 8
+        SectionLabel { objectName: "plain"; width: 300; title: "Waiting on"; trailing: "3" }
+        SectionLabel { objectName: "glass"; width: 300; glassSea: true; inset: 12; title: "Waiting on"; trailing: "3" }
+        QuietButton { objectName: "symbol"; symbol: "rectangle.stack"; text: "Go through them" }
+        QuietButton { objectName: "title"; text: "Go through them" }
+    }
+}
+)qml");
+    ASSERT_TRUE(w.window) << w.error;
+    // The text under `item` that shows `words`.
+    const std::function<QQuickItem*(QQuickItem*, const QString&)> shown = [&](QQuickItem* item, const QString& words) {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->isVisible() && child->property("text").toString().compare(words, Qt::CaseInsensitive) == 0)
+                return child;
+            if (QQuickItem* found = shown(child, words))
+                return found;
+        }
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    const auto baseline = [](QQuickItem* item) { return item->mapToScene({0, item->baselineOffset()}).y(); };
+    for (const auto& [name, words] : {std::pair{"plain", "Waiting on"}, {"glass", "Waiting on"},
+                                      {"symbol", "Go through them"}, {"title", "Go through them"}}) {
+        QQuickItem* item = w.named(name);
+        ASSERT_TRUE(item) << name;
+        QQuickItem* title = shown(item, QString::fromUtf8(words));
+        ASSERT_TRUE(title) << name;
+        EXPECT_GT(item->baselineOffset(), 0) << name;
+        EXPECT_NEAR(baseline(item), baseline(title), 0.01) << name;
+    }
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
 }
 
 } // namespace

@@ -16,6 +16,8 @@ Row {
     property int weight: Font.DemiBold
 
     spacing: 6
+    // The title's baseline, so that a row of text can stand on it.
+    baselineOffset: titleText.y + titleText.baselineOffset
 
     Text {
         visible: root.symbol !== ""
@@ -26,6 +28,7 @@ Row {
         font.pointSize: root.size * Theme.pointScale
     }
     Text {
+        id: titleText
         anchors.verticalCenter: parent.verticalCenter
         text: root.title
         textFormat: Text.PlainText

@@ -18,6 +18,8 @@ Item {
 
     implicitWidth: row.implicitWidth + look.padLeft + look.padRight
     implicitHeight: row.implicitHeight + look.padTop + look.padBottom
+    // The title's baseline, for a row that lines up on it.
+    baselineOffset: row.y + titleText.y + titleText.baselineOffset
     Accessible.role: look.header ? Accessible.Heading : Accessible.StaticText
     Accessible.name: trailing === "" ? title : title + " " + trailing
 

@@ -16,6 +16,8 @@ Rectangle {
     readonly property bool trails: hovering || learned
     implicitWidth: row.implicitWidth + 9 + (trails ? 5 : 9)
     implicitHeight: row.implicitHeight + 6
+    // The heard words' baseline, for the line the chip stands in.
+    baselineOffset: row.y + heardText.y + heardText.baselineOffset
     radius: height / 2
     color: Qt.rgba(Paper.inkSoft.r, Paper.inkSoft.g, Paper.inkSoft.b, 0.10)
     Accessible.role: Accessible.StaticText

@@ -14,7 +14,10 @@ Item {
     property int gap: 8
     signal removed()
 
-    implicitHeight: Math.max(nameText.implicitHeight, removeButton.implicitHeight)
+    // The name, the label and the button's title on one baseline, the
+    // lower of the name's and the button's.
+    readonly property real firstBaseline: Math.max(nameText.baselineOffset, removeButton.baselineOffset)
+    implicitHeight: Math.max(nameText.y + nameText.implicitHeight, removeButton.y + removeButton.implicitHeight)
 
     HoverHandler { id: rowHover }
     PlainToolTip {
@@ -27,7 +30,7 @@ Item {
         anchors.left: parent.left
         anchors.right: ruleText.left
         anchors.rightMargin: row.gap
-        anchors.verticalCenter: parent.verticalCenter
+        y: row.firstBaseline - baselineOffset
         text: row.name
         textFormat: Text.PlainText
         elide: Text.ElideMiddle
@@ -54,7 +57,7 @@ Item {
     KitButton {
         id: removeButton
         anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
+        y: row.firstBaseline - baselineOffset
         text: row.removeTitle
         help: row.help
         Accessible.description: row.name

@@ -165,8 +165,8 @@ FocusScope {
                         required property int index
                         Layout.row: index
                         Layout.column: 0
-                        Layout.alignment: Qt.AlignRight | Qt.AlignTop
-                        Layout.topMargin: 6
+                        // On the input's first baseline.
+                        Layout.alignment: Qt.AlignRight | Qt.AlignBaseline
                         text: modelData.label
                         textFormat: Text.PlainText
                         color: Theme.primary
@@ -183,6 +183,8 @@ FocusScope {
                         Layout.row: index
                         Layout.column: 1
                         Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignBaseline
+                        baselineOffset: input.y + input.baselineOffset
                         spacing: 4
                         C.TextField {
                             id: input

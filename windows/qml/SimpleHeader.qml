@@ -133,10 +133,18 @@ Row {
                 y: root.layout.commandPadY
                 width: parent.width - 2 * root.layout.commandPadX
                 spacing: root.layout.commandSpacing
+                // The command's first shown line and the risk on one
+                // baseline, the lower of theirs (every shown line stands as
+                // far below the box's top as the first does below the text's).
+                readonly property real firstBaseline: Math.max(command.baselineOffset,
+                                                          risk.visible ? risk.baselineOffset : 0)
+                height: Math.max(commandBox.y + commandBox.height, risk.visible ? risk.y + risk.height : 0)
                 // At most detailLines lines show. A waiting agent's command
                 // keeps its end in view: its first lines are cut instead of
                 // its last. It can be selected and copied.
                 Item {
+                    id: commandBox
+                    y: commandRow.firstBaseline - command.baselineOffset
                     width: parent.width - (risk.visible ? risk.width + parent.spacing : 0)
                     height: command.lineCount > root.card.detailLines
                             ? command.height / command.lineCount * root.card.detailLines : command.height
@@ -159,6 +167,7 @@ Row {
                 }
                 Text {
                     id: risk
+                    y: commandRow.firstBaseline - baselineOffset
                     visible: root.card.risk !== ""
                     text: Kit.glyph("eye") + " " + root.card.risk
                     textFormat: Text.PlainText

@@ -142,11 +142,14 @@ Item {
                 id: stretchBox
                 x: 8
                 width: parent.width - 16
-                height: stretchTexts.implicitHeight + 12
+                // The sun and the first line on one baseline, the lower of
+                // theirs.
+                readonly property real firstBaseline: 6 + Math.max(sunMark.baselineOffset, stretchTitle.baselineOffset)
+                height: Math.max(sunMark.y + sunMark.height, stretchTexts.y + stretchTexts.implicitHeight) + 6
                 Text {
                     id: sunMark
                     x: 12
-                    y: 6
+                    y: stretchBox.firstBaseline - baselineOffset
                     width: 28
                     horizontalAlignment: Text.AlignHCenter
                     text: Kit.glyph("sun.max")
@@ -162,9 +165,10 @@ Item {
                     anchors.leftMargin: 12
                     anchors.right: parent.right
                     anchors.rightMargin: 12
-                    y: 6
+                    y: stretchBox.firstBaseline - stretchTitle.baselineOffset
                     spacing: 2
                     Text {
+                        id: stretchTitle
                         width: parent.width
                         text: root.list.stretch.title || ""
                         textFormat: Text.PlainText

@@ -129,8 +129,15 @@ Column {
                     y: 9
                     width: parent.width
                     spacing: 10
+                    // The word, "fixes" and the first line of chips on one
+                    // baseline, the lowest of theirs.
+                    readonly property real firstBaseline: Math.max(written.baselineOffset, fixes.baselineOffset,
+                                                              heardForms.baselineOffset)
+                    height: Math.max(written.y + written.height, fixes.y + fixes.height,
+                                     heardForms.y + heardForms.height)
                     Text {
                         id: written
+                        y: groupRow.firstBaseline - baselineOffset
                         text: group.write
                         textFormat: Text.PlainText
                         color: Paper.ink
@@ -139,16 +146,26 @@ Column {
                     }
                     Text {
                         id: fixes
-                        // On the written word's baseline.
-                        y: written.baselineOffset - baselineOffset
+                        y: groupRow.firstBaseline - baselineOffset
                         text: root.words.fixesText
                         textFormat: Text.PlainText
                         color: Paper.inkSoft
                         font.pointSize: 13.5 * Theme.pointScale
                     }
                     Flow {
+                        id: heardForms
+                        y: groupRow.firstBaseline - baselineOffset
                         width: groupRow.width - written.width - fixes.width - 2 * groupRow.spacing
                         spacing: 6
+                        // The first part's baseline: the parts of a line
+                        // stand at its top.
+                        baselineOffset: {
+                            for (const part of Array.from(children)) {
+                                if (part.visible && part.width > 0)
+                                    return part.y + part.baselineOffset
+                            }
+                            return 0
+                        }
                         // Each heard form its row of the word's chips: one
                         // that comes fades in, one that goes fades out where
                         // it stood; those there when the row shows are simply there.
@@ -179,6 +196,7 @@ Column {
                             visible: group.open
                             width: 120 + 18
                             height: moreField.implicitHeight + 6
+                            baselineOffset: moreField.y + moreField.baselineOffset
                             radius: height / 2
                             color: Qt.rgba(Paper.inkSoft.r, Paper.inkSoft.g, Paper.inkSoft.b, 0.10)
                             VoiceField {
@@ -201,6 +219,7 @@ Column {
                             visible: !group.open
                             width: addRow.implicitWidth + 12
                             height: addRow.implicitHeight + 6
+                            baselineOffset: addRow.y + addPrompt.y + addPrompt.baselineOffset
                             Accessible.role: Accessible.Button
                             Accessible.name: root.words.morePrompt
                             Accessible.onPressAction: root.words.openAdding(group.write)
@@ -220,6 +239,7 @@ Column {
                                     anchors.verticalCenter: parent.verticalCenter
                                 }
                                 Text {
+                                    id: addPrompt
                                     text: root.words.morePrompt
                                     textFormat: Text.PlainText
                                     color: Paper.inkSoft

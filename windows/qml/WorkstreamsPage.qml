@@ -53,14 +53,22 @@ Item {
         // The header: back and the opened workstream's area, or the title;
         // the filter and the menu.
         Item {
+            id: headerRow
             width: parent.width
-            implicitHeight: Math.max(lead.implicitHeight, trail.implicitHeight)
+            // Every part on one baseline, the lowest of theirs.
+            readonly property real firstBaseline: Math.max(back.visible ? back.baselineOffset : 0,
+                                                      area.visible ? area.baselineOffset : 0,
+                                                      title.visible ? title.baselineOffset : 0,
+                                                      mine.baselineOffset, more.baselineOffset)
+            implicitHeight: Math.max(lead.height, trail.height)
             Row {
                 id: lead
                 x: root.size.headerPadding
                 spacing: root.size.headerSpacing
-                anchors.verticalCenter: parent.verticalCenter
+                height: Math.max(0, ...Array.from(children, part => part.visible ? part.y + part.height : 0))
                 QuietButton {
+                    id: back
+                    y: headerRow.firstBaseline - baselineOffset
                     visible: root.head.zoomed
                     text: root.head.backTitle
                     symbol: root.head.backSymbol
@@ -69,16 +77,18 @@ Item {
                     onClicked: root.page.allWork()
                 }
                 Text {
+                    id: area
                     visible: root.head.zoomed
-                    anchors.verticalCenter: parent.verticalCenter
+                    y: headerRow.firstBaseline - baselineOffset
                     text: root.head.areaText
                     textFormat: Text.PlainText
                     color: Theme.inkSecondary
                     font.pointSize: Theme.captionSize * Theme.pointScale
                 }
                 Text {
+                    id: title
                     visible: !root.head.zoomed
-                    anchors.verticalCenter: parent.verticalCenter
+                    y: headerRow.firstBaseline - baselineOffset
                     text: root.head.title
                     textFormat: Text.PlainText
                     Accessible.role: Accessible.Heading
@@ -92,9 +102,11 @@ Item {
                 id: trail
                 anchors.right: parent.right
                 anchors.rightMargin: root.size.headerPadding
-                anchors.verticalCenter: parent.verticalCenter
                 spacing: root.size.headerSpacing
+                height: Math.max(mine.y + mine.height, more.y + more.height)
                 QuietButton {
+                    id: mine
+                    y: headerRow.firstBaseline - baselineOffset
                     text: root.head.mineTitle
                     tint: root.head.mineTinted ? Paper.duskInk : undefined
                     selected: root.head.mineTinted
@@ -103,6 +115,7 @@ Item {
                 }
                 IconButton {
                     id: more
+                    y: headerRow.firstBaseline - baselineOffset
                     symbol: root.head.moreSymbol
                     help: root.head.moreHelp
                     onClicked: moreMenu.popup(more, 0, more.height)
