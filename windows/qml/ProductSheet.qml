@@ -14,10 +14,32 @@ BesidePage {
     // The page's controls at the trailing end of the header.
     property alias trailing: trailingSlot.data
 
+    // The first text baseline of `item`: its own, else the lowest of its
+    // shown children's (a row of buttons tells none of its own).
+    function firstBaselineOf(item) {
+        if (!item)
+            return 0
+        if (item.baselineOffset > 0)
+            return item.baselineOffset
+        let lowest = 0
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.visible)
+                lowest = Math.max(lowest, child.y + firstBaselineOf(child))
+        }
+        return lowest
+    }
+
     header: Item {
+        id: headerBox
         width: root.headerWidth
+        // The plain look sets its title, note and controls on one first
+        // baseline; the one-list look centres them.
+        readonly property real trailingBaseline: root.firstBaselineOf(trailingSlot)
+        readonly property real plainBaseline: Math.max(plainTitle.baselineOffset, trailingBaseline)
         // The shown look's title block: the plain look's title may wrap.
-        height: Math.max(root.look.oneList ? leading.height : plainBox.height, trailingSlot.height)
+        height: root.look.oneList ? Math.max(leading.height, trailingSlot.height)
+                                  : Math.max(plainBox.y + plainBox.height, trailingSlot.y + trailingSlot.height)
 
         Row {
             id: leading
@@ -51,6 +73,7 @@ BesidePage {
         Item {
             id: plainBox
             visible: !root.look.oneList
+            y: headerBox.plainBaseline - plainTitle.baselineOffset
             width: parent.width - trailingSlot.width - root.look.headerMinSpace
             height: plainTitle.height
             PageTitle {
@@ -77,7 +100,8 @@ BesidePage {
         Item {
             id: trailingSlot
             anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
+            y: root.look.oneList ? Math.round((headerBox.height - height) / 2)
+                                 : headerBox.plainBaseline - headerBox.trailingBaseline
             width: childrenRect.width
             height: childrenRect.height
         }
