@@ -183,15 +183,14 @@ NamedActionsItem {
         }
 
         // The open draft comes down from the top edge, its whole height, as
-        // it fades in, and goes back up as it fades out (with reduced motion
-        // it only fades). Its room is there while it shows: the card tells
-        // the panel its size once for each change.
+        // it fades in, and goes back up as it fades out. Its room is there
+        // while it shows: the card tells the panel its size once for each
+        // change.
         EdgeSlot {
             id: draftSlot
             x: 36
             width: parent.width - 36
             grows: false
-            moves: !Appearance.reduceMotion
             shown: draftPanel.shown ? 1 : 0
             Behavior on shown { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
             Column {

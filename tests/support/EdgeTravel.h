@@ -2,14 +2,18 @@
 
 // How far an item travels as it comes or goes, as an eye on the window
 // would see it: its place in the window (its own and its parents'
-// transforms counted) sampled from a change until it stands still, against
-// where it stands at rest, counted only while it is drawn. Something that
-// moves from an edge travels its own height or width, and what leaves
-// stays drawn until its motion ends, so both come out near its size:
+// transforms counted) sampled frame by frame from a change until it stands
+// still, against where it stands at rest, counted only while it is drawn.
+// The animations' clock is the test's while it looks: it moves on a few
+// milliseconds between samples (the window still lays out and draws as the
+// real clock goes), so the samples follow the motion closely however busy
+// the computer is. Something that moves from an edge travels
+// its own height or width, and what leaves stays drawn until its motion
+// ends, so both come out near its size:
 //   const test::Travel t = test::travelOf(item, [&] { view.close(); }, test::Rest::before);
 //   EXPECT_GE(t.farthest.y(), test::kSeenShare * t.size.height());
 
-#include <QElapsedTimer>
+#include <QAbstractAnimation>
 #include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
@@ -29,10 +33,25 @@ namespace brx::test {
 enum class Rest { before, after };
 
 // The share of its size that something moving from an edge is seen to
-// travel at the least: the first frame after a change may already be a
-// little into the motion, and the last one before it goes a little short of
-// its end.
+// travel at the least: what comes in is first drawn a step into its motion,
+// and what goes is last drawn a step short of its end.
 inline constexpr double kSeenShare = 0.75;
+
+// The animations' clock, moved by hand: installed, every animation (and
+// spring) of the process moves only when `step` says time has passed.
+class SteppedTime : public QAnimationDriver {
+  public:
+    SteppedTime() { install(); }
+    ~SteppedTime() override { uninstall(); }
+    void step(int ms) {
+        now_ += ms;
+        advance();
+    }
+    qint64 elapsed() const override { return now_; }
+
+  private:
+    qint64 now_ = 0;
+};
 
 struct Travel {
     // The largest distance from the place of rest, across and down, seen
@@ -56,6 +75,9 @@ inline bool drawn(const QQuickItem* item) {
 // leaving copy stands in for, say), in place of the one `rest` picks; and
 // the item whose corner places are counted from, in place of the window's
 // (the room the item moves in, when the layout moves that room too).
+// How far the animations' clock moves between two samples.
+inline constexpr int kStepMs = 4;
+
 struct Watch {
     std::optional<QPointF> restAt;
     QQuickItem* within = nullptr;
@@ -97,14 +119,14 @@ inline Travel travelOf(const std::function<QQuickItem*()>& find, const std::func
     Travel travel;
     const std::optional<Sample> before = sample();
     std::vector<Sample> samples;
+    SteppedTime time;
     change();
-    QElapsedTimer clock;
-    clock.start();
-    // Sampled as the window's frames go by, until it has stood still (or
-    // gone) for a while.
+    // Sampled a step apart, until it has stood still (or stayed gone) for
+    // a while; what the change set off runs between.
     int still = 0;
     std::optional<Sample> last;
-    while (clock.elapsed() < watch.ms && (still < 20 || samples.empty())) {
+    for (int elapsed = 0; elapsed < watch.ms && (still < 25 || samples.empty()); elapsed += kStepMs) {
+        QTest::qWait(2);
         const std::optional<Sample> s = sample();
         const bool same = s.has_value() == last.has_value() &&
                           (!s || (s->at == last->at && s->shown == last->shown && s->size == last->size));
@@ -112,7 +134,7 @@ inline Travel travelOf(const std::function<QQuickItem*()>& find, const std::func
         last = s;
         if (s)
             samples.push_back(*s);
-        QTest::qWait(5);
+        time.step(kStepMs);
     }
     if (samples.empty() || (rest == Rest::before && !before && !watch.restAt))
         return travel;

@@ -6,17 +6,14 @@ import QtQuick
 // top edge, and it goes back the same way; it is drawn until it has gone.
 // The room grows and shrinks with it (`grows`), or, where the room's size
 // is told on at each change (a card that fits its window to itself), keeps
-// the content's whole height while anything of it shows. Where it only
-// fades (`moves` off, under reduced motion say) it stays in place. The
-// caller animates `shown`; `moving` is the item that moves.
+// the content's whole height while anything of it shows. The caller
+// animates `shown`.
 //   EdgeSlot { width: parent.width; shown: openness; Column { ... } }
 Item {
     id: slot
     property real shown: 0
     property bool grows: true
-    property bool moves: true
     default property alias content: body.data
-    readonly property Item moving: body
 
     implicitHeight: grows ? body.height * shown : shown > 0 ? body.height : 0
     height: implicitHeight
@@ -28,6 +25,6 @@ Item {
         width: slot.width
         height: childrenRect.height
         opacity: slot.shown
-        transform: EdgeMove { item: body; away: slot.moves ? 1 - slot.shown : 0 }
+        transform: EdgeMove { item: body; away: 1 - slot.shown }
     }
 }

@@ -8,7 +8,7 @@ import Brenvix
 // whole height, as it fades in, and goes out to it as it fades out, with
 // the words and buttons it last showed: when the line ends, and when a
 // newer toast (a new identity) takes its place, which comes in as the old
-// one goes. Under reduced motion rows only fade.
+// one goes.
 Item {
     id: root
     property SimpleToastModel toast: null
@@ -99,7 +99,7 @@ Item {
         NumberAnimation { id: away; target: row; property: "shown"; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
         opacity: shown
         visible: shown > 0
-        transform: EdgeMove { item: row; edge: Qt.BottomEdge; away: Appearance.reduceMotion ? 0 : 1 - row.shown }
+        transform: EdgeMove { item: row; edge: Qt.BottomEdge; away: 1 - row.shown }
 
         readonly property real leadingPad: values.leading !== undefined ? values.leading : 16
         readonly property real trailingPad: values.trailing !== undefined ? values.trailing : 16
