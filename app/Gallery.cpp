@@ -548,15 +548,21 @@ bool picture(QQmlEngine& engine, const ComponentCase& c, Look look, bool reduceM
     // The window holds the whole view and its margin, however small the
     // size the case asks for: a view larger than it would be cut at its
     // edges. The view's size settles over a few turns of the loop.
+    // A view that arrives grows as it comes in: the window holds it again
+    // once it has.
+    const auto holdTheView = [&] {
+        window.resize(window.size().expandedTo(QSize(int(std::ceil(item->x() + item->width())) + kMargin,
+                                                     int(std::ceil(item->y() + item->height())) + kMargin)));
+    };
     for (int turn = 0; turn < 3; ++turn)
         QCoreApplication::processEvents();
-    window.resize(window.size().expandedTo(QSize(int(std::ceil(item->x() + item->width())) + kMargin,
-                                                 int(std::ceil(item->y() + item->height())) + kMargin)));
+    holdTheView();
     if (c.arrivesInMs > 0) {
         QElapsedTimer arriving;
         arriving.start();
         while (arriving.elapsed() < c.arrivesInMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        holdTheView();
     }
     const bool saved = waitAndSave(&window, name, out, c.faintBecause, c.emptyBecause);
     // A view that grew past its window while it was pictured was cut.

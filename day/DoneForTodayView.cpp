@@ -246,8 +246,8 @@ QVariantMap day::DoneForTodayView::sheetSpring() {
 QVariantMap day::DoneForTodayView::layout() const {
     return QVariantMap{
         {QStringLiteral("width"), 470},          {QStringLiteral("sheetTop"), 70},
-        {QStringLiteral("slideDistance"), 48},   {QStringLiteral("padTop"), 26},
-        {QStringLiteral("padSide"), 26},         {QStringLiteral("padBottom"), 22},
+        {QStringLiteral("padTop"), 26},          {QStringLiteral("padSide"), 26},
+        {QStringLiteral("padBottom"), 22},
         {QStringLiteral("radius"), 24},          {QStringLiteral("borderWidth"), 0.5},
         {QStringLiteral("shadowRadius"), 30},    {QStringLiteral("shadowY"), 24},
         {QStringLiteral("titleSize"), 26},       {QStringLiteral("headlineSize"), 13.5},

@@ -658,7 +658,7 @@ QVariantMap PanelListSectionsModel::metrics() {
     return {{QStringLiteral("headSpacing"), 4},   {QStringLiteral("labelInset"), 12},
             {QStringLiteral("menuGlyphSize"), 11}, {QStringLiteral("chevronSize"), 10},
             {QStringLiteral("trailingPadding"), 12}, {QStringLiteral("foldSpacing"), 5},
-            {QStringLiteral("foldPadding"), 10},  {QStringLiteral("enterOffset"), 8},
+            {QStringLiteral("foldPadding"), 10},
             // A toggle whose chevron follows its words ("Your day"): 4 apart,
             // the chevron at 9 points whatever the text size.
             {QStringLiteral("trailingSpacing"), 4}, {QStringLiteral("trailingSymbolSize"), 9},

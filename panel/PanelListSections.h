@@ -152,7 +152,6 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     Q_PROPERTY(double spacing READ spacing NOTIFY lookChanged)
     // The parts' own measures: "headSpacing", "labelInset", "menuGlyphSize",
     // "chevronSize", "trailingPadding", "foldSpacing", "foldPadding",
-    // "enterOffset" (how far a card row coming in moves from the top),
     // "menuPaddingX", "menuPaddingY", "rowRadius", and the compact list's
     // one-line rows: "simplePadding", "simpleInset", "simpleSpacing",
     // "simpleNameShare" (the most of the width the name takes), and

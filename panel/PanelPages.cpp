@@ -25,6 +25,9 @@
 #include "ui/GlobalHotKey.h"
 #include "ui/MenuKey.h"
 #include "ui/ShowMainWindow.h"
+#include "ui/Theme.h"
+
+#include <QTimer>
 #include <optional>
 #include <vector>
 
@@ -155,6 +158,13 @@ std::vector<ShortcutRow> panelShortcutRows(bool usesGlassSea, bool menuGlass) {
 
 namespace {
 
+// A page that goes is drawn as it last showed, bound to its model, while it
+// moves out with the change motion: its model goes once that motion has
+// ended and its view let go of it, with room for frames drawn late.
+void letGoOfPage(QObject* page) {
+    QTimer::singleShot(2 * changeAnimation(false).milliseconds, page, &QObject::deleteLater);
+}
+
 // Makes the model of a page as it comes and lets it go as it leaves (once
 // its view has let go of it too); true when it came.
 template <class Page> bool followPage(QPointer<Page>& page, bool shown, AppModel& model, QObject* owner) {
@@ -163,7 +173,7 @@ template <class Page> bool followPage(QPointer<Page>& page, bool shown, AppModel
         return true;
     }
     if (!shown && page) {
-        page->deleteLater();
+        letGoOfPage(page);
         page = nullptr;
     }
     return false;
@@ -227,7 +237,7 @@ void PanelPagesModel::refresh() {
             askCame = ask_ != nullptr;
         }
     } else if (ask_) {
-        ask_->deleteLater();
+        letGoOfPage(ask_);
         ask_ = nullptr;
     }
     const bool bookCame = followPage(book_, choice.area == list::PanelMainArea::history && in.usesGlassSea, model_, this);
@@ -267,7 +277,7 @@ bool PanelPagesModel::followMeetingWork(bool shown) {
     if (!meetingWork_ && !meeting)
         return false;
     if (meetingWork_)
-        meetingWork_->deleteLater();
+        letGoOfPage(meetingWork_);
     meetingWork_ = meeting ? new MeetingWorkView(model_, *meeting, this) : nullptr;
     return true;
 }
@@ -281,7 +291,7 @@ bool PanelPagesModel::placePersonView() {
     if (choice_.area != list::PanelMainArea::person || !person) {
         if (!personView_)
             return false;
-        personView_->deleteLater();
+        letGoOfPage(personView_);
         personView_ = nullptr;
         return true;
     }

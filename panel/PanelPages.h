@@ -124,8 +124,6 @@ class PanelPagesModel : public QObject {
     Q_PROPERTY(bool glassSea READ glassSea NOTIFY changed)
     // The page card of the glass-sea look (panel/PanelSurfaces.h).
     Q_PROPERTY(bool cardLook READ cardLook NOTIFY changed)
-    // How far a page moves as it comes in.
-    Q_PROPERTY(double enterShift READ enterShift CONSTANT)
     Q_PROPERTY(ShortcutsSheet* shortcuts READ shortcuts CONSTANT)
     // The People page while it shows, made afresh (nothing picked) each time
     // it comes; null otherwise.
@@ -168,7 +166,6 @@ class PanelPagesModel : public QObject {
     QString pageTitle() const;
     bool glassSea() const { return glassSea_; }
     bool cardLook() const { return choice_.pageCard && glassSea_; }
-    double enterShift() const { return 16; }
     ShortcutsSheet* shortcuts() { return &sheet_; }
     QObject* people() const;
     QObject* peopleColumn() const;

@@ -441,9 +441,8 @@ QVariantMap SamplePage::metrics() {
             {QStringLiteral("faceGap"), 10},     {QStringLiteral("nameSize"), 12.5},
             {QStringLiteral("titleSize"), 13},   {QStringLiteral("tagPaddingX"), 7},
             {QStringLiteral("tagPaddingY"), 2},  {QStringLiteral("draftSize"), 13.5},
-            {QStringLiteral("draftLines"), 4},   {QStringLiteral("slide"), 0.25},
-            {QStringLiteral("fade"), 300},       {QStringLiteral("quickFade"), 150},
-            {QStringLiteral("tagWash"), 0.08}};
+            {QStringLiteral("draftLines"), 4},   {QStringLiteral("fade"), 300},
+            {QStringLiteral("quickFade"), 150},  {QStringLiteral("tagWash"), 0.08}};
 }
 
 void SamplePage::send() {

@@ -29,7 +29,9 @@ Item {
     }
 
     implicitWidth: frame.frameWidth
-    implicitHeight: frame.notchHeight + (frame.contentShown ? body.height + frame.shoulder : 0)
+    // The top row and, while open, the content at its own height: the
+    // shoulders flare into the screen's edge above, none is added below.
+    implicitHeight: frame.notchHeight + (frame.contentShown ? body.height : 0)
     width: implicitWidth
     height: implicitHeight
     transform: Scale {
@@ -85,15 +87,13 @@ Item {
             y: root.frame.notchHeight
             width: root.frame.openWidth
             height: childrenRect.height
-            // It comes down from under the notch as it fades in, and goes
-            // back up as it fades out; with reduced motion it only fades.
+            // It comes down from the top edge, its whole height, as it fades
+            // in, and goes back up as it fades out, cut at the body's edge;
+            // with reduced motion it only fades.
             opacity: root.frame.contentShown ? 1 : 0
             visible: opacity > 0
             Behavior on opacity { enabled: root.live; NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
-            transform: Translate {
-                y: root.frame.contentShown || root.reduceMotion ? 0 : -12
-                Behavior on y { enabled: root.live; NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
-            }
+            transform: EdgeMove { item: body; away: root.reduceMotion ? 0 : 1 - body.opacity }
         }
     }
 }

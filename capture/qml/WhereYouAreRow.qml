@@ -182,51 +182,54 @@ NamedActionsItem {
             }
         }
 
-        // The open draft comes down from the top as it fades in, and goes
-        // back up as it fades out.
-        Column {
-            id: draftPanel
-            readonly property bool shown: root.row.hasDraft && root.isOpen
-            opacity: shown ? 1 : 0
-            visible: opacity > 0
-            enabled: shown
-            Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
-            transform: Translate {
-                y: draftPanel.shown || Appearance.reduceMotion ? 0 : -10
-                Behavior on y { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
-            }
+        // The open draft comes down from the top edge, its whole height, as
+        // it fades in, and goes back up as it fades out. Its room is there
+        // while it shows: the card tells the panel its size once for each
+        // change.
+        EdgeSlot {
+            id: draftSlot
             x: 36
             width: parent.width - 36
-            spacing: 10
-
-            Flickable {
-                id: draftScroll
+            grows: false
+            shown: draftPanel.shown ? 1 : 0
+            Behavior on shown { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
+            Column {
+                id: draftPanel
+                objectName: "draftPanel"
+                readonly property bool shown: root.row.hasDraft && root.isOpen
+                enabled: shown
                 width: parent.width
-                height: Math.min(130, draftText.implicitHeight)
-                contentHeight: draftText.implicitHeight
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                // A long draft scrolls, and shows that it does.
-                C.ScrollBar.vertical: C.ScrollBar {
-                    policy: draftScroll.contentHeight > draftScroll.height ? C.ScrollBar.AlwaysOn : C.ScrollBar.AsNeeded
+                spacing: 10
+
+                Flickable {
+                    id: draftScroll
+                    width: parent.width
+                    height: Math.min(130, draftText.implicitHeight)
+                    contentHeight: draftText.implicitHeight
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    // A long draft scrolls, and shows that it does.
+                    C.ScrollBar.vertical: C.ScrollBar {
+                        policy: draftScroll.contentHeight > draftScroll.height ? C.ScrollBar.AlwaysOn : C.ScrollBar.AsNeeded
+                    }
+                    TextEdit {
+                        id: draftText
+                        width: draftScroll.width
+                        text: root.row.draft
+                        textFormat: TextEdit.PlainText
+                        readOnly: true
+                        selectByMouse: true
+                        wrapMode: TextEdit.Wrap
+                        color: root.ink
+                        font.pointSize: 13 * Theme.pointScale
+                    }
                 }
-                TextEdit {
-                    id: draftText
-                    width: draftScroll.width
-                    text: root.row.draft
-                    textFormat: TextEdit.PlainText
-                    readOnly: true
-                    selectByMouse: true
-                    wrapMode: TextEdit.Wrap
-                    color: root.ink
-                    font.pointSize: 13 * Theme.pointScale
+                PrimaryCapsule {
+                    height: 26
+                    dark: root.ink.r > 0.5
+                    title: root.row.canSend ? root.words.send : root.words.review
+                    onClicked: root.row.canSend ? root.card.send(root.row.id) : root.card.review(root.row.id)
                 }
-            }
-            PrimaryCapsule {
-                height: 26
-                dark: root.ink.r > 0.5
-                title: root.row.canSend ? root.words.send : root.words.review
-                onClicked: root.row.canSend ? root.card.send(root.row.id) : root.card.review(root.row.id)
             }
         }
     }

@@ -40,9 +40,10 @@ NamedActionsItem {
     implicitHeight: drawn && shown.item ? shown.item.implicitHeight : 80
 
     // How the list shows the card reaches it in one go: once the card is
-    // made, before its row, and again at each change.
+    // made, before its row, and again at each change (the card itself read
+    // afresh: a view that goes may lose it before `drawn` follows).
     function tell() {
-        if (drawn && shown.told)
+        if (card !== null && shown.told)
             card.setShown(isFocused, isSelected, finalList, glassSea, detail ? LoopCardView.Detail : LoopCardView.Card,
                           !detail && rowHover.hovered)
     }

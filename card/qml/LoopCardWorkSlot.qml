@@ -16,13 +16,13 @@ Item {
 
     // A view that takes no room leaves no room above it either, so that the
     // caller's column gives it no spacing.
-    implicitHeight: loader.item && loader.item.implicitHeight > 0 ? loader.item.implicitHeight + root.work.topPadding : 0
+    implicitHeight: loader.item && loader.item.implicitHeight > 0 ? edge.height + root.work.topPadding : 0
 
     // The hold preview and the hand-off picker come in with a fade and a
-    // move from the top edge, and leave the same way, showing what they last
-    // showed; then `gone` tells the card. The fade starts from nothing; no
-    // binding holds the opacity, which the card's changes would otherwise
-    // set back to it.
+    // move from the top edge, their whole height, the card growing with
+    // them, and leave the same way, showing what they last showed; then
+    // `gone` tells the card. The motion starts from nothing; no binding
+    // holds it, which the card's changes would otherwise set back.
     readonly property bool slidesIn: work.view === "holdPreview" || work.view === "handOff"
     readonly property bool leaving: entry.leaving === true
     // Cancelled, a picker or a preview fading out takes no click or key.
@@ -32,8 +32,8 @@ Item {
         if (!slidesIn)
             return
         if (leaving) {
-            // Made after its exit began: nothing to fade.
-            opacity = 0
+            // Made after its exit began: nothing to move.
+            edge.shown = 0
             Qt.callLater(() => root.gone())
         } else
             arrive.start()
@@ -50,40 +50,35 @@ Item {
             comeBack.start()
         }
     }
-    ParallelAnimation {
-        id: arrive
-        NumberAnimation { target: root; property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-        NumberAnimation { target: loader; property: "y"; from: -8 + root.work.topPadding; to: root.work.topPadding; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-    }
-    ParallelAnimation {
-        id: comeBack
-        NumberAnimation { target: root; property: "opacity"; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-        NumberAnimation { target: loader; property: "y"; to: root.work.topPadding; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-    }
+    NumberAnimation { id: arrive; target: edge; property: "shown"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+    NumberAnimation { id: comeBack; target: edge; property: "shown"; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
     SequentialAnimation {
         id: leave
-        ParallelAnimation {
-            NumberAnimation { target: root; property: "opacity"; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-            NumberAnimation { target: loader; property: "y"; to: -8 + root.work.topPadding; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-        }
+        NumberAnimation { target: edge; property: "shown"; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
         ScriptAction { script: root.gone() }
     }
 
-    Loader {
-        id: loader
+    EdgeSlot {
+        id: edge
         y: root.work.topPadding
         width: root.width
-        sourceComponent: {
-            switch (root.work.view) {
-            case "planAsk": return planAsk
-            case "planDetail": return planDetail
-            case "diffDetail": return diffDetail
-            case "meetingRecap": return meetingRecap
-            case "fixParts": return fixParts
-            case "steps": return steps
-            case "holdPreview": return holdPreview
-            case "handOff": return handOff
-            default: return plainDetail
+        shown: 1
+        Loader {
+            id: loader
+            objectName: "workSlotView"
+            width: parent.width
+            sourceComponent: {
+                switch (root.work.view) {
+                case "planAsk": return planAsk
+                case "planDetail": return planDetail
+                case "diffDetail": return diffDetail
+                case "meetingRecap": return meetingRecap
+                case "fixParts": return fixParts
+                case "steps": return steps
+                case "holdPreview": return holdPreview
+                case "handOff": return handOff
+                default: return plainDetail
+                }
             }
         }
     }

@@ -94,114 +94,113 @@ Item {
             }
         }
 
-        Column {
-            id: entries
-            objectName: "leftOutEntries"
+        // The entries come in from the top edge as they fade in, and go
+        // out the same way, drawn until they have gone, so closing goes out
+        // as smoothly as opening comes in.
+        EdgeSlot {
+            id: entriesSlot
             width: stack.width
-            spacing: 3
-            // Kept drawn until its fade-out ends, so closing goes out as
-            // smoothly as opening comes in.
-            visible: opacity > 0
+            shown: root.line.open ? 1 : 0
+            // Closing, the entries take no click or key as they go.
             enabled: root.line.open
-            opacity: root.line.open ? 1 : 0
-            transform: Translate {
-                y: root.line.open ? 0 : -6
-                Behavior on y {
-                    NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-                }
-            }
-            Behavior on opacity {
+            Behavior on shown {
                 NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
             }
-            // The rows, as tall as they are. A row that comes fades in; one
-            // brought in fades out while the rows under it close up, and the
-            // list holds the height it had until then, so the row stays drawn.
-            ListView {
-                id: rowsView
-                objectName: "leftOutRows"
-                property real held: 0
-                width: entries.width
-                height: Math.max(contentHeight, held)
-                interactive: false
+            Column {
+                id: entries
+                objectName: "leftOutEntries"
+                width: stack.width
                 spacing: 3
-                // The rows are made only while the list is drawn.
-                model: entries.visible ? root.line.rows : null
-                Connections {
-                    target: root.line.rows
-                    function onRowsAboutToBeRemoved() {
-                        rowsView.held = rowsView.height
-                        shrinking.restart()
-                    }
-                }
-                NumberAnimation on held {
-                    id: shrinking
-                    running: false
-                    to: 0
-                    duration: Theme.changeDuration
-                    easing.type: Theme.changeEasing
-                }
-                add: Transition {
-                    NumberAnimation {
-                        property: "opacity"; from: 0; to: 1
-                        duration: Theme.changeDuration; easing.type: Theme.changeEasing
-                    }
-                }
-                remove: FadeOut {}
-                displaced: Transition {
-                    NumberAnimation { properties: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-                }
-
-                delegate: Column {
-                    id: entry
-                    required property string entryId
-                    required property string sender
-                    required property string subject
-                    required property string detail
-                    required property bool slack
-                    required property string heading
-                    required property bool headingGap
-                    required property string openHelp
-                    required property string bringInHelp
-                    width: rowsView.width
+                // The rows, as tall as they are. A row that comes fades in; one
+                // brought in fades out while the rows under it close up, and the
+                // list holds the height it had until then, so the row stays drawn.
+                ListView {
+                    id: rowsView
+                    objectName: "leftOutRows"
+                    property real held: 0
+                    width: entries.width
+                    height: Math.max(contentHeight, held)
+                    interactive: false
                     spacing: 3
-
-                    Item {
-                        visible: entry.heading !== ""
-                        width: entry.width
-                        height: groupHeading.implicitHeight + (entry.headingGap ? 5 : 0)
-                        Text {
-                            id: groupHeading
-                            x: 8
-                            anchors.bottom: parent.bottom
-                            text: entry.heading
-                            textFormat: Text.PlainText
-                            Accessible.role: Accessible.Heading
-                            Accessible.name: entry.heading
-                            color: Theme.inkSecondary
-                            font.pointSize: Theme.tinySize * Theme.pointScale
-                            font.weight: Font.DemiBold
+                    // The rows are made only while the list is drawn.
+                    model: entries.visible ? root.line.rows : null
+                    Connections {
+                        target: root.line.rows
+                        function onRowsAboutToBeRemoved() {
+                            rowsView.held = rowsView.height
+                            shrinking.restart()
                         }
                     }
-                    LeftOutRow {
-                        width: entry.width
-                        line: root.line
-                        entryId: entry.entryId
-                        sender: entry.sender
-                        subject: entry.subject
-                        detail: entry.detail
-                        slack: entry.slack
-                        openHelp: entry.openHelp
-                        bringInHelp: entry.bringInHelp
+                    NumberAnimation on held {
+                        id: shrinking
+                        running: false
+                        to: 0
+                        duration: Theme.changeDuration
+                        easing.type: Theme.changeEasing
+                    }
+                    add: Transition {
+                        NumberAnimation {
+                            property: "opacity"; from: 0; to: 1
+                            duration: Theme.changeDuration; easing.type: Theme.changeEasing
+                        }
+                    }
+                    remove: FadeOut {}
+                    displaced: Transition {
+                        NumberAnimation { properties: "y"; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+                    }
+
+                    delegate: Column {
+                        id: entry
+                        required property string entryId
+                        required property string sender
+                        required property string subject
+                        required property string detail
+                        required property bool slack
+                        required property string heading
+                        required property bool headingGap
+                        required property string openHelp
+                        required property string bringInHelp
+                        width: rowsView.width
+                        spacing: 3
+
+                        Item {
+                            visible: entry.heading !== ""
+                            width: entry.width
+                            height: groupHeading.implicitHeight + (entry.headingGap ? 5 : 0)
+                            Text {
+                                id: groupHeading
+                                x: 8
+                                anchors.bottom: parent.bottom
+                                text: entry.heading
+                                textFormat: Text.PlainText
+                                Accessible.role: Accessible.Heading
+                                Accessible.name: entry.heading
+                                color: Theme.inkSecondary
+                                font.pointSize: Theme.tinySize * Theme.pointScale
+                                font.weight: Font.DemiBold
+                            }
+                        }
+                        LeftOutRow {
+                            width: entry.width
+                            line: root.line
+                            entryId: entry.entryId
+                            sender: entry.sender
+                            subject: entry.subject
+                            detail: entry.detail
+                            slack: entry.slack
+                            openHelp: entry.openHelp
+                            bringInHelp: entry.bringInHelp
+                        }
                     }
                 }
-            }
 
-            QuietButton {
-                x: 2
-                visible: root.line.offersShowAll
-                text: root.line.showAllTitle
-                help: root.line.showAllHelp
-                onClicked: root.line.toggleShowAll()
+                QuietButton {
+                    x: 2
+                    visible: root.line.offersShowAll
+                    text: root.line.showAllTitle
+                    help: root.line.showAllHelp
+                    onClicked: root.line.toggleShowAll()
+                }
             }
         }
     }

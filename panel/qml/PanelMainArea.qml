@@ -3,8 +3,8 @@ import Brenvix
 
 // The main area of the list panel: the page the panel's rule picks over the
 // list, or the list area itself (whose content is what the panel places
-// here). A page comes in with a fade and a move from the top edge; the
-// meeting's work and the deck walk from the trailing edge.
+// here). A page comes and goes with a fade and a move from the top edge;
+// the meeting's work and the deck walk from the trailing edge.
 //   PanelMainArea { pages: <PanelPagesModel>; area: <PanelListAreaModel>; PanelListSections { ... } }
 Item {
     id: root
@@ -17,10 +17,14 @@ Item {
     // A page that is open as the panel comes up shows at once; only pages
     // opened later come in with their motion.
     property bool settled: false
-    Component.onCompleted: Qt.callLater(() => root.settled = true)
+    Component.onCompleted: {
+        keepPersonView()
+        Qt.callLater(() => root.settled = true)
+    }
 
     implicitHeight: showsList ? listArea.implicitHeight
-                              : (pageCard.item && pageCard.item.page.item ? pageCard.item.page.item.implicitHeight : 0)
+                              : (pageCard.item && pageCard.item.page && pageCard.item.page.item
+                                 ? pageCard.item.page.item.implicitHeight : 0)
 
     PanelListArea {
         id: listArea
@@ -46,20 +50,29 @@ Item {
     }
 
     // The person view stays bound to its model while the page goes, until
-    // the loader has let it go.
+    // the loader has let it go: it takes each view there is, and never the
+    // null of one that went.
     property QtObject keptPersonView: null
-    Binding on keptPersonView {
-        when: root.pages.personView !== null
-        value: root.pages.personView
-        restoreMode: Binding.RestoreNone
+    function keepPersonView() {
+        if (root.pages.personView !== null)
+            root.keptPersonView = root.pages.personView
+    }
+    Connections {
+        target: root.pages
+        function onChanged() { root.keepPersonView() }
     }
 
     // The page card and the pages (PanelPageCard.qml), read and made the
-    // first time a page shows.
+    // first time a page shows; drawn while a page shows or goes.
     FirstNeedFile {
         id: pageCard
         needed: !root.showsList
-        visible: !root.showsList
+        visible: !root.showsList || (item !== null && item.leaving)
+        // Under the list, all it holds is a page on its way out.
+        enabled: !root.showsList
+        // Cut at the area's edges while a page moves, so that it comes out
+        // from behind them; at rest its card's shadow reaches past them.
+        clip: item !== null && item.moving
         width: parent.width
         height: root.area.fillsHeight ? parent.height : root.implicitHeight
         file: Qt.resolvedUrl("PanelPageCard.qml")

@@ -4,20 +4,23 @@ import Brenvix
 // The page card of the list panel's main area (PanelMainArea.qml), made the
 // first time a page shows: the page the panel's rule picks over the list,
 // on a glass card in the glass look. A page comes in with a fade and a move
-// from the top edge; the meeting's work and the deck walk from the trailing
-// edge.
-PageCard {
+// from the top edge, its whole height (the meeting's work and the deck walk
+// from the trailing edge, their whole width), and leaves the same way, as
+// the next page comes in or the list shows again; it is drawn as it last
+// showed, and takes no clicks or keys, until it has gone.
+Item {
     id: card
     required property PanelMainArea main
     readonly property PanelPagesModel pages: main.pages
-    readonly property Loader page: pageLoader
-    glassSea: card.pages.cardLook
+    // The page shown now, none while the list shows.
+    readonly property Loader page: current ? current.loader : null
+    // A page is on its way out; one is on its way in or out.
+    readonly property bool leaving: first.exiting || second.exiting
+    readonly property bool moving: first.moving || second.moving
 
-    Loader {
-        id: pageLoader
-        anchors.fill: parent
-        active: !card.main.showsList
-        sourceComponent: card.pages.page === "shortcuts" ? shortcutsPage
+    // The page the rule picks, as one of the components below.
+    readonly property Component chosen: card.main.showsList ? null
+                       : card.pages.page === "shortcuts" ? shortcutsPage
                        : card.pages.page === "people" && card.pages.people ? peoplePage
                        : card.pages.page === "peopleColumn" && card.pages.peopleColumn ? peopleColumn
                        : card.pages.page === "person" && card.main.keptPersonView ? personPage
@@ -28,28 +31,104 @@ PageCard {
                        : card.pages.page === "meetingWork" && card.pages.meetingWork ? meetingWorkPage
                        : card.pages.page === "deck" && card.pages.deck ? deckPage
                        : null
-        onLoaded: {
-            if (!card.main.settled)
-                return
-            if (card.pages.transition === "trailing")
-                enterFromTrailing.restart()
-            else
-                enterFromTop.restart()
+    property PageSlot current: null
+    onChosenChanged: follow()
+    Component.onCompleted: follow()
+    // Another page (or the list): the one shown goes, the new one comes in
+    // the other slot. A page that is there as the panel comes up is simply
+    // there.
+    function follow() {
+        if (current && current.shows === chosen)
+            return
+        const edge = card.pages.transition === "trailing" ? Qt.RightEdge : Qt.TopEdge
+        if (current)
+            current.leave()
+        current = chosen ? (current === first ? second : first) : null
+        if (current)
+            current.enter(chosen, edge, card.main.settled)
+    }
+
+    component PageSlot: PageCard {
+        id: slot
+        // The page it shows: kept as it leaves.
+        property Component shows: null
+        property int edge: Qt.TopEdge
+        // 1 in place, 0 gone past its edge.
+        property real shown: 0
+        property bool exiting: false
+        readonly property bool moving: coming.running || away.running
+        readonly property Loader loader: pageLoader
+        glassSea: card.pages.cardLook
+        width: card.width
+        height: card.height
+        visible: shows !== null
+        enabled: !exiting
+        opacity: shown
+        transform: EdgeMove { item: slot; edge: slot.edge; away: 1 - slot.shown }
+
+        function enter(component, from, moves) {
+            away.stop()
+            exiting = false
+            glassSea = Qt.binding(() => card.pages.cardLook)
+            width = Qt.binding(() => card.width)
+            height = Qt.binding(() => card.height)
+            edge = from
+            shows = component
+            shown = moves ? 0 : 1
+            if (moves)
+                coming.restart()
+        }
+        // Drawn at the size and in the look it had, until it has gone.
+        function leave() {
+            coming.stop()
+            exiting = true
+            glassSea = glassSea
+            width = width
+            height = height
+            away.restart()
+        }
+        NumberAnimation { id: coming; target: slot; property: "shown"; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        NumberAnimation {
+            id: away
+            target: slot
+            property: "shown"
+            to: 0
+            duration: Theme.changeDuration
+            easing.type: Theme.changeEasing
+            onFinished: {
+                slot.exiting = false
+                slot.shows = null
+            }
+        }
+
+        Loader {
+            id: pageLoader
+            anchors.fill: parent
+            sourceComponent: slot.shows
         }
     }
-    ParallelAnimation {
-        id: enterFromTop
-        NumberAnimation { target: pageLoader.item; property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-        NumberAnimation { target: pageLoader.item; property: "y"; from: -card.pages.enterShift; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-    }
-    ParallelAnimation {
-        id: enterFromTrailing
-        NumberAnimation { target: pageLoader.item; property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-        NumberAnimation { target: pageLoader.item; property: "x"; from: card.pages.enterShift; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+    PageSlot { id: first }
+    PageSlot { id: second }
+
+    // Hands a page the pages' model `model` as its `key` each time the pages
+    // change, while there is one: a page that goes keeps the model it last
+    // had (a binding could hand it the null of a model that went before its
+    // condition follows).
+    component Follows: Connections {
+        required property Loader page
+        required property string key
+        required property string model
+        target: card.pages
+        function onChanged() {
+            const given = card.pages[model]
+            if (page.item && given)
+                page.item[key] = given
+        }
     }
 
     // The pages come from their files when first shown, so that a window
-    // showing the list loads none of them; each stays bound to its model.
+    // showing the list loads none of them; each follows its model while it
+    // shows.
     Component {
         id: shortcutsPage
         Loader {
@@ -64,12 +143,7 @@ PageCard {
             readonly property real maxListHeight: card.main.area.fillsHeight ? Math.max(120, card.main.height - 120) : 420
             Component.onCompleted: setSource("../../people/qml/PeopleView.qml",
                                              { page: card.pages.people, maxListHeight: maxListHeight })
-            Binding {
-                target: people.item
-                when: people.item !== null && card.pages.people !== null
-                property: "page"
-                value: card.pages.people
-            }
+            Follows { page: people; key: "page"; model: "people" }
             Binding {
                 target: people.item
                 when: people.item !== null
@@ -84,12 +158,7 @@ PageCard {
             id: column
             Component.onCompleted: setSource("../../people/qml/PeopleColumn.qml",
                                              { column: card.pages.peopleColumn, implicitHeight: 480 })
-            Binding {
-                target: column.item
-                when: column.item !== null && card.pages.peopleColumn !== null
-                property: "column"
-                value: card.pages.peopleColumn
-            }
+            Follows { page: column; key: "column"; model: "peopleColumn" }
         }
     }
     Component {
@@ -110,12 +179,7 @@ PageCard {
         Loader {
             id: ask
             Component.onCompleted: setSource("../../capture/qml/AskView.qml", { ask: card.pages.ask })
-            Binding {
-                target: ask.item
-                when: ask.item !== null && card.pages.ask !== null
-                property: "ask"
-                value: card.pages.ask
-            }
+            Follows { page: ask; key: "ask"; model: "ask" }
         }
     }
     Component {
@@ -123,12 +187,7 @@ PageCard {
         Loader {
             id: book
             Component.onCompleted: setSource("../../day/qml/BookView.qml", { book: card.pages.book })
-            Binding {
-                target: book.item
-                when: book.item !== null && card.pages.book !== null
-                property: "book"
-                value: card.pages.book
-            }
+            Follows { page: book; key: "book"; model: "book" }
         }
     }
     Component {
@@ -137,12 +196,7 @@ PageCard {
             id: bookIndex
             Component.onCompleted: setSource("../../day/qml/BookIndex.qml",
                                              { book: card.pages.bookIndex, implicitHeight: 480 })
-            Binding {
-                target: bookIndex.item
-                when: bookIndex.item !== null && card.pages.bookIndex !== null
-                property: "book"
-                value: card.pages.bookIndex
-            }
+            Follows { page: bookIndex; key: "book"; model: "bookIndex" }
         }
     }
     // The meeting's work comes from its file when first opened.
@@ -152,12 +206,7 @@ PageCard {
             id: meetingWork
             height: card.main.area.fillsHeight ? card.main.height : implicitHeight
             Component.onCompleted: setSource("MeetingWork.qml", { work: card.pages.meetingWork })
-            Binding {
-                target: meetingWork.item
-                when: meetingWork.item !== null
-                property: "work"
-                value: card.pages.meetingWork
-            }
+            Follows { page: meetingWork; key: "work"; model: "meetingWork" }
         }
     }
     Component {
@@ -175,12 +224,7 @@ PageCard {
             id: deck
             height: card.main.area.fillsHeight ? card.main.height : implicitHeight
             Component.onCompleted: setSource("DeckView.qml", { deck: card.pages.deck, glassSea: card.pages.glassSea })
-            Binding {
-                target: deck.item
-                when: deck.item !== null && card.pages.deck !== null
-                property: "deck"
-                value: card.pages.deck
-            }
+            Follows { page: deck; key: "deck"; model: "deck" }
             Binding {
                 target: deck.item
                 when: deck.item !== null

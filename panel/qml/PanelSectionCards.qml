@@ -157,13 +157,13 @@ Item {
             still: !(root.list && root.list.glassSea)
 
             // A row that comes once the list stands fades in; a card row
-            // also moves in from the top edge.
+            // also moves in from the top edge, its whole height.
             ListView.onAdd: {
                 if (root.list && root.list.settled)
                     appearing.createObject(cardRow, {
                         content: shown,
                         slide: slide,
-                        fromY: cardRow.model.simple || !root.list.sections ? 0 : -root.list.sections.metrics.enterOffset
+                        moves: !cardRow.model.simple && root.list.sections !== null
                     }).start()
             }
             ListView.onRemove: {
@@ -214,11 +214,12 @@ Item {
 
             Loader {
                 id: shown
+                objectName: "cardView"
                 y: cardRow.model.spaceAbove
                 width: cardRow.width
                 sourceComponent: cardRow.model.simple ? simpleRow : loopCard
                 height: item ? item.implicitHeight : 0
-                transform: Translate { id: slide }
+                transform: EdgeMove { id: slide; item: shown }
             }
 
             // The compact list's row comes from its file when the first one
@@ -265,11 +266,11 @@ Item {
         ParallelAnimation {
             id: appear
             property Item content
-            property Translate slide
-            property real fromY: 0
+            property EdgeMove slide
+            property bool moves: false
             onFinished: destroy()
             PanelAnimation { target: appear.content; property: "opacity"; from: 0; to: 1 }
-            PanelAnimation { target: appear.slide; property: "y"; from: appear.fromY; to: 0 }
+            PanelAnimation { target: appear.slide; property: "away"; from: appear.moves ? 1 : 0; to: 0 }
         }
     }
 }

@@ -11,8 +11,9 @@ Item {
     property var backdrops: []
     property bool shown: false
 
-    // The ease of reduce motion; the spring moves the sheet itself.
-    opacity: shown ? 1 : 0
+    // The ease of reduce motion; the spring moves and fades the sheet
+    // itself, which is drawn until it has gone.
+    opacity: shown || fading.view.sheetSprings ? 1 : 0
     Behavior on opacity {
         enabled: !fading.view.sheetSprings
         NumberAnimation { duration: fading.view.sheetFadeMs; easing.type: Easing.InOutQuad }
@@ -22,7 +23,9 @@ Item {
         view: fading.view
         backdrops: fading.backdrops
         anchors.horizontalCenter: parent.horizontalCenter
-        y: fading.view.layout.sheetTop + (fading.shown || !fading.view.sheetSlides ? 0 : fading.view.layout.slideDistance)
+        // It slides from the bottom edge: out of sight it stands its whole
+        // height (and the room above it) below its place.
+        y: fading.view.layout.sheetTop + (fading.shown || !fading.view.sheetSlides ? 0 : fading.view.layout.sheetTop + height)
         height: implicitHeight
         objectName: "doneForTodaySheet"
         opacity: fading.shown ? 1 : 0

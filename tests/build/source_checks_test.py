@@ -264,5 +264,48 @@ class QtTestChecks(unittest.TestCase):
                     self.assertEqual((code, out), (0, ""))
 
 
+class EdgeMoves(unittest.TestCase):
+    def check(self, qml, allowed=None):
+        files = {"day/qml/Part.qml": "Item {\n    id: part\n%s\n}\n" % qml}
+        if allowed is not None:
+            files["scripts/edge-moves-allowed.txt"] = allowed
+        return run("check-edge-moves", files)
+
+    def test_a_move_by_a_fixed_distance_is_named(self):
+        # (what the view holds, the line of the fault or None for none)
+        cases = [
+            ("    transform: Translate { y: part.open ? 0 : -6; Behavior on y { NumberAnimation {} } }", 3),
+            ("    NumberAnimation { target: part; property: \"y\"; from: -root.metrics.enterShift; to: 0 }", 3),
+            ("    NumberAnimation {\n        target: part; property: \"x\"\n        from: 24; to: 0\n    }", 5),
+            ("    y: part.shown ? 0 : 48\n    Behavior on y { SpringAnimation {} }", 3),
+            # By the item's own size, or through the shared move from an edge.
+            ("    transform: Translate { y: -(1 - part.opacity) * part.height }", None),
+            ("    transform: EdgeMove { item: part; edge: Qt.BottomEdge; away: 1 - part.opacity }", None),
+            ("    NumberAnimation { target: part; property: \"x\"; from: area.width; to: 0 }", None),
+            ("    y: part.shown ? 0 : height + 12\n    Behavior on y { NumberAnimation {} }", None),
+            # Not a position, or no move between places: the check leaves it.
+            ("    NumberAnimation { target: part; property: \"opacity\"; from: 0; to: 1 }", None),
+            ("    y: part.top + 4\n    Behavior on y { NumberAnimation {} }", None),
+            ("    // Translate { y: -8 } in a comment\n    opacity: 1", None),
+        ]
+        for qml, line in cases:
+            with self.subTest(qml):
+                code, out = self.check(qml)
+                if line:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn("day/qml/Part.qml:%d: " % line, out)
+                    self.assertIn("moves by a fixed distance", out)
+                else:
+                    self.assertEqual((code, out), (0, ""))
+
+    def test_an_allowed_motion_passes_and_an_entry_that_matches_nothing_is_named(self):
+        qml = "    transform: Translate { y: part.arrived ? 0 : -10 }"
+        self.assertEqual(self.check(qml, "# stands higher before it arrives\nday/qml/Part.qml: part.arrived ? 0 : -10\n"),
+                         (0, ""))
+        code, out = self.check(qml, "day/qml/Part.qml: part.arrived ? 0 : -10\nday/qml/Gone.qml: -4\n")
+        self.assertEqual(code, 1, out)
+        self.assertIn("day/qml/Gone.qml: -4: matches no motion", out)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -1,8 +1,9 @@
 // The where-you-are card on the fake clock: its rows and "more" button, a
 // send taken back, two sends in one turn, the last item done keeping the
 // card until its toast goes, the fold-up after 9 seconds that starts again
-// on hover, where a Slack message and the source's list open, and a
-// preview whose actions change nothing.
+// on hover, where a Slack message and the source's list open, a preview
+// whose actions change nothing, and the open draft coming down from the top
+// edge of its row and going back up.
 
 #include "capture/WhereYouAreCardModel.h"
 
@@ -20,9 +21,13 @@
 #include "shell/TickSteps.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
+#include "tests/support/EdgeTravel.h"
+#include "tests/support/QmlWindow.h"
+#include "tests/support/WindowItems.h"
 #include "ui/SkyInk.h"
 
 #include <QCoreApplication>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QMap>
 #include <algorithm>
@@ -211,6 +216,41 @@ TEST_F(Card, RowsTellWhatIsNewAndOnThePageAndAClickOpensTheItemOrClosesItsDraft)
     EXPECT_EQ(usageTracked(model).back().name, QStringLiteral("where_you_are_opened"));
     EXPECT_TRUE(panel.frontTab().opened);
     EXPECT_FALSE(panel.card());
+}
+
+// The open draft comes down from the top edge of its room, its whole
+// height, as it fades in, and goes back up as the draft closes.
+TEST_F(Card, TheOpenDraftComesDownFromTheTopEdgeAndGoesBackUp) {
+    coreState(model).setLoops({reply("gmail:1")});
+    const std::unique_ptr<WhereYouAreCardModel> card = show();
+    test::QmlWindow window(R"(import QtQuick
+import Brenvix
+Window {
+    id: w
+    required property QtObject card
+    width: 420; height: 420; visible: true
+    WhereYouAreView { card: w.card }
+})",
+                           {{QStringLiteral("card"), QVariant::fromValue(static_cast<QObject*>(card.get()))}});
+    ASSERT_TRUE(window.window) << window.error;
+    card->viewDraft(QStringLiteral("gmail:1"));
+    QQuickItem* draft = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (draft = test::itemNamed(window.window, QStringLiteral("draftPanel"))); }));
+    card->openItem(QStringLiteral("gmail:1"));
+    window.layOut();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !draft->isVisible(); }));
+
+    // Counted in its room: the row's Draft capsule, shown while the draft is
+    // closed, moves the room itself.
+    QQuickItem* room = draft->parentItem()->parentItem();
+    const test::Travel opening =
+        test::travelOf(draft, [&] { card->viewDraft(QStringLiteral("gmail:1")); }, test::Rest::after, test::inside(room));
+    EXPECT_GE(opening.farthest.y(), test::kSeenShare * opening.size.height());
+    const test::Travel closing =
+        test::travelOf(draft, [&] { card->openItem(QStringLiteral("gmail:1")); }, test::Rest::before, test::inside(room));
+    EXPECT_GE(closing.farthest.y(), test::kSeenShare * closing.size.height());
+    EXPECT_GT(closing.size.height(), 20);
+    EXPECT_TRUE(window.warnings.isEmpty()) << window.warnings.join(u'\n').toStdString();
 }
 
 // A Slack message opens in Slack's desktop application when that is in

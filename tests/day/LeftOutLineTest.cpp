@@ -1,7 +1,7 @@
 // The left-out line: its heading, summary and rows for 0, 8 and 9 entries,
 // with and without a lead; opening, showing all and closing; rows that
-// follow the record without a reset; and the view, which loads nothing that
-// a sender or subject names.
+// follow the record without a reset; the entries coming and going from the
+// top edge; and the view, which loads nothing that a sender or subject names.
 
 #include "day/LeftOutLine.h"
 #include "day/WindDown.h"
@@ -17,6 +17,7 @@
 #include "model/Toast.h"
 #include "model/records/LeftOut.h"
 #include "state/Preferences.h"
+#include "tests/support/EdgeTravel.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
@@ -254,7 +255,9 @@ TEST(LeftOutLine, TheEntriesAndABroughtInRowFadeOut) {
         return n;
     };
 
-    line.toggle();
+    // The entries come in from the top edge, their whole height.
+    const test::Travel opening = test::travelOf(entries, [&] { line.toggle(); }, test::Rest::after);
+    EXPECT_GE(opening.farthest.y(), test::kSeenShare * opening.size.height());
     EXPECT_TRUE(QTest::qWaitFor([&] { return entries->opacity() == 1.0 && drawnRows() == 3; }));
     // A row brought in stays drawn while it fades out, then goes.
     line.bringIn(QStringLiteral("m1"));
@@ -263,10 +266,17 @@ TEST(LeftOutLine, TheEntriesAndABroughtInRowFadeOut) {
     EXPECT_EQ(drawnRows(), 3);
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawnRows() == 2; }));
 
-    line.toggle();
-    // Still drawn, with its rows, while it fades; gone once it has.
-    EXPECT_TRUE(entries->isVisible());
-    EXPECT_EQ(drawnRows(), 2);
+    // Still drawn, with its rows, while it fades and goes back up its whole
+    // height; gone once it has.
+    const test::Travel closing = test::travelOf(
+        entries,
+        [&] {
+            line.toggle();
+            EXPECT_TRUE(entries->isVisible());
+            EXPECT_EQ(drawnRows(), 2);
+        },
+        test::Rest::before);
+    EXPECT_GE(closing.farthest.y(), test::kSeenShare * closing.size.height());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !entries->isVisible(); }));
     EXPECT_TRUE(window.warnings.isEmpty()) << window.warnings.join(u'\n').toStdString();
 }

@@ -3,6 +3,7 @@
 // heading shows its cards; with no QML warning.
 #include "day/DayReview.h"
 #include "day/DayReviewCard.h"
+#include "day/Deck.h"
 #include "day/GamePlanFeed.h"
 #include "day/NextMeetingRow.h"
 #include "day/PlanAskBar.h"
@@ -33,6 +34,7 @@
 #include "model/records/Person.h"
 #include "panel/PanelView.h"
 #include "panel/PanelViewState.h"
+#include "tests/support/EdgeTravel.h"
 #include "tests/support/FilesAskedFor.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
@@ -300,6 +302,25 @@ TEST_F(PanelListSectionsView, ALeavingCardWashesOutBeforeItsRowGoes) {
     EXPECT_EQ(find("cardRow:v1"), leaving);
     EXPECT_TRUE(QTest::qWaitFor([&] { return find("cardRow:v1") == nullptr; }, 3000));
     EXPECT_TRUE(find("cardRow:v2")) << "the cards that stay keep their rows";
+}
+
+// A card that comes once the list stands moves in from the top edge, its
+// whole height, as it fades in.
+TEST_F(PanelListSectionsView, ACardComingOnceTheListStandsMovesInFromTheTopEdge) {
+    show();
+    QQuickItem* list = window.window->contentItem()->childItems().value(0);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("settled").toBool() && find("cardRow:v1") != nullptr; }));
+    const auto card = [&] { return named(find("cardRow:v5"), q("cardView")); };
+    const test::Travel coming = test::travelOf(
+        card,
+        [&] {
+            addLoop(model, viewCard(5));
+            follow();
+        },
+        test::Rest::after);
+    ASSERT_GT(coming.size.height(), 20);
+    EXPECT_GE(coming.farthest.y(), test::kSeenShare * coming.size.height());
 }
 
 // The items under `from` whose class name starts with `kind`, shown or not.
@@ -774,26 +795,37 @@ TEST_F(PanelListSectionsView, ThePageCardIsMadeWhenAPageFirstShowsAndItsPageCome
     EXPECT_FALSE(files.asked(q("PanelPageCard.qml")));
     EXPECT_FALSE(files.asked(q("PageCard.qml")));
 
-    listState(model).setShortcutsOpen(true);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(cards(), 1);
     QQuickItem* card = nullptr;
-    for (QQuickItem* o : framed.window->findChildren<QQuickItem*>())
-        if (QByteArray(o->metaObject()->className()).startsWith("PanelPageCard_QMLTYPE_"))
-            card = o;
+    // The page the card shows now.
+    const auto shown = [&]() -> QQuickItem* {
+        for (QQuickItem* o : framed.window->findChildren<QQuickItem*>())
+            if (QByteArray(o->metaObject()->className()).startsWith("PanelPageCard_QMLTYPE_"))
+                card = o;
+        auto* page = card ? card->property("page").value<QQuickItem*>() : nullptr;
+        return page ? page->property("item").value<QQuickItem*>() : nullptr;
+    };
+    // The page comes down from the top edge, its whole height, as it fades
+    // in; it goes back up as the list shows again, drawn until it has gone.
+    const test::Travel coming =
+        test::travelOf(shown, [&] { listState(model).setShortcutsOpen(true); }, test::Rest::after);
+    ASSERT_EQ(cards(), 1);
     ASSERT_TRUE(card);
-    auto* page = card->property("page").value<QQuickItem*>();
-    ASSERT_TRUE(page);
-    auto* shown = page->property("item").value<QQuickItem*>();
-    ASSERT_TRUE(shown);
-    EXPECT_LT(shown->opacity(), 1) << "the page comes in with its motion";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown->opacity() == 1; }, 2000));
+    EXPECT_GT(coming.size.height(), 100);
+    EXPECT_GE(coming.farthest.y(), test::kSeenShare * coming.size.height()) << "the page comes in with its motion";
     EXPECT_EQ(card->width(), 400);
 
-    pages.closeShortcuts();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(card->isVisible());
+    const test::Travel going = test::travelOf(shown(), [&] { pages.closeShortcuts(); }, test::Rest::before);
+    EXPECT_GE(going.farthest.y(), test::kSeenShare * going.size.height()) << "the page goes with its motion";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !card->isVisible(); }, 2000));
     EXPECT_EQ(cards(), 1);
+
+    // A deck walk comes in from the trailing edge, its whole width, and goes
+    // back to it.
+    const test::Travel deckComing = test::travelOf(shown, [&] { day::startDeck(model, false); }, test::Rest::after);
+    EXPECT_GE(deckComing.farthest.x(), test::kSeenShare * deckComing.size.width());
+    const test::Travel deckGoing = test::travelOf(shown(), [&] { day::endDeck(model); }, test::Rest::before);
+    EXPECT_GE(deckGoing.farthest.x(), test::kSeenShare * deckGoing.size.width());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !card->isVisible(); }, 2000));
     for (const QString& w : framed.warnings)
         ADD_FAILURE() << str(w);
 }

@@ -1,6 +1,7 @@
 // The done-for-today sheet in the real main window: it takes the keyboard
 // when it comes up; Return closes the day, Escape puts the sheet away, and
-// the closed-day line's Undo brings every card back.
+// the closed-day line's Undo brings every card back. The sheet comes and
+// goes with a slide from the bottom edge, its whole height.
 
 #include "day/DoneForTodayView.h"
 #include "model/CoreState.h"
@@ -11,6 +12,7 @@
 #include "model/ModelServices.h"
 #include "shell/MainWindowState.h"
 #include "tests/shell/OpenMainWindow.h"
+#include "tests/support/EdgeTravel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Undone.h"
@@ -18,6 +20,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -68,6 +71,23 @@ TEST_F(DoneForTodayWindow, EscapePutsTheSheetAwayWithoutClosing) {
     EXPECT_FALSE(dayState(model).doneForTodayShown());
     EXPECT_FALSE(dayState(model).dayClosed().has_value());
     EXPECT_EQ(test::cardsAsStored(model), before);
+}
+
+TEST_F(DoneForTodayWindow, TheSheetSlidesFromTheBottomEdgeAsItComesAndGoes) {
+    QQuickItem* sheet = window->activeFocusItem();
+    ASSERT_TRUE(sheet);
+    // It has come in and stands in its place.
+    const double top = state->doneForToday()->layout().value(QStringLiteral("sheetTop")).toDouble();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(sheet->y() - top) < 0.5; }, 4000));
+    const test::Travel going = test::travelOf(
+        sheet, [&] { QTest::sendKeyEvent(QTest::KeyAction::Click, window, Qt::Key_Escape, QChar(), Qt::NoModifier); },
+        test::Rest::before, test::forUpTo(4000));
+    EXPECT_FALSE(dayState(model).doneForTodayShown());
+    ASSERT_GT(going.size.height(), 100);
+    EXPECT_GE(going.farthest.y(), test::kSeenShare * going.size.height());
+    const test::Travel coming =
+        test::travelOf(sheet, [&] { dayState(model).setDoneForTodayShown(true); }, test::Rest::after, test::forUpTo(4000));
+    EXPECT_GE(coming.farthest.y(), test::kSeenShare * coming.size.height());
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The hand-off picker in the real item panel and on the list's card: after
 // the people to hand the item to come the coding agents that can take it,
 // and a press on one hands the item over and closes the picker; once
-// cancelled, fading out, it takes no press.
+// cancelled, fading out, it takes no press. On the list's card the picker
+// comes down from the top edge of its slot and goes back up.
 #include "shell/WindowRegistry.h"
 
 #include "foundation/Codec.h"
@@ -20,6 +21,7 @@
 #include "state/Preferences.h"
 #include "tests/shell/OpenMainWindow.h"
 #include "tests/support/ActingModel.h"
+#include "tests/support/EdgeTravel.h"
 #include "tests/support/LoopFixtures.h"
 
 #include <QCoreApplication>
@@ -89,8 +91,10 @@ class HandOffPickerWindow : public test::MainWindowTest, public ::testing::WithP
         dayState(model).setHandingOff(kPickerReply);
         test::settleWindow();
         window->grabWindow(); // the flow lays its chips out for the frame
-        QQuickItem* cancel = find(window->contentItem(), QStringLiteral("handOffCancel"));
-        ASSERT_TRUE(cancel) << "the picker shows";
+        QQuickItem* cancel = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (cancel = find(window->contentItem(), QStringLiteral("handOffCancel"))); },
+                                    2000))
+            << "the picker shows";
         // It comes in with a fade, and stays drawn as the card changes.
         changeLoop(model, kPickerReply,
                    [](Loop& l) { l.title = QStringLiteral("Fix the export bug, please"); });
@@ -138,6 +142,31 @@ INSTANTIATE_TEST_SUITE_P(Places, HandOffPickerWindow, ::testing::Values(false, t
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("ListCard") : std::string("ItemPanel");
                          });
+
+// The card of the list: its picker comes in from the top edge of its slot,
+// its whole height, as it fades in, and goes back up when it is cancelled,
+// drawn until it has gone.
+class HandOffPickerOnCard : public HandOffPickerWindow {};
+
+TEST_P(HandOffPickerOnCard, ThePickerComesAndGoesByTheTopEdgeOfItsSlot) {
+    // The picker's view in its slot on the card.
+    const auto picker = [&]() -> QQuickItem* {
+        QQuickItem* item = find(window->contentItem(), QStringLiteral("handOffCancel"));
+        while (item && item->objectName() != QLatin1String("workSlotView"))
+            item = item->parentItem();
+        return item;
+    };
+    const test::Travel opening =
+        test::travelOf(picker, [&] { dayState(model).setHandingOff(kPickerReply); }, test::Rest::after);
+    ASSERT_GT(opening.size.height(), 40);
+    EXPECT_GE(opening.farthest.y(), test::kSeenShare * opening.size.height());
+    const test::Travel closing =
+        test::travelOf(picker, [&] { dayState(model).setHandingOff(std::nullopt); }, test::Rest::before);
+    EXPECT_GE(closing.farthest.y(), test::kSeenShare * closing.size.height());
+    EXPECT_FALSE(picker()) << "gone once it has left";
+}
+
+INSTANTIATE_TEST_SUITE_P(ListCard, HandOffPickerOnCard, ::testing::Values(true));
 
 } // namespace
 } // namespace brx

@@ -112,8 +112,10 @@ TEST_F(HistoryWindow, CtrlYOpensItSearchesBringsBackAndEscapeCloses) {
     ASSERT_EQ(history()->rowCount(), 1);
     EXPECT_EQ(history()->shown()[0].id, QStringLiteral("done"));
 
-    // The row opens at a click and offers to bring its item back; a frame
-    // drawn first lays the rows and buttons out where a user sees them.
+    // The row opens at a click and offers to bring its item back, once the
+    // page has come in on the change motion; a frame drawn first lays the
+    // rows and buttons out where a user sees them.
+    QTest::qWait(400);
     window->grabWindow();
     QQuickItem* row = rowOf(QStringLiteral("done"));
     ASSERT_TRUE(row);

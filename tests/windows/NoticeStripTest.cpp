@@ -1,6 +1,7 @@
 // The simple window's notice strip: one row for the most pressing notice,
 // its words and buttons per kind, and each button putting its notice away
-// so that the next one shows.
+// so that the next one shows; drawn, a row comes in from the bottom edge and
+// leaves to it by its whole height, as the strip opens, changes and closes.
 #include "windows/NoticeStrip.h"
 
 #include "foundation/APIError.h"
@@ -19,11 +20,14 @@
 #include "model/records/MovedHold.h"
 #include "state/Preferences.h"
 #include "tests/support/ActingModel.h"
+#include "tests/support/EdgeTravel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
 
 #include <QCoreApplication>
+#include <QQuickItem>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <optional>
@@ -122,6 +126,51 @@ TEST(NoticeStrip, TheStripShowsTheFirstNoticeAndEachButtonPutsItAway) {
     w.strip.refresh();
     EXPECT_FALSE(w.strip.shown());
     EXPECT_TRUE(w.strip.line().isEmpty());
+}
+
+TEST(NoticeStrip, ARowComesFromTheBottomEdgeAndGoesBackToItByItsHeight) {
+    StripWorld w;
+    w.clashingHold();
+    w.ready = q("2.1");
+    test::QmlWindow window(R"(import QtQuick
+import Brenvix
+Window {
+    id: win
+    required property NoticeStripModel strip
+    width: 520; height: 200; visible: true
+    NoticeStrip { y: 60; width: 480; strip: win.strip }
+})",
+                           {{q("strip"), QVariant::fromValue(&w.strip)}});
+    ASSERT_TRUE(window.window) << window.error;
+    // The hold clash and the update stand from the start.
+    QQuickItem* row = window.named("noticeRow");
+    QQuickItem* leaving = window.named("noticeRowLeaving");
+    ASSERT_TRUE(row && leaving);
+    w.strip.close();
+    w.strip.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row->isVisible(); }));
+
+    test::expectRowStepsMoveByTheirHeight(
+        row, leaving,
+        {
+            {"a failure comes", [&] { w.fail(q("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts.")); },
+             false, test::Rest::after},
+            {"a hold clash takes its place: the failure's row goes",
+             [&] {
+                 w.clashingHold();
+                 w.strip.close();
+             },
+             true, test::Rest::before},
+            {"the update takes the clash's place and comes",
+             [&] {
+                 w.ready = q("2.2");
+                 w.strip.act();
+             },
+             false, test::Rest::after},
+            {"the strip closes", [&] { w.strip.close(); }, false, test::Rest::before},
+        });
+    EXPECT_GE(row->height(), 44);
+    EXPECT_TRUE(window.warnings.isEmpty()) << window.warnings.join(u'\n').toStdString();
 }
 
 // The strip follows the model's clock: a failure leaves it a quarter of an

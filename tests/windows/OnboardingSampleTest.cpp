@@ -18,6 +18,7 @@
 #include "model/records/Moment.h"
 #include "model/records/WritingMemoryFile.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/EdgeTravel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
@@ -28,6 +29,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -208,7 +210,9 @@ TEST_F(OnboardingSamplePageFixture, PlacesRoleAndNameMakeTheCardsAgain) {
 }
 
 // On the page, the lead card's button holds the keyboard: Return sends the
-// sample (the bar shows no Return button until then). No QML warning.
+// sample (the bar shows no Return button until then), and the lead card
+// fades out moving off to the leading edge, its whole width. No QML
+// warning.
 TEST_F(OnboardingSamplePageFixture, ReturnOnThePageSendsTheSample) {
     QQmlEngine engine;
     QList<QQmlError> warnings;
@@ -232,10 +236,12 @@ Window {
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 
-    QTest::keyClick(window, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    QQuickItem* lead = window->findChild<QQuickItem*>(QStringLiteral("sampleLead"));
+    ASSERT_TRUE(lead);
+    const test::Travel going = test::travelOf(lead, [&] { QTest::keyClick(window, Qt::Key_Return); }, test::Rest::before);
 
     EXPECT_TRUE(flow.sampleSent());
+    EXPECT_GE(going.farthest.x(), test::kSeenShare * going.size.width());
     for (const QQmlError& w : warnings)
         ADD_FAILURE() << w.toString().toStdString();
 }

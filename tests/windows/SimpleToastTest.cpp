@@ -1,7 +1,9 @@
 // The simple look's toast line: what its row shows for a toast and for a
 // pending send, Undo of a send while it can still be stopped (and only
 // then recorded), and a toast covered by a sending line coming back for its
-// whole lifetime once the line ends.
+// whole lifetime once the line ends; the drawn line, whose rows come in from
+// and go out to the bottom edge by their height, and whose Undo alone has
+// the pointing hand and its padding.
 #include "windows/SimpleToast.h"
 #include "card/SendCountdown.h"
 #include "foundation/Timestamp.h"
@@ -15,9 +17,12 @@
 #include "model/Toast.h"
 #include "sending/SendLoop.h"
 #include "tests/support/ActingModel.h"
+#include "tests/support/EdgeTravel.h"
+#include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
 #include "windows/SimpleKeys.h"
 
+#include <QQuickItem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <qnamespace.h>
@@ -146,6 +151,71 @@ TEST(SimpleToast, AToastCoveredByASendComesBackForItsWholeLifetime) {
         w.at(14.1);
         EXPECT_FALSE(line.shown());
     }
+}
+
+// The line drawn at the foot of a small window, with its rows: the one
+// shown and the copy that stands in for a row as it goes.
+struct SimpleToastDrawn : ::testing::Test {
+    ToastWorld w;
+    SimpleToastModel line{w.model};
+    test::QmlWindow window{R"(import QtQuick
+import Brenvix
+Window {
+    required property SimpleToastModel line
+    width: 520; height: 200; visible: true
+    SimpleToast { y: 120; width: 480; toast: line }
+})",
+                           {{QStringLiteral("line"), QVariant::fromValue(&line)}}};
+    QQuickItem* row = window.window ? window.named("toastRow") : nullptr;
+    QQuickItem* leaving = window.window ? window.named("toastRowLeaving") : nullptr;
+    void SetUp() override { ASSERT_TRUE(row && leaving) << window.error; }
+    void TearDown() override { EXPECT_TRUE(window.warnings.isEmpty()) << window.warnings.join(u'\n').toStdString(); }
+};
+
+TEST_F(SimpleToastDrawn, ARowComesFromTheBottomEdgeAndGoesBackToItByItsHeight) {
+    test::expectRowStepsMoveByTheirHeight(
+        row, leaving,
+        {
+            {"a toast comes", [&] { w.toast("Marked done", 0); }, false, test::Rest::after},
+            {"a newer toast takes its place: the row it replaces goes", [&] { w.toast("Moved to Friday", 1); }, true,
+             test::Rest::before},
+            {"and the newer row comes", [&] { w.toast("Snoozed for an hour", 2); }, false, test::Rest::after},
+            {"the line ends", [&] { w.at(20); }, false, test::Rest::before},
+        });
+    EXPECT_GT(row->height(), 20);
+}
+
+// Whether a button of the row shows the pointing hand over it.
+bool pointsOver(QObject* button) {
+    for (QObject* o : button->children())
+        if (QByteArray(o->metaObject()->className()).contains("HoverHandler") && o->property("enabled").toBool() &&
+            o->property("cursorShape").toInt() == Qt::PointingHandCursor)
+            return true;
+    return false;
+}
+
+TEST_F(SimpleToastDrawn, OnlyUndoHasThePointingHandAndItsPadding) {
+    const auto button = [&](const char* name) { return row->findChild<QQuickItem*>(QString::fromLatin1(name)); };
+
+    Toast offered = Toast::plain(q("Opened in Linear"), coreState(w.model).exactNow);
+    offered.offer = ToastOffer::open(q("Open"), Url(q("https://linear.app/x")));
+    coreState(w.model).setToast(offered);
+    QQuickItem* offer = button("toastOffer");
+    ASSERT_TRUE(offer);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return offer->isVisible(); }));
+    EXPECT_FALSE(pointsOver(offer));
+    for (const char* side : {"leftPadding", "rightPadding", "topPadding", "bottomPadding"})
+        EXPECT_EQ(offer->property(side).toDouble(), 0) << side;
+
+    w.send();
+    QQuickItem* undo = button("toastUndo");
+    ASSERT_TRUE(undo);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return undo->isVisible(); }));
+    EXPECT_TRUE(pointsOver(undo));
+    EXPECT_EQ(undo->property("leftPadding").toDouble(), 6);
+    EXPECT_EQ(undo->property("rightPadding").toDouble(), 6);
+    EXPECT_EQ(undo->property("topPadding").toDouble(), 4);
+    EXPECT_EQ(undo->property("bottomPadding").toDouble(), 4);
 }
 
 } // namespace

@@ -101,6 +101,9 @@ TEST_F(BookViewX11, OpensOnTodayTurnsSearchesAndCloses) {
         return row && row->height() > 0;
     })) << "the card is still open";
     ASSERT_NE(coreState(model).focusedLoopID(), std::optional<QString>(QStringLiteral("gmail:1")));
+    // The page comes in on the change motion: the row is pressed where it
+    // stands once it has.
+    QTest::qWait(400);
     const QPointF middle = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, {}, middle.toPoint());
     ASSERT_TRUE(test::pumpUntil([&] { return !listState(model).historyOpen(); }));

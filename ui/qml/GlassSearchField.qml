@@ -18,7 +18,12 @@ Item {
     readonly property bool fieldFocused: input.activeFocus
     signal edited(string text)
 
-    function takeFocus() { input.forceActiveFocus() }
+    // A field on its way out (on a page that leaves) takes no keys: asked
+    // then, it leaves the focus where it is.
+    function takeFocus() {
+        if (input.enabled)
+            input.forceActiveFocus()
+    }
 
     implicitHeight: GlassKit.searchHeight
 

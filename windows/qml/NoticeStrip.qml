@@ -3,31 +3,19 @@ import Brenvix
 
 // The simple window's notice strip (windows/NoticeStrip.h): the most
 // pressing notice as one row, its symbol, its line, its action and its
-// close button, on a wash of its colour. No notice: no room taken. A new
-// notice moves in from the bottom edge and fades in; the last one fades as
-// the strip closes, with its words.
+// close button, on a wash of its colour. No notice: no room taken. A notice
+// moves in from the bottom edge, its whole height, as it fades in, and
+// leaves the same way, with its words: when another takes its place (which
+// comes in as it goes) and when the strip closes.
 Item {
     id: root
     required property NoticeStripModel strip
     readonly property var layout: strip.layout
-    // The notice as it last showed: the strip closes with its words.
-    property var kept: ({})
-    Binding {
-        target: root
-        property: "kept"
-        value: ({ symbol: root.strip.symbol, line: root.strip.line, help: root.strip.help, action: root.strip.action,
-                  actionHelp: root.strip.actionHelp, closeHelp: root.strip.closeHelp, failure: root.strip.failure })
-        when: root.strip.shown
-        restoreMode: Binding.RestoreNone
-    }
-    readonly property color tone: kept.failure ? Paper.dusk : Paper.sea
-    // The symbol in the same colour, lifted where the surface is dark.
-    readonly property color ink: kept.failure ? Paper.duskInk : Paper.sea
     readonly property int motionMs: Appearance.reduceMotion ? layout.reducedMs : layout.motionMs
     // 1 open, 0 closed: the strip opens and closes in the notice motion.
     property real open: strip.shown ? 1 : 0
     Behavior on open { NumberAnimation { duration: root.motionMs; easing.type: Easing.InOutQuad } }
-    readonly property real fullHeight: Math.max(layout.minHeight, row.implicitHeight + 2 * layout.padY)
+    readonly property real fullHeight: Math.max(layout.minHeight, current.contentHeight + 2 * layout.padY)
     implicitHeight: fullHeight * open
     height: implicitHeight
     clip: true
@@ -36,7 +24,6 @@ Item {
     // The strip tells its model when it is on screen, with each new notice:
     // the policy notice counts its first appearance only then.
     onVisibleChanged: if (visible) strip.markShownOnScreen(Window.window)
-    Component.onCompleted: if (visible) strip.markShownOnScreen(Window.window)
     Connections {
         target: root.strip
         function onChanged() { if (root.visible) root.strip.markShownOnScreen(root.Window.window) }
@@ -48,88 +35,154 @@ Item {
     }
 
     Accessible.role: Accessible.Grouping
-    Accessible.name: root.kept.help || ""
+    Accessible.name: current.values.help || ""
 
-    Rectangle {
-        anchors.fill: parent
-        color: root.tone
-        opacity: root.layout.washOpacity
+    // What a row shows, read from the strip at once.
+    function shows() {
+        return { id: strip.noticeId, symbol: strip.symbol, line: strip.line, help: strip.help, action: strip.action,
+                 actionHelp: strip.actionHelp, closeHelp: strip.closeHelp, failure: strip.failure }
+    }
+    // The strip changed: the row shows what it now holds; another notice
+    // comes in while the one it replaces goes; a strip that closes takes its
+    // row away with what it last showed. The first notice is simply there.
+    property bool settled: false
+    function follow() {
+        if (!settled)
+            return
+        if (!strip.shown) {
+            current.go()
+            return
+        }
+        const next = shows()
+        if (current.values.id !== next.id && current.shown > 0) {
+            leaving.values = current.values
+            leaving.shown = current.shown
+            leaving.go()
+            current.values = next
+            current.shown = 0
+            current.come()
+        } else {
+            current.values = next
+            if (current.shown < 1)
+                current.come()
+        }
+    }
+    Connections {
+        target: root.strip
+        function onChanged() { root.follow() }
+    }
+    Component.onCompleted: {
+        if (strip.shown) {
+            current.values = shows()
+            current.shown = 1
+        }
+        settled = true
+        if (visible)
+            strip.markShownOnScreen(Window.window)
     }
 
-    Row {
-        id: row
+    NoticeRow {
+        id: current
         objectName: "noticeRow"
-        x: root.layout.padLeading
-        y: (root.fullHeight - height) / 2
-        width: root.width - root.layout.padLeading - root.layout.padTrailing
-        spacing: root.layout.spacing
-        // Each notice that comes later moves in afresh; the first one is
-        // simply there.
-        property string shownId: root.strip.noticeId
-        property bool settled: false
-        Component.onCompleted: Qt.callLater(() => settled = true)
-        onShownIdChanged: {
-            if (!settled)
-                return
-            if (shownId !== "") {
-                leave.stop()
-                arrive.restart()
-            } else {
-                arrive.stop()
-                leave.restart()
-            }
-        }
-        ParallelAnimation {
-            id: arrive
-            NumberAnimation { target: row; property: "opacity"; from: 0; to: 1; duration: root.motionMs; easing.type: Easing.InOutQuad }
-            NumberAnimation { target: row; property: "y"; from: root.fullHeight; to: (root.fullHeight - row.height) / 2; duration: root.motionMs; easing.type: Easing.OutCubic }
-        }
-        NumberAnimation { id: leave; target: row; property: "opacity"; to: 0; duration: root.motionMs; easing.type: Easing.InOutQuad }
+    }
+    // The row another notice took the place of, while it goes.
+    NoticeRow {
+        id: leaving
+        objectName: "noticeRowLeaving"
+        enabled: false
+    }
 
-        Text {
-            width: root.layout.symbolWidth
-            anchors.verticalCenter: parent.verticalCenter
-            horizontalAlignment: Text.AlignHCenter
-            text: Kit.glyph(root.kept.symbol || "")
-            textFormat: Text.PlainText
-            color: root.ink
-            font.pointSize: root.layout.textSize * Theme.pointScale
-            Accessible.ignored: true
+    // One notice on the wash of its colour, as tall as the open strip.
+    component NoticeRow: Item {
+        id: row
+        property var values: ({})
+        // 1 in place, 0 gone past the bottom edge.
+        property real shown: 0
+        // On its way out: it takes no click or key as it goes.
+        property bool exiting: false
+        readonly property real contentHeight: parts.implicitHeight
+        readonly property color tone: values.failure ? Paper.dusk : Paper.sea
+        // The symbol in the same colour, lifted where the surface is dark.
+        readonly property color ink: values.failure ? Paper.duskInk : Paper.sea
+        function come() {
+            away.stop()
+            exiting = false
+            coming.restart()
         }
-        Text {
-            id: line
-            objectName: "noticeLine"
-            anchors.verticalCenter: parent.verticalCenter
-            width: row.width - root.layout.symbolWidth - (action.visible ? action.width + row.spacing : 0) - close.width - 3 * row.spacing - 4
-            text: root.kept.line || ""
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-            color: Theme.primary
-            font.pointSize: root.layout.textSize * Theme.pointScale
-            HoverHandler { id: lineHover }
-            KitToolTip {
-                text: root.kept.help || ""
-                shown: lineHover.hovered
+        function go() {
+            coming.stop()
+            if (shown > 0) {
+                exiting = true
+                away.restart()
             }
         }
-        SoftButton {
-            id: action
-            anchors.verticalCenter: parent.verticalCenter
-            visible: (root.kept.action || "") !== ""
-            text: root.kept.action || ""
-            help: root.kept.actionHelp || ""
-            enabled: root.strip.actionEnabled
-            tint: Paper.sea
-            onClicked: root.strip.act()
+        NumberAnimation { id: coming; target: row; property: "shown"; to: 1; duration: root.motionMs; easing.type: Theme.changeEasing }
+        NumberAnimation { id: away; target: row; property: "shown"; to: 0; duration: root.motionMs; easing.type: Theme.changeEasing }
+        width: root.width
+        height: root.fullHeight
+        opacity: shown
+        visible: shown > 0
+        enabled: !exiting
+        transform: EdgeMove { item: row; edge: Qt.BottomEdge; away: 1 - row.shown }
+
+        Rectangle {
+            anchors.fill: parent
+            color: row.tone
+            opacity: root.layout.washOpacity
         }
-        IconButton {
-            id: close
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: "xmark"
-            help: root.kept.closeHelp || ""
-            onClicked: root.strip.close()
+
+        Row {
+            id: parts
+            x: root.layout.padLeading
+            y: (root.fullHeight - height) / 2
+            width: root.width - root.layout.padLeading - root.layout.padTrailing
+            spacing: root.layout.spacing
+
+            Text {
+                width: root.layout.symbolWidth
+                anchors.verticalCenter: parent.verticalCenter
+                horizontalAlignment: Text.AlignHCenter
+                text: Kit.glyph(row.values.symbol || "")
+                textFormat: Text.PlainText
+                color: row.ink
+                font.pointSize: root.layout.textSize * Theme.pointScale
+                Accessible.ignored: true
+            }
+            Text {
+                id: line
+                objectName: "noticeLine"
+                anchors.verticalCenter: parent.verticalCenter
+                width: parts.width - root.layout.symbolWidth - (action.visible ? action.width + parts.spacing : 0) - close.width - 3 * parts.spacing - 4
+                text: row.values.line || ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                color: Theme.primary
+                font.pointSize: root.layout.textSize * Theme.pointScale
+                HoverHandler { id: lineHover }
+                KitToolTip {
+                    text: row.values.help || ""
+                    shown: lineHover.hovered
+                }
+            }
+            SoftButton {
+                id: action
+                anchors.verticalCenter: parent.verticalCenter
+                visible: (row.values.action || "") !== ""
+                text: row.values.action || ""
+                help: row.values.actionHelp || ""
+                enabled: root.strip.actionEnabled
+                tint: Paper.sea
+                onClicked: root.strip.act()
+            }
+            IconButton {
+                id: close
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "xmark"
+                help: row.values.closeHelp || ""
+                onClicked: root.strip.close()
+            }
         }
     }
 }

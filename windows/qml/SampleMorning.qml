@@ -47,15 +47,21 @@ Column {
     }
 
     // The lead card fades in; once sent it fades out moving off to the
-    // left, and the rows below stay where they are until it has gone.
+    // leading edge, its whole width, and the rows below stay where they are
+    // until it has gone.
     CardFrame {
         id: lead
+        objectName: "sampleLead"
         width: root.width
         visible: opacity > 0
         enabled: root.page.hasLead
         opacity: root.page.hasLead ? 1 : 0
-        transform: Translate { x: root.page.hasLead ? 0 : -root.width * root.metrics.slide
-            Behavior on x { NumberAnimation { duration: root.reduceMotion ? 0 : root.metrics.fade; easing.type: Easing.OutCubic } } }
+        transform: EdgeMove {
+            item: lead
+            edge: Qt.LeftEdge
+            away: root.page.hasLead ? 0 : 1
+            Behavior on away { NumberAnimation { duration: root.reduceMotion ? 0 : root.metrics.fade; easing.type: Easing.OutCubic } }
+        }
         focused: true
         glassSea: root.glass
         Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? root.metrics.quickFade : root.metrics.fade; easing.type: Easing.InOutQuad } }

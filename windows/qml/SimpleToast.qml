@@ -4,38 +4,111 @@ import Brenvix
 
 // The transient line at the bottom of a simple-look page
 // (windows/SimpleToast.h): a pending send's words with Undo, or the latest
-// toast with its offer and Undo. A new toast (a new identity) slides in
-// from the bottom with a fade; the line that goes sinks to the bottom as it
-// fades, with the words and buttons it last showed.
+// toast with its offer and Undo. A row comes in from the bottom edge, its
+// whole height, as it fades in, and goes out to it as it fades out, with
+// the words and buttons it last showed: when the line ends, and when a
+// newer toast (a new identity) takes its place, which comes in as the old
+// one goes.
 Item {
     id: root
     property SimpleToastModel toast: null
 
     readonly property bool shown: toast !== null && toast.shown
-    // What the line last showed, kept while it leaves.
-    property string words
-    property bool withOffer: false
-    property bool withUndo: false
-    property string offerWords
-    Binding { target: root; property: "words"; value: root.toast ? root.toast.text : ""; when: root.shown; restoreMode: Binding.RestoreNone }
-    Binding { target: root; property: "withOffer"; value: root.toast !== null && root.toast.showsOffer; when: root.shown; restoreMode: Binding.RestoreNone }
-    Binding { target: root; property: "withUndo"; value: root.toast !== null && root.toast.showsUndo; when: root.shown; restoreMode: Binding.RestoreNone }
-    Binding { target: root; property: "offerWords"; value: root.toast ? root.toast.offerTitle : ""; when: root.shown; restoreMode: Binding.RestoreNone }
 
     // The page gives the line its width; the row inside is as wide as its
     // words and buttons, up to that.
     implicitWidth: 480
-    implicitHeight: row.height
-    opacity: shown ? 1 : 0
-    visible: opacity > 0
+    implicitHeight: current.height
+    visible: current.shown > 0 || leaving.shown > 0
     enabled: shown
-    Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }
-    transform: Translate { y: root.shown || Appearance.reduceMotion ? 0 : (1 - root.opacity) * 24 }
 
-    Item {
-        id: row
+    // What a row shows, read from the line at once.
+    function shows() {
+        return {
+            identity: toast.identity, words: toast.text, withOffer: toast.showsOffer, withUndo: toast.showsUndo,
+            offerWords: toast.offerTitle, offerHelp: toast.offerHelp, undoHelp: toast.undoHelp,
+            leading: toast.leading, trailing: toast.trailing
+        }
+    }
+    // The line changed: the row shows what it now holds; a row of another
+    // identity comes in while the one it replaces goes; a line that ends
+    // takes its row away with what it last showed.
+    function follow() {
+        if (!settled)
+            return
+        if (!toast || !shown) {
+            current.go()
+            return
+        }
+        const next = shows()
+        if (current.values.identity !== next.identity && current.shown > 0) {
+            leaving.values = current.values
+            leaving.shown = current.shown
+            leaving.go()
+            current.values = next
+            current.shown = 0
+            current.come()
+        } else {
+            current.values = next
+            if (current.shown < 1)
+                current.come()
+        }
+    }
+    Connections {
+        target: root.toast
+        function onChanged() { root.follow() }
+    }
+    onToastChanged: follow()
+    // The row that is there when the line is made is simply there.
+    property bool settled: false
+    Component.onCompleted: {
+        if (shown) {
+            current.values = shows()
+            current.shown = 1
+        }
+        settled = true
+    }
+
+    ToastRow {
+        id: current
         objectName: "toastRow"
-        readonly property string identity: root.toast ? root.toast.identity : ""
+    }
+    // The row a newer one took the place of, while it goes.
+    ToastRow {
+        id: leaving
+        objectName: "toastRowLeaving"
+        enabled: false
+    }
+
+    // One row: its grey capsule, the words, the offer and Undo.
+    component ToastRow: Item {
+        id: row
+        property var values: ({})
+        // 1 in place, 0 gone past the bottom edge.
+        property real shown: 0
+        // On its way out: it takes no click or key as it goes.
+        property bool exiting: false
+        function come() {
+            away.stop()
+            exiting = false
+            coming.restart()
+        }
+        function go() {
+            coming.stop()
+            if (shown > 0) {
+                exiting = true
+                away.restart()
+            }
+        }
+        NumberAnimation { id: coming; target: row; property: "shown"; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        NumberAnimation { id: away; target: row; property: "shown"; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
+        opacity: shown
+        visible: shown > 0
+        enabled: !exiting
+        transform: EdgeMove { item: row; edge: Qt.BottomEdge; away: 1 - row.shown }
+
+        readonly property real leadingPad: values.leading !== undefined ? values.leading : 16
+        readonly property real trailingPad: values.trailing !== undefined ? values.trailing : 16
         readonly property real buttonsWidth: (offer.visible ? offer.implicitWidth + parts.spacing : 0)
                                              + (undo.visible ? undo.implicitWidth + parts.spacing : 0)
         // The words' natural width, measured apart from the wrapping text
@@ -49,21 +122,8 @@ Item {
                         leadingPad + Math.ceil(natural.advanceWidth) + 1 + buttonsWidth + trailingPad)
         height: Math.max(message.height, offer.visible ? offer.height : 0, undo.visible ? undo.height : 0) + 20
         anchors.horizontalCenter: parent.horizontalCenter
-        readonly property real leadingPad: root.toast ? root.toast.leading : 16
-        readonly property real trailingPad: root.toast ? root.toast.trailing : 16
         Accessible.role: Accessible.AlertMessage
         Accessible.name: message.text
-
-        // The row that is there when the line is made is simply there; each
-        // newer one arrives.
-        property bool settled: false
-        Component.onCompleted: settled = true
-        onIdentityChanged: if (settled && identity !== "") arrive.restart()
-        ParallelAnimation {
-            id: arrive
-            NumberAnimation { target: row; property: "opacity"; from: 0; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-            NumberAnimation { target: row; property: "y"; from: 24; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-        }
 
         // The grey capsule over its soft shadow, 8 points below it.
         CardSurface {
@@ -89,7 +149,7 @@ Item {
                 // As wide as the words, up to what the page leaves beside
                 // the buttons.
                 width: row.width - row.leadingPad - row.trailingPad - row.buttonsWidth
-                text: root.words
+                text: row.values.words || ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -100,30 +160,36 @@ Item {
             ToastButton {
                 id: offer
                 objectName: "toastOffer"
-                visible: root.withOffer
-                text: root.offerWords
-                help: root.toast ? root.toast.offerHelp : ""
+                visible: row.values.withOffer === true
+                text: row.values.offerWords || ""
+                help: row.values.offerHelp || ""
                 onClicked: root.toast.acceptOffer()
             }
             ToastButton {
                 id: undo
                 objectName: "toastUndo"
-                visible: root.withUndo
+                visible: row.values.withUndo === true
+                isUndo: true
                 text: root.toast ? root.toast.undoTitle : ""
-                help: root.toast ? root.toast.undoHelp : ""
+                help: row.values.undoHelp || ""
                 onClicked: root.toast.undo()
             }
         }
     }
 
-    // The row's plain buttons: 13-point semibold in the fixed light blue,
-    // 6 points of padding beside and 4 above and below.
+    // The row's plain buttons: 13-point semibold in the fixed light blue.
+    // Undo alone shows the pointing hand and keeps 6 points of padding
+    // beside it and 4 above and below; the offer is its words alone.
     component ToastButton: T.AbstractButton {
         id: button
         property string help
+        property bool isUndo: false
         anchors.verticalCenter: parent.verticalCenter
         hoverEnabled: true
-        leftPadding: 6; rightPadding: 6; topPadding: 4; bottomPadding: 4
+        leftPadding: isUndo ? 6 : 0
+        rightPadding: isUndo ? 6 : 0
+        topPadding: isUndo ? 4 : 0
+        bottomPadding: isUndo ? 4 : 0
         implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
         implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
         Accessible.name: text
@@ -135,7 +201,7 @@ Item {
             font.pointSize: 13 * Theme.pointScale
             font.weight: Font.DemiBold
         }
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        HoverHandler { enabled: button.isUndo; cursorShape: Qt.PointingHandCursor }
         KitToolTip { text: button.help; shown: button.hovered }
     }
 }
