@@ -122,8 +122,6 @@ class PanelPagesModel : public QObject {
     // The title of the page shown: the person's name, the meeting's title.
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
     Q_PROPERTY(bool glassSea READ glassSea NOTIFY changed)
-    // The page card of the glass-sea look (panel/PanelSurfaces.h).
-    Q_PROPERTY(bool cardLook READ cardLook NOTIFY changed)
     // How far a page moves as it comes in.
     Q_PROPERTY(double enterShift READ enterShift CONSTANT)
     Q_PROPERTY(ShortcutsSheet* shortcuts READ shortcuts CONSTANT)
@@ -167,7 +165,6 @@ class PanelPagesModel : public QObject {
     QString transition() const;
     QString pageTitle() const;
     bool glassSea() const { return glassSea_; }
-    bool cardLook() const { return choice_.pageCard && glassSea_; }
     double enterShift() const { return 16; }
     ShortcutsSheet* shortcuts() { return &sheet_; }
     QObject* people() const;

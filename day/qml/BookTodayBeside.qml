@@ -259,7 +259,6 @@ Column {
             celebration: root.pane.celebration
             size: root.pane.celebrationLayout
             pieces: root.size.pieces
-            glassSea: root.pane.glassSea
             card: false
         }
         Text {

@@ -11,7 +11,7 @@ PageCard {
     required property PanelMainArea main
     readonly property PanelPagesModel pages: main.pages
     readonly property Loader page: pageLoader
-    glassSea: card.pages.cardLook
+    on: card.pages.pageCard
 
     Loader {
         id: pageLoader
@@ -174,18 +174,12 @@ PageCard {
         Loader {
             id: deck
             height: card.main.area.fillsHeight ? card.main.height : implicitHeight
-            Component.onCompleted: setSource("DeckView.qml", { deck: card.pages.deck, glassSea: card.pages.glassSea })
+            Component.onCompleted: setSource("DeckView.qml", { deck: card.pages.deck })
             Binding {
                 target: deck.item
                 when: deck.item !== null && card.pages.deck !== null
                 property: "deck"
                 value: card.pages.deck
-            }
-            Binding {
-                target: deck.item
-                when: deck.item !== null
-                property: "glassSea"
-                value: card.pages.glassSea
             }
         }
     }

@@ -94,7 +94,6 @@ Item {
                 enabled: root.problem.fixEnabled
                 kitStyle: root.look.fixStyle
                 tint: Paper.sea
-                glassSea: root.look.glassSea
                 Accessible.description: root.problem.fixHelp
                 onClicked: root.problem.runFix()
             }
@@ -102,7 +101,6 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: root.problem.dismissSymbol
                 help: root.problem.dismissHelp
-                glassSea: root.look.glassSea
                 onClicked: root.problem.dismiss()
             }
         }

@@ -157,12 +157,13 @@ Window {
     required property bool glass
     required property bool card
     width: 400; height: 300; visible: true
+    Environment.glassSea: glass
     Column {
         width: 400
         ClearCelebration {
             width: parent.width
             celebration: win.celebration; size: win.size; pieces: win.pieces
-            glassSea: win.glass; card: win.card
+            card: win.card
         }
         ShareClearButton { share: win.share }
     }
