@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
+#include <unordered_set>
 
 namespace brx {
 
@@ -15,7 +16,7 @@ struct EnvironmentReaders {
         static EnvironmentReaders readers;
         return readers;
     }
-    std::vector<EnvironmentAttached*> readers;
+    std::unordered_set<EnvironmentAttached*> readers;
     QHash<const QObject*, const EnvironmentAttached*> givers;
 
     // Reads again for every reader whose way up passes through `object`.
@@ -50,7 +51,7 @@ QObject* popupOf(const QQuickItem* item) {
 EnvironmentAttached* Environment::qmlAttachedProperties(QObject* object) { return new EnvironmentAttached(object); }
 
 EnvironmentAttached::EnvironmentAttached(QObject* object) : QObject(object), object_(object) {
-    EnvironmentReaders::all().readers.push_back(this);
+    EnvironmentReaders::all().readers.insert(this);
     readAgain();
 }
 
@@ -58,7 +59,7 @@ EnvironmentAttached::~EnvironmentAttached() {
     for (const QMetaObject::Connection& c : follows_)
         disconnect(c);
     EnvironmentReaders& all = EnvironmentReaders::all();
-    std::erase(all.readers, this);
+    all.readers.erase(this);
     if (given_)
         all.givers.remove(object_);
 }

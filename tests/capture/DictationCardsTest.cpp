@@ -7,6 +7,7 @@
 #include "speech/DictationFixes.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/QmlWindow.h"
+#include "tests/support/WindowItems.h"
 #include "ui/Appearance.h"
 #include "ui/VoiceWave.h"
 
@@ -236,20 +237,6 @@ struct PanelRig {
     }
 };
 
-// The wave of each view that shows one, among its items.
-VoiceWaveBars* waveIn(QObject* at) {
-    if (auto* wave = qobject_cast<VoiceWaveBars*>(at))
-        return wave;
-    QObjectList under = at->children();
-    if (auto* item = qobject_cast<QQuickItem*>(at))
-        for (QQuickItem* child : item->childItems())
-            under.append(child);
-    for (QObject* child : std::as_const(under))
-        if (VoiceWaveBars* wave = waveIn(child))
-            return wave;
-    return nullptr;
-}
-
 // The dictation pill's wave and the note taker's stand still under the
 // desktop's reduce motion: their live bars stand level, whatever the sound
 // kept, and nothing ticks.
@@ -272,7 +259,9 @@ TEST(VoiceWaveHosts, TheirWavesStandStillUnderReduceMotion) {
                                host + "\n}";
         test::QmlWindow w(qml.constData(), {{QStringLiteral("view"), QVariant::fromValue(view)}});
         ASSERT_TRUE(w.window) << w.error;
-        VoiceWaveBars* wave = waveIn(w.window->contentItem());
+        VoiceWaveBars* wave = nullptr;
+        for (QObject* o : test::objectsOf(w.window))
+            wave = wave ? wave : qobject_cast<VoiceWaveBars*>(o);
         ASSERT_TRUE(wave) << host;
         ASSERT_EQ(wave->mode(), VoiceWaveBars::Live) << host;
         // Sound heard a while: the moving wave would spread it from the middle.

@@ -1,6 +1,7 @@
 // The glass look read from the environment: the nearest item above that
 // gives it, else the window; followed as givers change and items move.
 #include "tests/support/QmlWindow.h"
+#include "tests/support/WindowItems.h"
 #include "ui/Environment.h"
 
 #include <QQmlProperty>
@@ -9,25 +10,14 @@
 namespace brx {
 namespace {
 
-// The object of the object name `name` at or under `at`, through the items'
-// children (a list's delegates, a pop-up's content in the overlay) as well as
-// the objects'.
-QObject* named(QObject* at, const QString& name) {
-    if (at->objectName() == name)
-        return at;
-    QObjectList under = at->children();
-    if (auto* item = qobject_cast<QQuickItem*>(at))
-        for (QQuickItem* child : item->childItems())
-            under.append(child);
-    for (QObject* child : std::as_const(under))
-        if (QObject* found = named(child, name))
-            return found;
-    return nullptr;
-}
-
-// Whether the object of the object name `name` reads the glass look.
+// Whether the object of the object name `name` reads the glass look: found
+// through the items' tree (a list's delegates, a pop-up's content in the
+// overlay) as well as the objects'.
 bool glassAt(const test::QmlWindow& w, const char* name) {
-    QObject* reader = named(w.window->contentItem(), QString::fromUtf8(name));
+    QObject* reader = nullptr;
+    for (QObject* o : test::objectsOf(w.window))
+        if (o->objectName() == QLatin1String(name))
+            reader = o;
     EXPECT_TRUE(reader) << name;
     return reader && QQmlProperty::read(reader, QStringLiteral("sea")).toBool();
 }
