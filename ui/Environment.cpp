@@ -34,9 +34,10 @@ struct EnvironmentReaders {
 
 namespace {
 
-// The item a pop-up's content belongs to: the pop-up's own parent item (the
-// item it was declared in unless it is given another), for the pop-up item
-// that the window's overlay holds. None for any other item.
+// The pop-up of the pop-up item that holds a pop-up's content in the
+// window's overlay; none for any other item. The way up goes on from the
+// pop-up's own parent item: the item it was declared in unless it is given
+// another.
 QObject* popupOf(const QQuickItem* item) {
     if (!item->inherits("QQuickPopupItem"))
         return nullptr;
