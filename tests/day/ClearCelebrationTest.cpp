@@ -16,6 +16,7 @@
 #include "model/Loop.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
+#include "model/records/Moment.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
@@ -76,7 +77,7 @@ TEST(ClearCelebration, TheBookCelebratesAClearDayAfterTheWindDown) {
         day::BookTodayBesideModel pane(m, nullptr);
         ASSERT_EQ(pane.closing(), "celebration");
         EXPECT_EQ(pane.celebration().value("title").toString(), "You're clear");
-        EXPECT_EQ(pane.celebration(), day::clearCelebrationMap(day::clearCelebration(m, pane.glassSea())));
+        EXPECT_EQ(pane.celebration(), day::clearCelebrationMap(day::clearCelebration(m, list::usesGlassSea(m))));
         day::BookTodayModel page(m);
         ASSERT_EQ(page.closing(), "clear");
         EXPECT_EQ(page.celebration(), pane.celebration());
