@@ -87,6 +87,7 @@ QVariantMap indexFixture(QObject& owner, const char* query) {
 
 const char* kIndexQml = R"(Item {
     id: root
+    Environment.glassSea: true
     property var book
     width: 340
     height: 560
@@ -116,6 +117,7 @@ QVariantMap morningFixture(QObject& owner) {
 
 const char* kPageQml = R"(Item {
     id: root
+    Environment.glassSea: true
     property var page
     width: 900
     height: 760
@@ -162,6 +164,7 @@ QVariantMap dayFixture(QObject& owner) {
 
 const char* kTodayQml = R"(Item {
     id: root
+    Environment.glassSea: true
     property var pane
     width: 820
     height: pane.implicitHeight + 60
@@ -170,6 +173,7 @@ const char* kTodayQml = R"(Item {
 
 const char* kDayQml = R"(Item {
     id: root
+    Environment.glassSea: true
     property var pane
     width: 620
     height: pane.implicitHeight + 60

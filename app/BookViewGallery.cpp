@@ -206,6 +206,7 @@ QVariantMap noMatchFixture(QObject& owner) {
 // The page of today alone, at its whole height: the closing block at its end.
 const char* kTodayPageQml = R"(Item {
     id: root
+    Environment.glassSea: true
     property var book
     width: 420
     height: page.implicitHeight + 40

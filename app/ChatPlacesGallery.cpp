@@ -119,6 +119,7 @@ QVariantMap bookFixture(QObject& owner, bool three) {
 
 const char* kBookQml = R"(Item {
     id: root
+    Environment.glassSea: true
     property var index
     width: 340
     height: 300
@@ -138,6 +139,7 @@ QVariantMap narrowFixture(QObject& owner) {
 
 const char* kNarrowQml = R"(Item {
     id: root
+    Environment.glassSea: true
     property var chat
     width: 392
     height: 560

@@ -129,6 +129,7 @@ ComponentCase sectionCase(const char* state, bool closed, bool glass = false) {
             {}, galleryQml(R"(Rectangle {
     id: root
     property DaySectionView view
+    Environment.glassSea: view.glassSea
     color: Paper.listOpaqueSurface
     width: 380
     height: section.implicitHeight

@@ -80,7 +80,7 @@ const char* kFixQml = R"(Item {
     property var card
     width: shown.implicitWidth
     height: shown.implicitHeight
-    DictationFixCard { id: shown; card: root.card }
+    DictationFixCard { id: shown; card: root.card; dark: false }
 })";
 
 const GalleryCases kCases{[] {

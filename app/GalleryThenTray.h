@@ -34,6 +34,7 @@ inline QString galleryThenAreaQml() {
     width: 720
     height: area.height
     property var view
+    Environment.glassSea: view.glassSea
     ThenArea { id: area; width: root.width; view: root.view }
 })");
 }

@@ -110,6 +110,7 @@ ComponentCase contextCase(const char* state, Setup setup, QSize size) {
             },
             size, galleryQml(R"(Item {
     id: root
+    Environment.glassSea: true
     width: 600
     height: context.height + 48
     property alias view: context.view

@@ -50,13 +50,13 @@ const char* buttons(bool down) {
         SoftButton { text: "Later"; tint: Paper.coral }
         QuietButton { text: "Dismiss" }
         QuietButton { text: "Snooze"; tint: Paper.paperAliasColorA }
-        QuietButton { text: "On glass"; glassSea: true }
+        QuietButton { text: "On glass"; Environment.glassSea: true }
     }
     Row {
         spacing: 8
         IconButton { symbol: "xmark"; help: "Close" }
         IconButton { symbol: "star.fill"; help: "Starred"; isActive: true }
-        IconButton { symbol: "ellipsis"; help: "More"; glassSea: true }
+        IconButton { symbol: "ellipsis"; help: "More"; Environment.glassSea: true }
         LinkButton { text: "Open in Gmail" }
     }
     ChoiceButton { width: 260; text: "Selected choice"; selected: true }
@@ -81,8 +81,8 @@ const char* kDisabledButtons = R"(Grid {
     QuietButton { text: "Dismiss"; enabled: false }
     QuietButton { text: "Snooze"; tint: Paper.paperAliasColorA }
     QuietButton { text: "Snooze"; tint: Paper.paperAliasColorA; enabled: false }
-    QuietButton { text: "On glass"; glassSea: true }
-    QuietButton { text: "On glass"; glassSea: true; enabled: false }
+    QuietButton { text: "On glass"; Environment.glassSea: true }
+    QuietButton { text: "On glass"; Environment.glassSea: true; enabled: false }
     LinkButton { text: "Open in Gmail" }
     LinkButton { text: "Open in Gmail"; enabled: false }
     Row {

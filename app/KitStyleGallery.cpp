@@ -120,7 +120,7 @@ QString messageCard(bool glass) {
     color: %1
     MessageCard {
         x: 16; y: 16
-        glassSea: %2
+        Environment.glassSea: %2
         Text {
             width: 308
             padding: 12
@@ -189,8 +189,8 @@ std::vector<ComponentCase> kitStyleGalleryCases() {
         color: Paper.seaWash
         Column {
             width: 320
-            SectionLabel { id: glass; width: 320; glassSea: true; title: "Waiting on you"; trailing: "12"; inset: 16 }
-            SectionLabel { id: plainWithout; width: 320; glassSea: true; title: "Later today"; inset: 2 }
+            SectionLabel { id: glass; width: 320; Environment.glassSea: true; title: "Waiting on you"; trailing: "12"; inset: 16 }
+            SectionLabel { id: plainWithout; width: 320; Environment.glassSea: true; title: "Later today"; inset: 2 }
         }
     }
     SectionLabel { width: 320; title: "waiting on you"; trailing: "12"; inset: 16 }
@@ -230,9 +230,9 @@ std::vector<ComponentCase> kitStyleGalleryCases() {
         {QStringLiteral("CardLook"), QStringLiteral("grouped-rows"), {}, nullptr, {}, cards("", false)},
         {QStringLiteral("CardLook"), QStringLiteral("plain-cards"), {}, nullptr, {}, cards("finalList: true", false)},
         {QStringLiteral("CardLook"), QStringLiteral("glass-cards"), {}, nullptr, {},
-         cards("finalList: true; glassSea: true", true)},
+         cards("finalList: true; Environment.glassSea: true", true)},
         {QStringLiteral("CardLook"), QStringLiteral("pane-rows"), {}, nullptr, {},
-         cards("finalList: true; glassSea: true; rowsInPane: true", true)},
+         cards("finalList: true; Environment.glassSea: true; rowsInPane: true", true)},
         {QStringLiteral("GlassPane"), QStringLiteral("pane"), {}, nullptr, {}, galleryQml(R"(Rectangle {
     width: 300; height: 180
     color: Paper.seaWash

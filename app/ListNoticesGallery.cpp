@@ -125,12 +125,12 @@ ComponentCase noticesCase(const char* state, std::function<QVariantMap(QObject&)
     property var plain
     property var glass
 %1    ListNotices { width: root.width; notices: root.plain }
-    ListNotices { width: root.width; notices: root.glass }
+    ListNotices { width: root.width; notices: root.glass; Environment.glassSea: true }
 %2}
 )");
     body = body.arg(both ? QStringLiteral("    property var offlineplain\n    property var offlineglass\n") : QString(),
                     both ? QStringLiteral(R"(    ListNotices { width: root.width; notices: root.offlineplain }
-    ListNotices { width: root.width; notices: root.offlineglass }
+    ListNotices { width: root.width; notices: root.offlineglass; Environment.glassSea: true }
 )")
                          : QString());
     return {QStringLiteral("ListNotices"), QString::fromLatin1(state), {}, std::move(fixture), {},

@@ -138,7 +138,7 @@ const char* kBriefQml = R"(Item {
     width: 420
     height: card.height + 40
     Rectangle { anchors.fill: parent; color: Paper.listSurface }
-    MeetingBrief { id: card; x: 30; y: 20; view: root.view }
+    MeetingBrief { id: card; x: 30; y: 20; view: root.view; dark: false }
 })";
 
 const char* kAskQml = R"(Item {
@@ -147,7 +147,7 @@ const char* kAskQml = R"(Item {
     width: 420
     height: card.height + 40
     Rectangle { anchors.fill: parent; color: Paper.listSurface }
-    AskAnywhereCard { id: card; x: 30; y: 20; view: root.view }
+    AskAnywhereCard { id: card; x: 30; y: 20; view: root.view; dark: false }
 })";
 
 const GalleryCases kCases{[] {

@@ -12,12 +12,12 @@ namespace onboardingblocksgallery {
 QString shores(int current, double plainDaylight) {
     return galleryQml(R"(Column {
     spacing: 12
-    TourShore { width: 560; height: 40; count: 14; current: %1; daylight: %2; glass: false }
+    TourShore { width: 560; height: 40; count: 14; current: %1; daylight: %2 }
     Rectangle {
         width: 560; height: 96
         color: Theme.cardFill
         border.color: Theme.hairline
-        TourShore { anchors.bottom: parent.bottom; width: parent.width; height: 44; count: 14; current: %1; daylight: 1; glass: true }
+        TourShore { anchors.bottom: parent.bottom; width: parent.width; height: 44; count: 14; current: %1; daylight: 1; Environment.glassSea: true }
     }
 }
 )")

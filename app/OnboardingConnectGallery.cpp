@@ -79,7 +79,7 @@ ComponentCase connectGalleryCase(const char* view, const char* state, std::funct
                 return QVariantMap{{QStringLiteral("flow"), QVariant::fromValue(made.flow)}};
             },
             {},
-            QStringLiteral("import Brenvix\n%1 { width: 520; height: 470 }\n").arg(type)};
+            QStringLiteral("import Brenvix\n%1 { Environment.glassSea: flow.glass; width: 520; height: 470 }\n").arg(type)};
 }
 
 const GalleryCases connectGalleryCases{[] {

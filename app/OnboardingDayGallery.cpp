@@ -38,6 +38,7 @@ ComponentCase onboardingDayCase(const char* view, const char* state, const char*
     id: root
     width: 1; height: 1
     property OnboardingFlow flow
+    Environment.glassSea: flow ? flow.glass : false
     %1 {
         width: 520 - 32
         height: 470 - 32

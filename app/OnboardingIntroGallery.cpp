@@ -72,6 +72,7 @@ import Brenvix
 Item {
     id: root
     property OnboardingFlow flow
+    Environment.glassSea: flow ? flow.glass : false
     width: %1
     height: %2
     %3 {
@@ -103,6 +104,7 @@ Item {
     id: root
     property OnboardingFlow flow
     property SkyColors sky
+    Environment.glassSea: flow ? flow.glass : false
     width: %1
     height: %2
     SkyGradient {

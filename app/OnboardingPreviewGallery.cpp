@@ -74,8 +74,16 @@ ComponentCase workDaysCase() {
 
 const char* const kDraftSource = R"(import QtQuick
 import Brenvix
-DraftPreview {
-    width: 440
+Item {
+    property bool glass
+    property alias text: preview.text
+    Environment.glassSea: glass
+    implicitWidth: preview.width
+    implicitHeight: preview.height
+    DraftPreview {
+        id: preview
+        width: 440
+    }
 }
 )";
 
@@ -135,8 +143,7 @@ ComponentCase morningCase(const char* state, std::vector<Loop> cards, bool sampl
                                    {QStringLiteral("sample"), sample},
                                    {QStringLiteral("total"), total},
                                    {QStringLiteral("note"), QString::fromUtf8(note)},
-                                   {QStringLiteral("reading"), reading},
-                                   {QStringLiteral("glass"), glass}};
+                                   {QStringLiteral("reading"), reading}};
             },
             QSize(), QString::fromLatin1(kMorningSource)};
 }

@@ -83,7 +83,9 @@ ComponentCase onboardingPageCase(const char* view, const char* state, const char
                                    {QStringLiteral("width"), 520},
                                    {QStringLiteral("height"), 470}};
             },
-            QSize(520 + 32, 470 + 32)};
+            QSize(520 + 32, 470 + 32),
+            // The look the first run's window gives its pages.
+            QStringLiteral("import Brenvix\n%1 { Environment.glassSea: flow.glass }\n").arg(QLatin1String(type))};
 }
 
 // The first card's page, pictured once a card that came after the page was

@@ -113,9 +113,10 @@ ComponentCase footerCase(const char* state, FooterState what) {
             [what](QObject& owner) { return footerFixture(owner, what); }, QSize(424, 64), galleryQml(R"(Item {
     id: root
     property var footer
+    Environment.glassSea: %1
     width: 392; height: 32
     PanelFooter { width: parent.width; anchors.verticalCenter: parent.verticalCenter; footer: root.footer }
-})")};
+})").arg(what == FooterState::toast ? QStringLiteral("true") : QStringLiteral("false"))};
 }
 
 const GalleryCases panelFooterCases{[] {

@@ -194,7 +194,7 @@ const GalleryCases panelHeadlineCases{[] {
     cases.push_back(viewCase<brx::KeyFactsView>("KeyFacts", "folded", budgetReply, true, {}, QSize(460, 60),
                                                 R"(Item {
     property alias view: facts.view
-    KeyFacts { id: facts; x: 24; y: 12; width: 412; glassSea: true }
+    KeyFacts { id: facts; x: 24; y: 12; width: 412; Environment.glassSea: true }
 })"));
     cases.push_back(viewCase<brx::KeyFactsView>("KeyFacts", "open", budgetReply, false, {}, QSize(460, 260),
                                                 R"(Item {

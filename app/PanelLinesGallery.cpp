@@ -88,6 +88,7 @@ const char* kSurfacesQml = R"(Item {
     width: 488; height: 258
     property bool glass
     property date moment
+    Environment.glassSea: glass
     component Words: Text {
         textFormat: Text.PlainText
         color: Paper.ink
@@ -115,7 +116,6 @@ const char* kSurfacesQml = R"(Item {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     inPane: true
-                    glassSea: root.glass
                     Words { width: parent.width; topPadding: 11; bottomPadding: 11; leftPadding: 12; text: "Clear until 2 PM" }
                 }
             }
@@ -124,12 +124,11 @@ const char* kSurfacesQml = R"(Item {
             spacing: 16
             BottomCard {
                 width: 208
-                glassSea: root.glass
                 Words { width: parent.width; topPadding: 11; bottomPadding: 11; leftPadding: 12; text: "Footer, alone" }
             }
             PageCard {
                 width: 208; height: 150
-                glassSea: root.glass
+                on: true
                 Item {
                     anchors.fill: parent
                     Words { anchors.centerIn: parent; text: "People"; font.weight: Font.DemiBold }

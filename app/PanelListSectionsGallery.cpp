@@ -213,6 +213,7 @@ const char* kListQml = R"(Item {
 // below the list.
 const char* kGlassListQml = R"(Item {
     id: root
+    Environment.glassSea: true
     property var sections
     width: 420
     height: list.implicitHeight + 96

@@ -104,6 +104,7 @@ ComponentCase pagesCase(const char* state, QSize size,
     width: %1; height: %2
     required property PanelPagesModel pages
     required property PanelListAreaModel area
+    Environment.glassSea: pages.glassSea
     PanelMainArea { width: root.width; pages: root.pages; area: root.area }
 })", size)};
 }

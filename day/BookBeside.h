@@ -124,9 +124,8 @@ class BookTodayBesideModel : public QObject {
     Q_PROPERTY(QString closing READ closing NOTIFY changed)
     Q_PROPERTY(QString almostSentence READ almostSentence NOTIFY changed)
     // The celebration ({title, subtitle, moment, pill}) while `closing` is
-    // "celebration", in the look `glassSea`, and its measures.
+    // "celebration", in the run's look, and its measures.
     Q_PROPERTY(QVariantMap celebration READ celebration NOTIFY changed)
-    Q_PROPERTY(bool glassSea READ glassSea NOTIFY changed)
     Q_PROPERTY(QVariantMap celebrationLayout READ celebrationLayout CONSTANT)
     Q_PROPERTY(bool showsGoHome READ showsGoHome NOTIFY changed)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
@@ -166,7 +165,6 @@ class BookTodayBesideModel : public QObject {
     QString closing() const;
     QString almostSentence() const { return shown_.almostSentence; }
     QVariantMap celebration() const { return shown_.celebration; }
-    bool glassSea() const { return shown_.glassSea; }
     static QVariantMap celebrationLayout();
     bool showsGoHome() const { return shown_.showsGoHome; }
     static QVariantMap texts();

@@ -112,9 +112,8 @@ class BookTodayModel : public QObject {
     // "leave", "clear" or "none".
     Q_PROPERTY(QString closing READ closing NOTIFY changed)
     // The clear day's celebration ({title, subtitle, moment, pill}), in the
-    // look `glassSea`, with its measures; the share button under it.
+    // run's look, with its measures; the share button under it.
     Q_PROPERTY(QVariantMap celebration READ celebration NOTIFY changed)
-    Q_PROPERTY(bool glassSea READ glassSea NOTIFY changed)
     Q_PROPERTY(QVariantMap celebrationLayout READ celebrationLayout CONSTANT)
     Q_PROPERTY(QObject* share READ share CONSTANT)
     Q_PROPERTY(bool goHome READ goHome NOTIFY changed)
@@ -154,7 +153,6 @@ class BookTodayModel : public QObject {
     bool showsClosing() const { return closingShown_; }
     QString closing() const;
     QVariantMap celebration() const { return celebration_; }
-    bool glassSea() const { return glassSea_; }
     static QVariantMap celebrationLayout();
     QObject* share() const;
     // The share block as its class (for tests).

@@ -154,7 +154,6 @@ class ItemContextSectionsView : public QObject {
     QML_UNCREATABLE("made by the item panel")
 
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
-    Q_PROPERTY(bool glassSea READ glassSea NOTIFY changed)
 
     // The source block and its head row. An empty logo: none.
     Q_PROPERTY(bool hasSource READ hasSource NOTIFY changed)
@@ -223,7 +222,6 @@ class ItemContextSectionsView : public QObject {
     explicit ItemContextSectionsView(windows::ItemBody& body, QObject* parent = nullptr);
 
     bool shown() const { return !shown_.empty(); }
-    bool glassSea() const { return glassSea_; }
     bool hasSource() const { return shown_.source.has_value(); }
     static QString heading() { return list::contextHeading(); }
     QString logo() const;

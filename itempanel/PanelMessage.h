@@ -85,7 +85,6 @@ class PanelMessageView : public QObject {
 
     // "agent", "text", "gist", or "" for nothing.
     Q_PROPERTY(QString form READ form NOTIFY changed)
-    Q_PROPERTY(bool glassSea READ glassSea NOTIFY changed)
 
     Q_PROPERTY(QString task READ task NOTIFY changed)
     Q_PROPERTY(QString agentText READ agentText NOTIFY changed)
@@ -129,7 +128,6 @@ class PanelMessageView : public QObject {
 
     const list::MessageSlot& slot() const { return slot_; }
     QString form() const;
-    bool glassSea() const { return glassSea_; }
     QString task() const { return slot_.task.value_or(QString()); }
     QString agentText() const { return slot_.agentText.value_or(QString()); }
     static bool agentMarkdown() { return true; }

@@ -5,7 +5,7 @@
 // next; and, once no card is left, how the run went. Return, S, L and
 // Escape are the panel's keys (shell/PanelKeys.h); the view's own button
 // goes back to the list.
-//   DeckView { deck: <DeckViewModel>; glassSea: ... }   // panel/qml/DeckView.qml
+//   DeckView { deck: <DeckViewModel> }   // panel/qml/DeckView.qml
 
 #include "model/Loop.h"
 

@@ -194,7 +194,6 @@ class PanelFooterModel : public QObject {
     Q_PROPERTY(QString windDownHelp READ windDownHelp NOTIFY changed)
     Q_PROPERTY(bool settingsMenuShown READ settingsMenuShown NOTIFY changed)
     Q_PROPERTY(brx::SettingsMenuModel* settingsMenu READ settingsMenu CONSTANT)
-    Q_PROPERTY(bool glassSea READ glassSea NOTIFY changed)
     // The bar's keys: maps with "sequence" and "key" (a number for `shortcut`).
     Q_PROPERTY(QVariantList shortcuts READ shortcutMaps NOTIFY shortcutsChanged)
 
@@ -254,7 +253,6 @@ class PanelFooterModel : public QObject {
     bool settingsMenuShown() const { return tools_.settingsMenu; }
     SettingsMenuModel* settingsMenu() const { return settingsMenu_; }
     list::SyncProblemLineModel* syncProblem() const { return syncProblem_; }
-    bool glassSea() const { return glassSea_; }
     const std::vector<list::FooterShortcut>& shortcuts() const { return shortcuts_; }
     QVariantList shortcutMaps() const;
     const list::FooterTools& tools() const { return tools_; }

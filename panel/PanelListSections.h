@@ -146,8 +146,6 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the panel with its state")
-    // The glass-sea look is drawn around the list.
-    Q_PROPERTY(bool glassSea READ glassSea NOTIFY lookChanged)
     // The space between the parts.
     Q_PROPERTY(double spacing READ spacing NOTIFY lookChanged)
     // The parts' own measures: "headSpacing", "labelInset", "menuGlyphSize",
@@ -230,7 +228,6 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    bool glassSea() const { return state_.glassSea; }
     double spacing() const { return state_.twoPanes ? 2 : 8; }
     static QVariantMap metrics();
     double rowsAhead() const { return rowsAhead_; }

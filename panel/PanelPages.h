@@ -122,8 +122,6 @@ class PanelPagesModel : public QObject {
     // The title of the page shown: the person's name, the meeting's title.
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
     Q_PROPERTY(bool glassSea READ glassSea NOTIFY changed)
-    // The page card of the glass-sea look (panel/PanelSurfaces.h).
-    Q_PROPERTY(bool cardLook READ cardLook NOTIFY changed)
     Q_PROPERTY(ShortcutsSheet* shortcuts READ shortcuts CONSTANT)
     // The People page while it shows, made afresh (nothing picked) each time
     // it comes; null otherwise.
@@ -165,7 +163,6 @@ class PanelPagesModel : public QObject {
     QString transition() const;
     QString pageTitle() const;
     bool glassSea() const { return glassSea_; }
-    bool cardLook() const { return choice_.pageCard && glassSea_; }
     ShortcutsSheet* shortcuts() { return &sheet_; }
     QObject* people() const;
     QObject* peopleColumn() const;

@@ -59,7 +59,7 @@ list::SurfaceFrame PanelSurfaceLook::frame() const {
     switch (surface_) {
     case ListPane: return list::listPaneFrame(on_);
     case BottomCard: return list::bottomCardFrame(inPane_, glassSea_);
-    case PageCard: return list::pageCardFrame(glassSea_);
+    case PageCard: return list::pageCardFrame(on_ && glassSea_);
     }
     return {};
 }

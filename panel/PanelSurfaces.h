@@ -4,8 +4,9 @@
 // own, the card at the bottom of the panel (alone or inside the pane), and
 // a page that replaces the list. Each has a glass form (a rounded glass
 // surface, for now a flat fill) and a plain form that leaves the part as it
-// is. QML: ListPane { on: ... }, BottomCard { inPane: ...; glassSea: ... },
-// PageCard { glassSea: ... } (list/qml), each drawn by a PanelSurfaceLook.
+// is. QML: ListPane { on: ... }, BottomCard { inPane: ... }, PageCard { on:
+// ... } (list/qml), each drawn by a PanelSurfaceLook in the glass look it
+// lies in (Environment.glassSea).
 
 #include "ui/GlassSurface.h"
 
@@ -44,7 +45,8 @@ SurfaceFrame listPaneFrame(bool on);
 // sides and 10 below in the glass look, else unchanged.
 SurfaceFrame bottomCardFrame(bool inPane, bool glassSea);
 // A page over the list: a glass pane of radius 16 padded 8 all round in the
-// glass look, else unchanged.
+// glass look, else unchanged. The look's page card is drawn so only while
+// `on` (the page is on a card).
 SurfaceFrame pageCardFrame(bool glassSea);
 
 } // namespace list

@@ -55,7 +55,7 @@ struct ScrollFades {
 ScrollFades scrollEdgeFades(double offset, double contentHeight, double viewHeight);
 
 // A section label's layout and colours for QML, at the run's text size:
-//   SectionLabelLayout { id: look; glassSea: root.glassSea; inset: root.inset }
+//   SectionLabelLayout { id: look; glassSea: Environment.glassSea; inset: root.inset }
 class SectionLabelLayout : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -1,5 +1,7 @@
 #include "ui/VoiceWave.h"
 
+#include "ui/Appearance.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -104,6 +106,8 @@ VoiceWaveBars::VoiceWaveBars(QObject* parent) : QObject(parent), clock_(&Clock::
         emit easingChanged();
     });
     frameTime_ = clock_->now().seconds;
+    reduceMotion_ = Appearance::shared().reduceMotion();
+    connect(&Appearance::shared(), &Appearance::changed, this, &VoiceWaveBars::followAppearance);
     restartSampling();
     redraw();
 }
@@ -198,7 +202,8 @@ void VoiceWaveBars::setTint(const QColor& tint) {
     redraw();
 }
 
-void VoiceWaveBars::setReduceMotion(bool reduceMotion) {
+void VoiceWaveBars::followAppearance() {
+    const bool reduceMotion = Appearance::shared().reduceMotion();
     if (reduceMotion == reduceMotion_)
         return;
     reduceMotion_ = reduceMotion;

@@ -91,7 +91,8 @@ Bar bar(const Frame& frame, int i);
 
 // The wave's state and clock for the view. The owner of the microphone binds
 // `level` and sets `mode`; the wave samples the level every 75 ms while live,
-// and redraws 30 times a second only while something moves by itself.
+// and redraws 30 times a second only while something moves by itself. It
+// follows the desktop's reduce motion (Appearance) itself, whoever shows it.
 //   VoiceWaveBars { id: wave; mode: VoiceWaveBars.Live; count: 9; height: 24; level: mic.level }
 //   VoiceWave { wave: wave }
 class VoiceWaveBars : public QObject, public QQmlParserStatus {
@@ -104,7 +105,6 @@ class VoiceWaveBars : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double height READ height WRITE setHeight NOTIFY drawn)
     // The bars' colour; unset (invalid): a warm white, or red-orange when failed.
     Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY drawn)
-    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY drawn)
     // False while the view is not on screen: no sampling, no redraws.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     Q_PROPERTY(QColor barColor READ barColor NOTIFY drawn)
@@ -145,8 +145,6 @@ class VoiceWaveBars : public QObject, public QQmlParserStatus {
     void setHeight(double height);
     QColor tint() const { return tint_; }
     void setTint(const QColor& tint);
-    bool reduceMotion() const { return reduceMotion_; }
-    void setReduceMotion(bool reduceMotion);
     bool shown() const { return shown_; }
     void setShown(bool shown);
 
@@ -178,6 +176,8 @@ class VoiceWaveBars : public QObject, public QQmlParserStatus {
     void restartFrames();
     void frame(quint64 generation);
     void redraw();
+    // Takes the desktop's reduce motion.
+    void followAppearance();
 
     Clock* clock_;
     Mode mode_ = Live;

@@ -26,7 +26,7 @@ SampleSender sampleSender();
 QString draftPreviewSpokenLabel(const QString& text);
 
 // The card's texts and layout for QML:
-//   DraftPreviewLook { id: look; text: root.text; glass: root.glass }
+//   DraftPreviewLook { id: look; text: root.text; glass: Environment.glassSea }
 class DraftPreviewLook : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -7,8 +7,8 @@
 // strip is drawn on the glass card (glass) or under the plain window's
 // header, where its sand fades into the window. Frames come only while the
 // bird walks.
-//   TourShoreCanvas { count: ...; current: ...; daylight: ...; glass: ...
-//                     reduceMotion: ...; dark: Paper.dark; fade: ... }
+//   TourShoreCanvas { count: ...; current: ...; daylight: ...; glass: Environment.glassSea
+//                     reduceMotion: Appearance.reduceMotion; dark: Paper.dark; fade: ... }
 
 #include "ui/Sandpiper.h"
 

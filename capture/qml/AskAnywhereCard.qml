@@ -9,8 +9,8 @@ import Brenvix
 Item {
     id: root
     required property AskAnywhereView view
-    // The floating card's tint and window.
-    property bool dark: false
+    // The floating card's tint (the sky at dusk or night) and window.
+    required property bool dark
     property bool opaque: false
     readonly property var layout: view.layout
     readonly property var texts: view.texts

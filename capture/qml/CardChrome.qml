@@ -10,7 +10,9 @@ import Brenvix
 //   CardChrome { dark: <sky is dark>; opaque: <no compositor>; cardWidth: 340; padding: 12; <content> }
 Item {
     id: root
-    property bool dark: false
+    // The sky behind the card is dusk or night: the host's view works it out
+    // for the card's moment.
+    required property bool dark
     property bool opaque: false
     property real cardWidth: 340
     // Between the card's edge and its content.

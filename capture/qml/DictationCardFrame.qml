@@ -10,7 +10,8 @@ Item {
     id: root
     required property var card
     property real cardWidth: 340
-    property alias dark: chrome.dark
+    // The sky behind the card is dusk or night (CardChrome).
+    required property bool dark
     property alias opaque: chrome.opaque
     // The words' colours on the card's tint.
     readonly property color ink: chrome.ink
@@ -63,6 +64,7 @@ Item {
 
         CardChrome {
             id: chrome
+            dark: root.dark
             cardWidth: root.cardWidth
             padding: 18
 

@@ -5,7 +5,7 @@ import Brenvix
 // heard words struck through, an arrow and the words written from now on,
 // with Undo. A hidden copy of the word row tells the view how wide the
 // card needs to be.
-//   DictationFixCard { card: <DictationFixView> }
+//   DictationFixCard { card: <DictationFixView>; dark: <sky is dark> }
 DictationCardFrame {
     id: root
     cardWidth: card.cardWidth

@@ -2,7 +2,7 @@ import QtQuick
 import Brenvix
 
 // The rescue card: the dictated words once more, to copy and paste by hand.
-//   DictationRescueCard { card: <DictationRescueView> }
+//   DictationRescueCard { card: <DictationRescueView>; dark: <sky is dark> }
 DictationCardFrame {
     id: root
     cardWidth: 340

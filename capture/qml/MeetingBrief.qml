@@ -5,12 +5,12 @@ import Brenvix
 // what is open with each, what was said last time, Start notes and Join. At
 // the notch it opens out of it (the calendar logo on its left, the close
 // mark on its right while hovered); elsewhere it floats as a card.
-//   MeetingBrief { view: <MeetingBriefView> }
+//   MeetingBrief { view: <MeetingBriefView>; dark: <sky is dark> }
 Item {
     id: root
     required property MeetingBriefView view
-    // The floating card's tint and window.
-    property bool dark: false
+    // The floating card's tint (the sky at dusk or night) and window.
+    required property bool dark
     property bool opaque: false
     readonly property var layout: view.layout
     readonly property var texts: view.texts

@@ -8,7 +8,8 @@ import Brenvix
 T.AbstractButton {
     id: root
     property string title
-    property bool dark: true
+    // Drawn on a dark ground (a black notch, a dark tint).
+    required property bool dark
     property bool wide: false
 
     implicitWidth: wide ? (parent ? parent.width : label.implicitWidth + 28) : label.implicitWidth + 28

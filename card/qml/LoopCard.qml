@@ -19,7 +19,6 @@ NamedActionsItem {
     property string layout: "detail"
     property bool isSelected: false
     property bool finalList: false
-    property bool glassSea: false
     // In the detail layout on a rounded pane: the pane's corner radius, which
     // the page's bottom corners follow.
     property real bottomRadius: 0
@@ -44,14 +43,14 @@ NamedActionsItem {
     // afresh: a view that goes may lose it before `drawn` follows).
     function tell() {
         if (card !== null && shown.told)
-            card.setShown(isFocused, isSelected, finalList, glassSea, detail ? LoopCardView.Detail : LoopCardView.Card,
+            card.setShown(isFocused, isSelected, finalList, Environment.glassSea, detail ? LoopCardView.Detail : LoopCardView.Card,
                           !detail && rowHover.hovered)
     }
     onCardChanged: tell()
     onIsFocusedChanged: tell()
     onIsSelectedChanged: tell()
     onFinalListChanged: tell()
-    onGlassSeaChanged: tell()
+    Environment.onGlassSeaChanged: tell()
     onLayoutChanged: tell()
     Connections {
         target: root.card
@@ -149,7 +148,6 @@ NamedActionsItem {
                     : root.position === "middle" ? CardLook.Middle
                     : root.position === "last" ? CardLook.Last : CardLook.Alone
             finalList: root.finalList
-            glassSea: root.glassSea
 
             Column {
                 id: stack

@@ -132,7 +132,6 @@ Column {
             signal gone()
             width: parent ? parent.width : 0
             brief: root.card.threadBrief
-            glassSea: root.card.glassSea
             showing: true
             opacity: arrived && !leaving ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing } }

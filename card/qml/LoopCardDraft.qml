@@ -57,7 +57,6 @@ Item {
                 y: root.look.sectionTop
                 width: parent.width
                 title: root.entry.text
-                glassSea: root.card.glassSea
             }
         }
     }

@@ -264,7 +264,6 @@ Item {
                     required property var modelData
                     symbol: modelData.symbol
                     help: modelData.help
-                    glassSea: root.card.glassSea
                     onClicked: root.card.rest(modelData.action)
                 }
             }

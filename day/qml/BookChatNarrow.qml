@@ -23,7 +23,6 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             text: root.chat.backLabel
             tint: Paper.sea
-            glassSea: true
             help: root.chat.backHelp
             onClicked: root.chat.back()
             // The small chevron before the words.
@@ -57,7 +56,6 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             text: root.chat.pastLabel
             tint: Paper.sea
-            glassSea: true
             help: root.chat.pastHelp
             onClicked: menu.openUnder(past, PopUpMenus.Right)
         }

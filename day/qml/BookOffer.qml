@@ -9,7 +9,6 @@ QuietButton {
     text: offer.title
     symbol: offer.symbol
     tint: Paper.sea
-    glassSea: true
     help: offer.help
     onClicked: offer.open()
 }

@@ -201,7 +201,6 @@ Column {
             x: root.size.showMoreShift
             text: root.page.showMoreTitle
             help: root.page.showMoreHelp
-            glassSea: true
             onClicked: root.page.toggleShowsAll()
         }
     }
@@ -302,7 +301,6 @@ Column {
                     celebration: root.page.celebration
                     size: root.page.celebrationLayout
                     pieces: root.pieces
-                    glassSea: root.page.glassSea
                     card: true
                 }
                 ShareClearButton {

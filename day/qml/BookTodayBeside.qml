@@ -265,7 +265,6 @@ Column {
             celebration: root.pane.celebration
             size: root.pane.celebrationLayout
             pieces: root.size.pieces
-            glassSea: root.pane.glassSea
             card: false
         }
         Text {

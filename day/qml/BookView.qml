@@ -10,6 +10,8 @@ import Brenvix
 Item {
     id: root
     objectName: "bookView"
+    // The book is a page of the glass look alone.
+    Environment.glassSea: true
     // BookViewState.
     required property var book
     readonly property var size: book.layout
@@ -56,7 +58,6 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.t.chat
                 tint: Paper.sea
-                glassSea: true
                 help: root.t.chatHelp
                 onClicked: root.book.turnToChat()
             }
@@ -64,7 +65,6 @@ Item {
                 id: close
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.t.close
-                glassSea: true
                 help: root.t.closeHelp
                 onClicked: root.book.close()
             }
@@ -173,7 +173,6 @@ Item {
                     anchors.verticalCenter: titleBlock.verticalCenter
                     text: Kit.glyph("chevron.left") + " " + root.t.earlier
                     tint: Paper.sea
-                    glassSea: true
                     // At either end the button takes the disabled ink, which
                     // still reads at 3:1; faded further it would not.
                     enabled: root.book.hasEarlier
@@ -207,7 +206,6 @@ Item {
                     anchors.verticalCenter: titleBlock.verticalCenter
                     text: root.t.later + " " + Kit.glyph("chevron.right")
                     tint: Paper.sea
-                    glassSea: true
                     enabled: root.book.hasLater
                     help: root.book.laterHelp
                     onClicked: root.book.turnLater()

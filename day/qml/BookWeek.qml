@@ -16,7 +16,7 @@ Column {
         active: root.page.card !== null
         visible: active
         width: parent.width
-        sourceComponent: WeekReviewCard { card: root.page.card; glassSea: true }
+        sourceComponent: WeekReviewCard { card: root.page.card }
     }
     BrenvixPill { visible: root.page.streakLine !== ""; size: root.pieces; text: root.page.streakLine }
 }

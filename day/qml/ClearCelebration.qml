@@ -14,12 +14,11 @@ Item {
     required property var size
     // bookPiecesLayout, for the pill.
     required property var pieces
-    property bool glassSea: true
     property bool card: false
-    readonly property bool onCard: glassSea && card
-    readonly property color primaryInk: glassSea ? Paper.ink : Theme.primary
-    readonly property color softInk: glassSea ? Paper.inkSoft : Theme.secondary
-    readonly property color faintInk: glassSea ? Paper.inkFaint : Theme.inkSecondary
+    readonly property bool onCard: Environment.glassSea && card
+    readonly property color primaryInk: Environment.glassSea ? Paper.ink : Theme.primary
+    readonly property color softInk: Environment.glassSea ? Paper.inkSoft : Theme.secondary
+    readonly property color faintInk: Environment.glassSea ? Paper.inkFaint : Theme.inkSecondary
 
     implicitHeight: onCard ? size.cardAbove + column.implicitHeight + 2 * size.cardPadY
                            : size.plainTop + column.implicitHeight + size.plainBottom

@@ -11,7 +11,6 @@ Item {
     required property DayReviewCardModel card
     // Tomorrow's first thing, made by the host; none draws nothing there.
     property Component firstThing: null
-    property bool glassSea: false
     readonly property var size: card.layout
 
     implicitWidth: 360
@@ -63,7 +62,6 @@ Item {
         SectionLabel {
             visible: root.card.showsToday
             width: stack.width
-            glassSea: root.glassSea
             title: root.card.todayTitle
         }
         ReviewStatRow {
@@ -89,7 +87,6 @@ Item {
 
             SectionLabel {
                 width: parent.width
-                glassSea: root.glassSea
                 title: root.card.closedTitle
                 trailing: root.card.closedCount
             }

@@ -11,7 +11,6 @@ Item {
     id: root
 
     required property GamePlanFeedModel feed
-    property bool glassSea: false
     // The host's header shows the headline; a feed on its own shows it here.
     property bool showsHeadline: false
     // Tomorrow's first thing at the foot of the review, made by the host.
@@ -115,7 +114,6 @@ Item {
             width: stack.width
             card: root.feed.review
             firstThing: root.firstThing
-            glassSea: root.glassSea
             opacity: root.feed.reviewVisible ? 1 : 0
             visible: opacity > 0
             enabled: root.feed.reviewVisible

@@ -11,6 +11,8 @@ import Brenvix
 //   GlassDayCard { card: <GlassDayCardView> }
 Item {
     id: root
+    // The day card is drawn on glass alone.
+    Environment.glassSea: true
 
     required property GlassDayCardView card
     readonly property var size: card.sizes
@@ -51,7 +53,6 @@ Item {
             visible: active
             sourceComponent: NextMeetingRow {
                 view: root.card.meetingRow
-                glassSea: true
             }
         }
 
@@ -154,7 +155,6 @@ Item {
                         symbol: root.size.windDownSymbol
                         help: root.card.windDownHelp
                         isActive: root.card.windDownOn
-                        glassSea: true
                         onClicked: root.card.toggleWindDown()
                     }
                 }
@@ -209,7 +209,6 @@ Item {
                     symbol: root.size.windDownSymbol
                     help: root.card.windDownHelp
                     isActive: root.card.windDownOn
-                    glassSea: true
                     onClicked: root.card.toggleWindDown()
                 }
             }

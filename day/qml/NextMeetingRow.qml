@@ -11,7 +11,6 @@ Item {
     id: root
 
     required property NextMeetingRowView view
-    property bool glassSea: false
     readonly property var size: view.layout
 
     implicitWidth: row.implicitWidth + size.leftPadding + size.rightPadding
@@ -24,13 +23,13 @@ Item {
 
     GlassSurface {
         anchors.fill: parent
-        visible: root.size.surface && root.glassSea
+        visible: root.size.surface && Environment.glassSea
         kind: GlassSurface.Card
         radius: root.size.glassRadius
     }
     Rectangle {
         anchors.fill: parent
-        visible: root.size.surface && !root.glassSea
+        visible: root.size.surface && !Environment.glassSea
         radius: root.size.radius
         color: Qt.rgba(Paper.sea.r, Paper.sea.g, Paper.sea.b, root.size.fillOpacity)
     }

@@ -8,7 +8,6 @@ Item {
     id: root
 
     required property WeekReviewCardModel card
-    property bool glassSea: false
     readonly property var size: card.layout
 
     implicitWidth: 360
@@ -30,7 +29,6 @@ Item {
 
         SectionLabel {
             width: stack.width
-            glassSea: root.glassSea
             title: root.card.title
         }
         Text {
@@ -78,7 +76,6 @@ Item {
                 symbol: root.card.walkSymbol
                 help: root.card.walkHelp
                 tint: Paper.paperAliasColorA
-                glassSea: root.glassSea
                 onClicked: root.card.walk()
             }
             QuietButton {
@@ -90,7 +87,6 @@ Item {
                 symbol: root.card.copySymbol
                 help: root.card.copyHelp
                 tint: Paper.paperAliasColorA
-                glassSea: root.glassSea
                 onClicked: root.card.copy()
             }
         }

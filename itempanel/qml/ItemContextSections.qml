@@ -86,7 +86,6 @@ Item {
             help: root.view.openHelp
             titleSize: Theme.textSize(root.view.detailType, Theme.typeSize)
             titleWeight: Font.DemiBold
-            glassSea: root.view.glassSea
             onClicked: root.view.openOriginal()
         }
     }
@@ -116,7 +115,6 @@ Item {
                 subject: root.view.subject
                 more: root.view.more
                 foldLines: root.view.foldLines
-                glassSea: root.view.glassSea
                 HeadRow {}
             }
 
@@ -333,7 +331,6 @@ Item {
                         help: section.modelData.moreHelp
                         titleSize: Theme.textSize(root.view.detailType, Theme.typeSize)
                         titleWeight: Font.DemiBold
-                        glassSea: root.view.glassSea
                         onClicked: root.view.openEverything()
                     }
                 }

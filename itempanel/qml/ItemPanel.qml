@@ -12,6 +12,7 @@ Item {
     id: root
 
     required property ItemPanelModel panel
+    Environment.glassSea: panel.glassSea
     // The colour behind the panel, which the column fades into at its foot.
     property color backdrop: Theme.windowPaper
     readonly property real columnWidth: Math.min(panel.maxWidth, width) - 2 * panel.padX

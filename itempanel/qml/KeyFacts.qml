@@ -13,7 +13,6 @@ Item {
     id: root
 
     required property KeyFactsView view
-    property bool glassSea: false
 
     implicitWidth: 480
     implicitHeight: view.form === "folded" ? folded.height + view.foldedTop
@@ -119,7 +118,6 @@ Item {
                     sourceComponent: ThreadBriefView {
                         width: parent ? parent.width : 0
                         brief: root.view.brief
-                        glassSea: root.glassSea
                     }
                 }
             }

@@ -75,7 +75,6 @@ Item {
         width: root.width
         height: rows.implicitHeight + 2 * root.view.padding
         implicitHeight: height
-        glassSea: root.view.glassSea
         Column {
             id: rows
             x: root.view.padding
@@ -164,7 +163,6 @@ Item {
             time: root.view.time
             more: root.view.more
             foldLines: root.view.foldLines
-            glassSea: root.view.glassSea
             PullRequestLine {}
         }
     }

@@ -22,7 +22,6 @@ Item {
     property alias more: fold.more
     property alias foldLines: fold.foldLines
     property alias expanded: fold.expanded
-    property bool glassSea: false
     default property alias lead: leadBox.data
 
     implicitWidth: 420
@@ -39,7 +38,6 @@ Item {
     MessageCard {
         width: root.width
         height: root.height
-        glassSea: root.glassSea
 
         Column {
             id: column
@@ -122,7 +120,6 @@ Item {
                 text: fold.toggleTitle
                 help: fold.toggleHelp
                 titleSize: Theme.textSize(fold.linkType, Theme.typeSize)
-                glassSea: root.glassSea
                 onClicked: {
                     body.moves = true
                     fold.toggle()

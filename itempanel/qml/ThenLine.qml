@@ -10,7 +10,7 @@ Item {
     id: root
 
     required property ThenTrayView view
-    readonly property real inset: view.glassSea ? view.glassInset : 0
+    readonly property real inset: Environment.glassSea ? view.glassInset : 0
     readonly property bool hovering: hover.hovered
 
     implicitWidth: 480
@@ -23,7 +23,6 @@ Item {
 
     TrayFill {
         anchors.fill: parent
-        glassSea: root.view.glassSea
         inset: root.inset
         radius: root.view.glassRadius
     }
@@ -32,7 +31,7 @@ Item {
         x: root.inset
         width: root.width - 2 * root.inset
         height: root.height - root.inset
-        radius: root.view.glassSea ? root.view.glassRadius : 0
+        radius: Environment.glassSea ? root.view.glassRadius : 0
         color: Qt.rgba(Paper.sand.r, Paper.sand.g, Paper.sand.b, root.view.hoverOpacity)
     }
 

@@ -12,7 +12,7 @@ Item {
     id: root
 
     required property ThenTrayView view
-    readonly property real inset: view.glassSea ? view.glassInset : 0
+    readonly property real inset: Environment.glassSea ? view.glassInset : 0
     readonly property real columnWidth: Math.min(view.maxWidth, width - 2 * inset) - 2 * view.padX
     readonly property real contentWidth: columnWidth - view.labelWidth - view.railWidth - 2 * view.rowSpacing
 
@@ -37,7 +37,6 @@ Item {
 
     TrayFill {
         anchors.fill: parent
-        glassSea: root.view.glassSea
         inset: root.inset
         radius: root.view.glassRadius
     }

@@ -5,17 +5,16 @@ import Brenvix
 // glass look a tinted glass shape with rounded corners, inset from the
 // panel's sides and foot by `inset`; otherwise the tray surface with a
 // rule along its top edge. Fills its parent.
-//   TrayFill { anchors.fill: parent; glassSea: view.glassSea; inset: 12; radius: 16 }
+//   TrayFill { anchors.fill: parent; inset: 12; radius: 16 }
 Item {
     id: root
 
-    property bool glassSea: false
     property real inset: 0
     property real radius: 0
 
     // Made only in the glass look.
     Loader {
-        active: root.glassSea
+        active: Environment.glassSea
         x: root.inset
         width: root.width - 2 * root.inset
         height: root.height - root.inset
@@ -26,7 +25,7 @@ Item {
     }
 
     Rectangle {
-        visible: !root.glassSea
+        visible: !Environment.glassSea
         anchors.fill: parent
         color: Paper.traySurface
         Rectangle {

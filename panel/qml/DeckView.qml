@@ -9,7 +9,6 @@ Flickable {
     id: root
 
     property DeckViewModel deck: null
-    property bool glassSea: false
 
     readonly property real pad: deck ? deck.padding : 0
     implicitHeight: Math.min(column.implicitHeight + 2 * pad, deck ? deck.maxHeight : 0)
@@ -83,7 +82,6 @@ Flickable {
                 id: back
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                glassSea: root.glassSea
                 text: root.deck ? root.deck.backText : ""
                 help: root.deck ? root.deck.backHelp : ""
                 tint: Paper.sea
@@ -103,7 +101,6 @@ Flickable {
             title: root.deck ? root.deck.cardTitle : ""
             counterpart: root.deck ? root.deck.cardCounterpart : ""
             card: root.deck ? root.deck.card : null
-            glassSea: root.glassSea
         }
         Text {
             visible: root.deck !== null && root.deck.running
@@ -158,7 +155,6 @@ Flickable {
             spacing: root.deck ? root.deck.lineSpacing : 0
             SectionLabel {
                 width: parent.width
-                glassSea: root.glassSea
                 title: root.deck ? root.deck.sendingTitle : ""
             }
             Repeater {
@@ -177,7 +173,6 @@ Flickable {
             spacing: root.deck ? root.deck.lineSpacing : 0
             SectionLabel {
                 width: parent.width
-                glassSea: root.glassSea
                 title: root.deck ? root.deck.upNextTitle : ""
                 trailing: root.deck ? root.deck.upNextCount : ""
             }

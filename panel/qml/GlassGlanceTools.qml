@@ -6,6 +6,8 @@ import Brenvix
 // one, the menu of actions on the whole list.
 Item {
     id: root
+    // The glance's tools are drawn on glass alone.
+    Environment.glassSea: true
     required property GlassGlanceToolsModel tools
 
     implicitWidth: row.implicitWidth
@@ -25,13 +27,11 @@ Item {
         IconButton {
             symbol: "magnifyingglass"
             help: root.tools.searchHelp
-            glassSea: true
             onClicked: root.tools.search()
         }
         IconButton {
             symbol: "book"
             help: root.tools.historyHelp
-            glassSea: true
             onClicked: root.tools.history()
         }
         IconButton {
@@ -39,7 +39,6 @@ Item {
             visible: root.tools.menuShown
             symbol: "ellipsis"
             help: root.tools.menuHelp
-            glassSea: true
             onClicked: menu.openUnder(more, PopUpMenus.Right)
             contentItem: Text {
                 text: Kit.glyph(more.symbol)

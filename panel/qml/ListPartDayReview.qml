@@ -12,7 +12,6 @@ Item {
         y: parent.row ? parent.row.topPadding : 0
         width: parent.width
         card: part.list.sections.dayReviewCard
-        glassSea: part.list.glassSea
         firstThing: Component {
             TomorrowFirstThing { choice: part.list.sections.tomorrowFirstThing }
         }

@@ -13,7 +13,6 @@ Item {
         width: parent.width
         visible: part.list.sections.gamePlanFeed !== null
         feed: part.list.sections.gamePlanFeed
-        glassSea: part.list.glassSea
         firstThing: Component {
             TomorrowFirstThing { choice: part.list.sections.tomorrowFirstThing }
         }

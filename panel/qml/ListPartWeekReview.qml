@@ -12,6 +12,5 @@ Item {
         y: parent.row ? parent.row.topPadding : 0
         width: parent.width
         card: part.list.sections.weekReviewCard
-        glassSea: part.list.glassSea
     }
 }

@@ -15,6 +15,5 @@ KitButton {
     help: answer.help
     kitStyle: answer.look === "main" ? noticeLook.mainAnswerStyle : KitLook.Quiet
     tint: answer.look === "quiet" ? undefined : Paper.sea
-    glassSea: noticeLook.glassSea
     Accessible.description: answer.help
 }

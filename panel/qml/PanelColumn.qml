@@ -74,7 +74,6 @@ Item {
                 anchors.top: askBar.bottom
                 width: parent.width
                 inPane: root.panel.listPaneOn
-                glassSea: root.panel.glassSea
 
                 PanelListBottom {
                     width: parent.width

@@ -177,7 +177,6 @@ Item {
                 symbol: root.footer ? root.footer.askSymbol : ""
                 help: root.footer ? root.footer.askHelp : ""
                 isActive: root.footer !== null && root.footer.askActive
-                glassSea: root.footer !== null && root.footer.glassSea
                 onClicked: root.footer.toggleAsk()
             }
         }
@@ -200,7 +199,6 @@ Item {
                 symbol: root.footer ? root.footer.windDownSymbol : ""
                 help: root.footer ? root.footer.windDownHelp : ""
                 isActive: root.footer !== null && root.footer.windDownActive
-                glassSea: root.footer !== null && root.footer.glassSea
                 onClicked: root.footer.toggleWindDown()
             }
         }
@@ -208,7 +206,6 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             visible: root.footer !== null && root.footer.settingsMenuShown
             menu: root.footer ? root.footer.settingsMenu : null
-            glassSea: root.footer !== null && root.footer.glassSea
         }
     }
 

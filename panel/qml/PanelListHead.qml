@@ -27,7 +27,6 @@ Item {
             id: label
             y: line.firstBaseline - baselineOffset
             width: Math.max(0, line.width - (tools.implicitWidth > 0 ? tools.implicitWidth + line.spacing : 0))
-            glassSea: root.list ? root.list.glassSea : false
             inset: root.metrics.labelInset || 0
             title: root.row ? root.row.title : ""
             trailing: root.row ? root.row.count : ""

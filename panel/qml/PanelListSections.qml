@@ -16,7 +16,6 @@ ListView {
     id: root
 
     property PanelListSectionsModel sections: null
-    property bool glassSea: sections ? sections.glassSea : false
     property bool finalList: false
 
     spacing: sections ? sections.spacing : 8

@@ -58,7 +58,7 @@ Item {
         property bool exiting: false
         readonly property bool moving: coming.running || away.running
         readonly property Loader loader: pageLoader
-        glassSea: card.pages.cardLook
+        on: card.pages.pageCard
         width: card.width
         height: card.height
         visible: shows !== null
@@ -69,7 +69,7 @@ Item {
         function enter(component, from, moves) {
             away.stop()
             exiting = false
-            glassSea = Qt.binding(() => card.pages.cardLook)
+            on = Qt.binding(() => card.pages.pageCard)
             width = Qt.binding(() => card.width)
             height = Qt.binding(() => card.height)
             edge = from
@@ -82,7 +82,7 @@ Item {
         function leave() {
             coming.stop()
             exiting = true
-            glassSea = glassSea
+            on = on
             width = width
             height = height
             away.restart()
@@ -223,14 +223,8 @@ Item {
         Loader {
             id: deck
             height: card.main.area.fillsHeight ? card.main.height : implicitHeight
-            Component.onCompleted: setSource("DeckView.qml", { deck: card.pages.deck, glassSea: card.pages.glassSea })
+            Component.onCompleted: setSource("DeckView.qml", { deck: card.pages.deck })
             Follows { page: deck; key: "deck"; model: "deck" }
-            Binding {
-                target: deck.item
-                when: deck.item !== null
-                property: "glassSea"
-                value: card.pages.glassSea
-            }
         }
     }
 }

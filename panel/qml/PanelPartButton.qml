@@ -11,7 +11,6 @@ QuietButton {
     required property Item head
 
     objectName: "partButton:" + button.modelData.key
-    glassSea: button.head.list ? button.head.list.glassSea : false
     text: button.modelData.iconOnly ? "" : button.modelData.title
     symbol: button.modelData.symbol
     help: button.modelData.help

@@ -85,7 +85,6 @@ Item {
         width: root.width
         sourceComponent: SectionLabel {
             width: root.width
-            glassSea: root.list ? root.list.glassSea : false
             inset: root.list && root.list.sections ? root.list.sections.metrics.labelInset : 0
             title: root.row ? root.row.title : ""
             trailing: root.row ? root.row.count : ""
@@ -154,7 +153,7 @@ Item {
             objectName: "cardRow:" + rowId
             width: ListView.view ? ListView.view.width : 0
             height: model.spaceAbove + shown.height + model.spaceBelow
-            still: !(root.list && root.list.glassSea)
+            still: !Environment.glassSea
 
             // A row that comes once the list stands fades in; a card row
             // also moves in from the top edge, its whole height.
@@ -244,7 +243,6 @@ Item {
                     prepared: cardRow.rested
                     card: cardRow.model.card
                     finalList: root.list ? root.list.finalList : false
-                    glassSea: root.list ? root.list.glassSea : false
 
                     // In the compact list a card opens in the main window.
                     TapHandler {

@@ -12,7 +12,7 @@ Item {
     property var row
     property Item list
     readonly property var look: row ? row.stateLook : ({})
-    readonly property bool onCard: list !== null && list.glassSea && look.onGlass === true
+    readonly property bool onCard: Environment.glassSea && look.onGlass === true
     readonly property color primaryInk: onCard ? Paper.ink : Theme.primary
     readonly property color softInk: onCard ? Paper.inkSoft : Theme.secondary
     readonly property color faintInk: onCard ? Paper.inkFaint : Theme.inkSecondary
@@ -95,7 +95,7 @@ Item {
             text: root.row ? root.row.detail : ""
             textFormat: Text.PlainText
             color: root.softInk
-            font: Theme.font(root.list !== null && root.list.glassSea ? root.look.glassDetailFont : root.look.detailFont)
+            font: Theme.font(Environment.glassSea ? root.look.glassDetailFont : root.look.detailFont)
         }
         Text {
             visible: text !== ""

@@ -33,7 +33,6 @@ Item {
                 id: label
                 y: toggle.firstBaseline - baselineOffset
                 width: Math.max(0, chevron.x - (root.metrics.headSpacing || 0))
-                glassSea: root.list ? root.list.glassSea : false
                 inset: root.metrics.labelInset || 0
                 title: root.row ? root.row.title : ""
                 trailing: root.row ? root.row.count : ""

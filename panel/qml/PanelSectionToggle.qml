@@ -27,7 +27,6 @@ Item {
         QuietButton {
             id: quiet
             width: root.row && root.row.look === "quiet" ? root.width : implicitWidth
-            glassSea: root.list ? root.list.glassSea : false
             text: root.row ? root.row.button : ""
             symbol: root.row && !root.link && !root.trailing ? root.row.symbol : ""
             help: root.row ? root.row.help : ""
@@ -41,7 +40,6 @@ Item {
         id: trailingLook
         QuietButton {
             id: quiet
-            glassSea: root.list ? root.list.glassSea : false
             text: root.row ? root.row.button : ""
             help: root.row ? root.row.help : ""
             enabled: root.row ? root.row.buttonEnabled : false

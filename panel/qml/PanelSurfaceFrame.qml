@@ -6,7 +6,7 @@ import Brenvix
 // shape, or with a divider across its top, and the padding around it; a look
 // with none of these leaves the part as it is. The part fills the frame less
 // the padding.
-//   PanelSurfaceFrame { surface: PanelSurfaceLook.PageCard; glassSea: ...; Page { } }
+//   PanelSurfaceFrame { surface: PanelSurfaceLook.PageCard; on: ...; Page { } }
 Item {
     id: root
 
@@ -14,13 +14,15 @@ Item {
     property alias surface: look.surface
     property alias on: look.on
     property alias inPane: look.inPane
-    property alias glassSea: look.glassSea
 
     readonly property Item part: body.children.length > 0 ? body.children[0] : null
     implicitWidth: (part ? part.implicitWidth : 0) + look.leadingPadding + look.trailingPadding
     implicitHeight: (part ? part.implicitHeight : 0) + look.topPadding + look.bottomPadding
 
-    PanelSurfaceLook { id: look }
+    PanelSurfaceLook {
+        id: look
+        glassSea: Environment.glassSea
+    }
 
     GlassShadow {
         visible: look.drawn

@@ -10,6 +10,8 @@ import Brenvix
 FocusScope {
     id: root
     required property PanelViewModel panel
+    // The look of everything in the panel, the tray's drop-down too.
+    Environment.glassSea: panel.glassSea
     // The window's sky when the panel lies over it; null on paper.
     property WindowSkyView sky: null
 

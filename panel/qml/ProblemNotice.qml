@@ -97,7 +97,6 @@ Item {
                 enabled: root.problem.fixEnabled
                 kitStyle: root.look.fixStyle
                 tint: Paper.sea
-                glassSea: root.look.glassSea
                 Accessible.description: root.problem.fixHelp
                 onClicked: root.problem.runFix()
             }
@@ -106,7 +105,6 @@ Item {
                 y: root.look.glassSea ? (buttons.height - height) / 2 : card.firstBaseline - baselineOffset
                 symbol: root.problem.dismissSymbol
                 help: root.problem.dismissHelp
-                glassSea: root.look.glassSea
                 onClicked: root.problem.dismiss()
             }
         }

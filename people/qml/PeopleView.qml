@@ -6,6 +6,8 @@ import Brenvix
 // in the order drawn; Return opens the picked one, Escape closes People.
 RowKeysScope {
     id: root
+    // People is a page of the glass look alone.
+    Environment.glassSea: true
 
     required property PeoplePageModel page
     // The list's greatest height when the page takes its own height.

@@ -12,6 +12,7 @@ FocusScope {
     id: root
 
     required property PersonViewModel view
+    Environment.glassSea: view.glassSea
     // The measured height of the scrolled content, until it is measured.
     property real contentHeight: view.firstContentHeight
 
@@ -320,7 +321,6 @@ FocusScope {
                         spacing: 2
                         SectionLabel {
                             width: parent.width
-                            glassSea: root.view.glassSea
                             title: section.modelData.title
                             trailing: section.modelData.count
                             inset: 4
@@ -345,7 +345,6 @@ FocusScope {
                     spacing: 4
                     SectionLabel {
                         width: parent.width
-                        glassSea: root.view.glassSea
                         title: root.view.filesTitle
                         inset: 4
                     }
@@ -397,7 +396,6 @@ FocusScope {
                     spacing: 2
                     SectionLabel {
                         width: parent.width
-                        glassSea: root.view.glassSea
                         title: root.view.latelyTitle
                         inset: 4
                     }

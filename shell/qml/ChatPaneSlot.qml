@@ -8,6 +8,8 @@ import Brenvix
 // shows the name of the scope it is about.
 Item {
     id: root
+    // The chat pane is a glass pane wherever a place lays it.
+    Environment.glassSea: true
 
     // The place's model and the spot of its pane ("sheet", …): the pane is
     // asked of it the first time the slot is on screen, so that a place
@@ -61,7 +63,6 @@ Item {
         anchors.margins: 10
         symbol: "xmark"
         help: root.closeHelp
-        glassSea: true
         onClicked: root.closeAsked()
     }
     Keys.onEscapePressed: if (root.closes) root.closeAsked()

@@ -9,6 +9,8 @@ Window {
     id: root
     required property WindowScene scene
     required property MainWindowState view
+    // The look every item inside is drawn in.
+    Environment.glassSea: view.glass
 
     title: scene.title
     color: Paper.listOpaqueSurface

@@ -7,14 +7,13 @@ import Brenvix
 Rectangle {
     id: root
     property int surface: PaperFillLook.Panel
-    property bool glassSea: false
 
     color: look.fill
 
     PaperFillLook {
         id: look
         surface: root.surface
-        glassSea: root.glassSea
+        glassSea: Environment.glassSea
         dark: Appearance.dark
         reduceTransparency: Appearance.reduceTransparency
     }

@@ -240,6 +240,36 @@ class LeavingInput(unittest.TestCase):
                     self.assertEqual((code, out), (0, ""))
 
 
+class EnvironmentValues(unittest.TestCase):
+    def test_a_view_declaring_an_environment_value_is_named_unless_readonly_or_allowed(self):
+        allowed = {"scripts/check-environment-values-allowed.txt": "# the sky's tint\ncapture/qml/Card.qml dark  # why\n"}
+        # (the files beyond the view, the view's line, the fault's words or "" for none)
+        cases = [
+            ({}, "property bool glassSea: false", "day/qml/Row.qml:2: glassSea is a value of the environment"),
+            ({}, "property alias glassSea: look.glassSea", "day/qml/Row.qml:2: glassSea"),
+            ({}, "required property bool reduceMotion", "day/qml/Row.qml:2: reduceMotion"),
+            ({}, "property bool glass: true", "day/qml/Row.qml:2: glass is"),
+            ({}, "readonly property bool dark: view.darkSky", ""),
+            ({}, "// once: property bool glassSea: false", ""),
+            ({}, "property bool glassy: false", ""),
+            ({}, "KitLook { glassSea: Environment.glassSea }", ""),
+            (allowed, "property bool dark: false", "day/qml/Row.qml:2: dark is"),
+            # The entry names a declaration that is no longer there.
+            (allowed, "required property bool dark", "check-environment-values-allowed.txt:2: capture/qml/Card.qml "
+                                                    "declares no dark"),
+        ]
+        for more, line, fault in cases:
+            with self.subTest(line=line, more=sorted(more)):
+                code, out = run("check-environment-values", {"day/qml/Row.qml": "Item {\n    %s\n}\n" % line, **more})
+                if fault:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn(fault, out)
+                else:
+                    self.assertEqual((code, out), (0, ""))
+        code, out = run("check-environment-values", {**allowed, "capture/qml/Card.qml": "Item {\n    required property bool dark\n}\n"})
+        self.assertEqual((code, out), (0, ""))
+
+
 class QtTestChecks(unittest.TestCase):
     def test_a_qtest_check_in_a_test_is_named(self):
         # (the test's line, the macro named or "" for none)

@@ -417,7 +417,7 @@ Window {
     id: root
     required property var view
     width: 420; height: 320; visible: true
-    AskAnywhereCard { objectName: "card"; view: root.view }
+    AskAnywhereCard { objectName: "card"; view: root.view; dark: false }
 })",
                                {{QStringLiteral("view"), QVariant::fromValue(static_cast<QObject*>(view.get()))}});
         ASSERT_TRUE(shown.window) << shown.error;

@@ -1,10 +1,15 @@
 #include "capture/AskAnywherePanel.h"
 #include "capture/DictationCards.h"
 #include "capture/NotchShapeItem.h"
+#include "capture/NoteTakerView.h"
 #include "capture/WhereYouAre.h"
+#include "platform/DesktopAppearance.h"
 #include "speech/DictationFixes.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/QmlWindow.h"
+#include "tests/support/WindowItems.h"
+#include "ui/Appearance.h"
+#include "ui/VoiceWave.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -232,6 +237,44 @@ struct PanelRig {
     }
 };
 
+// The dictation pill's wave and the note taker's stand still under the
+// desktop's reduce motion: their live bars stand level, whatever the sound
+// kept, and nothing ticks.
+TEST(VoiceWaveHosts, TheirWavesStandStillUnderReduceMotion) {
+    Appearance::shared().setSource(std::make_unique<FixedAppearance>(AppearanceSettings{.reduceMotion = true}));
+    test::FakeClock clock;
+    DictationPillView pill(clock);
+    pill.setLevel(0.6);
+    meetings::MeetingRecorder recorder;
+    recorder.setState({meetings::MeetingRecorder::State::Case::recording, QStringLiteral("Design review"),
+                       Timestamp{1000}});
+    NoteTakerView noteTaker(recorder, clock);
+    const std::pair<const char*, QObject*> hosts[] = {
+        {"DictationPill { pill: root.view }", &pill},
+        {"NoteTakerCard { view: root.view }", &noteTaker},
+    };
+    for (const auto& [host, view] : hosts) {
+        const QByteArray qml = QByteArray("import QtQuick\nimport Brenvix\nWindow { id: root; property var view; "
+                                          "width: 440; height: 300; visible: true\n") +
+                               host + "\n}";
+        test::QmlWindow w(qml.constData(), {{QStringLiteral("view"), QVariant::fromValue(view)}});
+        ASSERT_TRUE(w.window) << w.error;
+        VoiceWaveBars* wave = nullptr;
+        for (QObject* o : test::objectsOf(w.window))
+            wave = wave ? wave : qobject_cast<VoiceWaveBars*>(o);
+        ASSERT_TRUE(wave) << host;
+        ASSERT_EQ(wave->mode(), VoiceWaveBars::Live) << host;
+        // Sound heard a while: the moving wave would spread it from the middle.
+        wave->setSamples({0.9, 0.6, 0.3, 0.9});
+        const QList<qreal> heights = wave->heights();
+        ASSERT_FALSE(heights.isEmpty()) << host;
+        EXPECT_EQ(std::ranges::count(heights, heights.front()), heights.size()) << host;
+        EXPECT_FALSE(wave->framesRunning()) << host;
+        EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
+    }
+    Appearance::shared().setSource(std::make_unique<FixedAppearance>());
+}
+
 // Every card of the panel drawn offscreen in the real window: no QML warning.
 TEST(TopPanel, EachCardDrawsWithoutAWarning) {
     PanelRig rig;
@@ -316,7 +359,7 @@ Window {
     id: root
     required property var card
     width: 700; height: 200; visible: true
-    DictationFixCard { objectName: "fix"; card: root.card }
+    DictationFixCard { objectName: "fix"; card: root.card; dark: false }
 })",
                                {{QStringLiteral("card"), QVariant::fromValue(static_cast<QObject*>(&view))}});
         ASSERT_TRUE(shown.window) << shown.error;

@@ -28,6 +28,7 @@
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
+#include "ui/Environment.h"
 #include "tests/support/Text.h"
 #include "ui/LocalOnlyNetwork.h"
 #include "list/CardAction.h"
@@ -618,8 +619,9 @@ TEST_F(CardViewTest, AListCardsRowIsMadeOnceTheListsValuesHaveReachedTheCard) {
         QObject* made = component.beginCreate(own.engine.rootContext());
         ASSERT_TRUE(made) << test::str(component.errorString());
         card.reset(made);
+        // The look the list lies in, as the list's host gives it.
+        qobject_cast<EnvironmentAttached*>(qmlAttachedPropertiesObject<Environment>(made))->setGlassSea(c.glassSea);
         component.setInitialProperties(made, {{QStringLiteral("card"), QVariant::fromValue(view)},
-                                              {QStringLiteral("glassSea"), c.glassSea},
                                               {QStringLiteral("finalList"), c.finalList}});
         component.completeCreate();
         EXPECT_TRUE(rowMade());

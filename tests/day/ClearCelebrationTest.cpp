@@ -16,6 +16,7 @@
 #include "model/Loop.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
+#include "model/records/Moment.h"
 #include "tests/support/DayWorld.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/Moments.h"
@@ -76,7 +77,7 @@ TEST(ClearCelebration, TheBookCelebratesAClearDayAfterTheWindDown) {
         day::BookTodayBesideModel pane(m, nullptr);
         ASSERT_EQ(pane.closing(), "celebration");
         EXPECT_EQ(pane.celebration().value("title").toString(), "You're clear");
-        EXPECT_EQ(pane.celebration(), day::clearCelebrationMap(day::clearCelebration(m, pane.glassSea())));
+        EXPECT_EQ(pane.celebration(), day::clearCelebrationMap(day::clearCelebration(m, list::usesGlassSea(m))));
         day::BookTodayModel page(m);
         ASSERT_EQ(page.closing(), "clear");
         EXPECT_EQ(page.celebration(), pane.celebration());
@@ -157,12 +158,13 @@ Window {
     required property bool glass
     required property bool card
     width: 400; height: 300; visible: true
+    Environment.glassSea: glass
     Column {
         width: 400
         ClearCelebration {
             width: parent.width
             celebration: win.celebration; size: win.size; pieces: win.pieces
-            glassSea: win.glass; card: win.card
+            card: win.card
         }
         ShareClearButton { share: win.share }
     }

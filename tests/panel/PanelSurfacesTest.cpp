@@ -58,6 +58,11 @@ TEST(PanelSurfaces, TheLookFollowsItsSurfaceAndFlags) {
     EXPECT_EQ(changed.count(), 4);
     look.setInPane(true);
     EXPECT_EQ(changed.count(), 4) << "an equal value announces nothing";
+    // A page over the list is on its card only while `on` says so.
+    look.setSurface(PanelSurfaceLook::PageCard);
+    EXPECT_TRUE(look.drawn());
+    look.setOn(false);
+    EXPECT_FALSE(look.drawn());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "ui/VoiceWave.h"
 
+#include "platform/DesktopAppearance.h"
 #include "tests/support/FakeClock.h"
+#include "ui/Appearance.h"
 
 #include <gtest/gtest.h>
 
@@ -200,9 +202,15 @@ TEST_F(WaveFixture, ADoneWaveVanishesAndThenRests) {
     EXPECT_FALSE(wave.framesRunning());
 }
 
-TEST_F(WaveFixture, ReducedMotionGivesADoneWaveNoTicks) {
-    wave.setReduceMotion(true);
+// The desktop's reduce motion reaches every wave, whoever shows it: no
+// host passes it on (none can forget to).
+TEST_F(WaveFixture, ReducedMotionFromTheDesktopGivesADoneWaveNoTicks) {
+    auto source = std::make_unique<FixedAppearance>();
+    FixedAppearance* desktop = source.get();
+    Appearance::shared().setSource(std::move(source));
     wave.setMode(VoiceWaveBars::Working);
+    EXPECT_TRUE(wave.framesRunning());
+    desktop->set({.reduceMotion = true});
     EXPECT_FALSE(wave.framesRunning());
     EXPECT_NEAR(wave.opacities()[4], 0.6, 1e-9);
     wave.setMode(VoiceWaveBars::Done);
@@ -210,6 +218,14 @@ TEST_F(WaveFixture, ReducedMotionGivesADoneWaveNoTicks) {
     clock.advance(2);
     EXPECT_NEAR(wave.opacities()[4], 0.85, 1e-9);
     EXPECT_NEAR(wave.opacities()[0], 0.85 * 0.25, 1e-9);
+    // A wave made under it stands still from the start.
+    VoiceWaveBars still;
+    still.setClock(clock);
+    still.setCount(9);
+    still.setMode(VoiceWaveBars::Working);
+    EXPECT_FALSE(still.framesRunning());
+    desktop->set({});
+    EXPECT_TRUE(still.framesRunning());
 }
 
 TEST_F(WaveFixture, ColoursFollowTheModeUnlessGiven) {

@@ -97,7 +97,6 @@ Item {
                                 required property var modelData
                                 text: modelData.title
                                 help: modelData.help
-                                glassSea: root.card.glassSea
                                 onClicked: root.parts.press(row.modelData.key, modelData.action)
                             }
                         }

@@ -10,9 +10,6 @@ Item {
     id: root
 
     required property ThreadBriefViewModel brief
-    // The card's glass-sea look, which the headings follow.
-    property bool glassSea: false
-
     // Whether it draws: while its brief is shown; a caller that fades it
     // out holds it, with the brief's last facts, until the fade ends.
     property bool showing: brief.shown
@@ -42,7 +39,6 @@ Item {
             SectionLabel {
                 visible: root.brief.factsHeading !== ""
                 width: parent.width
-                glassSea: root.glassSea
                 title: root.brief.factsHeading
             }
             Column {
@@ -92,7 +88,6 @@ Item {
             SectionLabel {
                 visible: root.brief.filesHeading !== ""
                 width: parent.width
-                glassSea: root.glassSea
                 title: root.brief.filesHeading
             }
             Column {

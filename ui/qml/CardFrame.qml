@@ -2,9 +2,9 @@ import QtQuick
 import Brenvix
 
 // A list card in one of its four looks (grouped rows, plain cards, glass
-// cards, glass rows in a pane), chosen by finalList, glassSea and
-// rowsInPane. The content sits inside the card's padding; the frame sizes
-// itself to it.
+// cards, glass rows in a pane), chosen by finalList, the glass look it is
+// drawn in and rowsInPane. The content sits inside the card's padding; the
+// frame sizes itself to it.
 //   CardFrame { focused: true; position: CardLook.First; finalList: true; Text { ... } }
 Item {
     id: root
@@ -16,17 +16,12 @@ Item {
     property alias accent: cardLook.accent
     property alias position: cardLook.position
     property alias finalList: cardLook.finalList
-    property alias glassSea: cardLook.glassSea
     property alias rowsInPane: cardLook.rowsInPane
     readonly property bool hovering: hover.hovered
     // The card's padding at the sides, for content sized to fit inside.
     readonly property alias padX: cardLook.padX
     default property alias content: body.data
 
-    CardLook {
-        id: cardLook
-        hovering: cardLook.tracksHover && hover.hovered
-    }
     HoverHandler {
         id: hover
         enabled: cardLook.tracksHover
@@ -54,5 +49,14 @@ Item {
             anchors.topMargin: cardLook.padY
             anchors.bottomMargin: cardLook.padY
         }
+    }
+
+    // Last: QML sets a view's bindings from its last object back, so the
+    // look has the glass look it lies in before the items above read its
+    // numbers, and works them out once.
+    CardLook {
+        id: cardLook
+        glassSea: Environment.glassSea
+        hovering: cardLook.tracksHover && hover.hovered
     }
 }

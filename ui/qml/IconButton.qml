@@ -10,7 +10,6 @@ T.AbstractButton {
     property string symbol
     property string help
     property bool isActive: false
-    property bool glassSea: false
     // The symbol's colour where it lies on something of its own (the sky);
     // the look's otherwise.
     property var ink
@@ -32,7 +31,7 @@ T.AbstractButton {
         style: KitLook.Icon
         hovering: root.hovered
         selected: root.isActive
-        glassSea: root.glassSea
+        glassSea: Environment.glassSea
         // Off (its help then says why): the disabled look.
         enabled: root.enabled
     }

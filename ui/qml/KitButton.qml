@@ -14,7 +14,6 @@ T.AbstractButton {
     property string symbol
     property string shortcut
     property bool selected: false
-    property bool glassSea: false
     property string help
     // The title's size in points, before the desktop's text scaling: the
     // row step at the desktop's text size, unless the caller gives another.
@@ -51,7 +50,7 @@ T.AbstractButton {
         hovering: root.hovered
         pressed: root.down
         selected: root.selected
-        glassSea: root.glassSea
+        glassSea: Environment.glassSea
         enabled: root.enabled
     }
 

@@ -4,11 +4,10 @@ import Brenvix
 // A quoted message on a card of its own: the message surface with round
 // corners; in the glass look also a rule border and a soft shadow. The card
 // takes the size of its content.
-//   MessageCard { glassSea: true; MessageQuote { ... } }
+//   MessageCard { MessageQuote { ... } }
 Item {
     id: root
 
-    property bool glassSea: false
     default property alias content: body.data
 
     implicitWidth: body.childrenRect.width
@@ -16,7 +15,7 @@ Item {
 
     MessageCardLook {
         id: look
-        glassSea: root.glassSea
+        glassSea: Environment.glassSea
     }
     CardSurface {
         anchors.fill: parent

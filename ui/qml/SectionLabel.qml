@@ -10,7 +10,6 @@ Item {
 
     // Given straight to the layout, so that it reads them before what is
     // drawn from it is first worked out.
-    property alias glassSea: look.glassSea
     property alias title: look.title
     // Empty for none.
     property string trailing
@@ -23,7 +22,10 @@ Item {
     Accessible.role: look.header ? Accessible.Heading : Accessible.StaticText
     Accessible.name: trailing === "" ? title : title + " " + trailing
 
-    SectionLabelLayout { id: look }
+    SectionLabelLayout {
+        id: look
+        glassSea: Environment.glassSea
+    }
 
     Row {
         id: row

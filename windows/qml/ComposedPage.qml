@@ -9,7 +9,6 @@ Item {
     id: root
     property string title
     property string detail
-    property bool glass: false
     default property alias content: contentColumn.data
 
     readonly property real spacing: 20
@@ -20,7 +19,6 @@ Item {
         width: root.width
         title: root.title
         detail: root.detail
-        glass: root.glass
     }
     Column {
         id: contentColumn

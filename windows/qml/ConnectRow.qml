@@ -9,7 +9,6 @@ import Brenvix
 Column {
     id: root
     required property ConnectRowView row
-    property bool glass: false
 
     spacing: 6
 
@@ -95,7 +94,6 @@ Column {
                     help: root.row.buttonHelp
                     tint: Paper.sea
                     enabled: root.row.buttonEnabled
-                    glassSea: root.glass
                     onClicked: root.row.press()
                 }
                 SoftButton {
@@ -106,7 +104,6 @@ Column {
                     help: root.row.buttonHelp
                     tint: Paper.sea
                     enabled: root.row.buttonEnabled
-                    glassSea: root.glass
                     onClicked: root.row.press()
                 }
                 Row {
@@ -139,7 +136,6 @@ Column {
                                 text: modelData.name
                                 help: modelData.help
                                 tint: Paper.sea
-                                glassSea: root.glass
                                 onClicked: root.row.pressAgent(modelData.source)
                             }
                         }
@@ -192,7 +188,6 @@ Column {
         text: root.row.otherWaysTitle
         help: root.row.otherWaysHelp
         titleSize: Theme.captionSize
-        glassSea: root.glass
         onClicked: root.row.pressOtherWays()
     }
 

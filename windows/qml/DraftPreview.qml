@@ -8,7 +8,6 @@ CardFrame {
     id: root
 
     property string text
-    property bool glass: true
     property bool shown: false
 
     Component.onCompleted: shown = true
@@ -16,14 +15,13 @@ CardFrame {
     implicitWidth: look.idealWidth
     focused: true
     position: CardLook.Alone
-    glassSea: root.glass
     Accessible.role: Accessible.StaticText
     Accessible.name: look.spokenLabel
 
     DraftPreviewLook {
         id: look
         text: root.text
-        glass: root.glass
+        glass: Environment.glassSea
     }
 
     // The head over the draft; sized at once (not at the next layout pass),

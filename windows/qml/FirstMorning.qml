@@ -5,8 +5,7 @@ import Brenvix
 // greeting and when the plan comes (with how many things need the user, or
 // a status line under it), over the first items as card heads. Shows what
 // it is given; read out as one sentence.
-// `cards`: a FirstMorningCards list model; `note`: empty for none; `glass`:
-// the look the items' faces follow.
+// `cards`: a FirstMorningCards list model; `note`: empty for none.
 Rectangle {
     id: root
 
@@ -17,7 +16,6 @@ Rectangle {
     property int total: 0
     property string note
     property bool reading: false
-    property bool glass: true
 
     implicitWidth: look.idealWidth
     implicitHeight: column.implicitHeight + look.bottomPadding

@@ -103,7 +103,6 @@ Rectangle {
             name: root.page.senderName
             logo: root.page.senderLogo
             size: root.page.layout.faceSize
-            glass: root.page.flow ? root.page.flow.glass : false
         }
         Column {
             id: lines

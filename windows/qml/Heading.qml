@@ -9,11 +9,10 @@ Column {
     id: root
     property string title
     property string detail
-    property bool glass: false
 
     spacing: 8
-    visible: !glass
-    height: glass ? 0 : implicitHeight
+    visible: !Environment.glassSea
+    height: Environment.glassSea ? 0 : implicitHeight
 
     function offer() {
         for (let p = root.parent; p; p = p.parent) {
@@ -23,8 +22,8 @@ Column {
             }
         }
     }
-    Component.onCompleted: if (glass) offer()
-    onGlassChanged: if (glass) offer()
+    Component.onCompleted: if (Environment.glassSea) offer()
+    Environment.onGlassSeaChanged: if (Environment.glassSea) offer()
 
     Text {
         width: root.width

@@ -9,7 +9,6 @@ import Brenvix
 Item {
     id: root
     required property OnboardingFlow flow
-    property bool glass: false
 
     implicitHeight: row.implicitHeight + 2 * bar.edgeInset
 
@@ -20,7 +19,7 @@ Item {
     Row {
         id: row
         anchors.left: parent.left
-        anchors.leftMargin: bar.sideInset + (root.glass ? bar.glassExtraInset : 0)
+        anchors.leftMargin: bar.sideInset + (Environment.glassSea ? bar.glassExtraInset : 0)
         anchors.verticalCenter: parent.verticalCenter
         FirstNeedLoader {
             needed: bar.back.shown
@@ -29,14 +28,13 @@ Item {
                 text: bar.back.title
                 help: bar.back.help
                 symbol: bar.back.symbol
-                glassSea: root.glass
                 onClicked: bar.pressBack()
             }
         }
     }
     Row {
         anchors.right: parent.right
-        anchors.rightMargin: bar.sideInset + (root.glass ? bar.glassExtraInset : 0)
+        anchors.rightMargin: bar.sideInset + (Environment.glassSea ? bar.glassExtraInset : 0)
         anchors.verticalCenter: parent.verticalCenter
         spacing: bar.spacing
         FirstNeedLoader {
@@ -45,7 +43,6 @@ Item {
             sourceComponent: QuietButton {
                 text: bar.secondary.title
                 help: bar.secondary.help
-                glassSea: root.glass
                 onClicked: bar.pressSecondary()
             }
         }
@@ -56,7 +53,6 @@ Item {
             help: bar.primary.help
             shortcut: "↩"
             tint: Paper.sea
-            glassSea: root.glass
             onClicked: bar.pressPrimary()
         }
     }

@@ -20,7 +20,6 @@ Item {
         width: page.width
         title: connect.title
         detail: connect.detail
-        glass: page.flow.glass
     }
 
     C.ScrollView {
@@ -45,7 +44,6 @@ Item {
                     required property var modelData
                     width: rows.width
                     row: modelData
-                    glass: page.flow.glass
                 }
             }
             QuietButton {
@@ -56,7 +54,6 @@ Item {
                 help: connect.moreHelp
                 titleSize: Theme.captionSize
                 leadingLabel: true
-                glassSea: page.flow.glass
                 onClicked: connect.toggleMore()
             }
             // The connections the button brings in fade in and out in the
@@ -84,7 +81,6 @@ Item {
                         required property var modelData
                         width: rows.width
                         row: modelData
-                        glass: page.flow.glass
                     }
                 }
             }
@@ -109,7 +105,6 @@ Item {
                 required property var modelData
                 width: quickRows.width
                 row: modelData
-                glass: page.flow.glass
             }
         }
     }
@@ -172,7 +167,6 @@ Item {
                 visible: connect.offersTryAgain
                 text: connect.tryAgainTitle
                 help: connect.tryAgainHelp
-                glassSea: page.flow.glass
                 onClicked: connect.tryAgain()
             }
         }

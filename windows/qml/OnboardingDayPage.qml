@@ -19,7 +19,6 @@ Column {
         width: root.width
         title: view.title
         detail: view.detail
-        glass: root.flow.glass
     }
 
     Item {

@@ -19,7 +19,6 @@ Item {
             width: parent.width
             title: page.title
             detail: page.detail
-            glass: root.flow.glass
         }
         InboxReadingLine {
             width: parent.width

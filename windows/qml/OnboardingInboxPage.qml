@@ -19,7 +19,6 @@ Column {
         width: root.width
         title: page.title
         detail: page.detail
-        glass: root.flow.glass
     }
 
     Column {

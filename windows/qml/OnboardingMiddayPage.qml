@@ -18,7 +18,6 @@ Column {
         width: root.width
         title: view.title
         detail: view.detail
-        glass: root.flow.glass
     }
 
     Column {

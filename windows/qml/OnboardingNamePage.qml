@@ -20,7 +20,6 @@ Column {
         width: root.width
         title: page.title
         detail: page.detail
-        glass: root.flow.glass
     }
 
     C.TextField {

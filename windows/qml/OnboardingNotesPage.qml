@@ -15,7 +15,6 @@ ComposedPage {
 
     title: view.title
     detail: view.detail
-    glass: root.flow.glass
 
     // The sample morning notification.
     Item {

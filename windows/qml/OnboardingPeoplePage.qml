@@ -31,7 +31,6 @@ Item {
                 width: parent.width
                 title: people.title
                 detail: people.detail
-                glass: page.flow.glass
             }
             InboxReadingLine {
                 visible: people.quick && words !== ""
@@ -57,7 +56,6 @@ Item {
                 id: chosen
                 rows: people.chips
                 selected: true
-                look: page.flow.glass ? "glass" : "plain"
                 onToggled: (key, pick) => people.takeOut(key)
             }
         }
@@ -79,7 +77,6 @@ Item {
                 PersonChipRepeater {
                     id: suggested
                     rows: people.suggestions
-                    look: page.flow.glass ? "glass" : "plain"
                     onToggled: (key, pick) => people.putFirst(pick)
                 }
             }

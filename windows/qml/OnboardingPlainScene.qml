@@ -40,8 +40,6 @@ Item {
         count: root.flow.pageCount
         current: root.flow.pageIndex
         daylight: root.shownShoreDaylight
-        glass: false
-        reduceMotion: root.flow.reduceMotion
         fade: Paper.listOpaqueSurface
     }
 }

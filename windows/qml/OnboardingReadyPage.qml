@@ -21,7 +21,6 @@ Item {
             width: parent.width
             title: page.title
             detail: page.detail
-            glass: root.flow.glass
         }
         FirstMorning {
             width: parent.width

@@ -21,14 +21,11 @@ Item {
             width: parent.width
             title: page.title
             detail: page.detail
-            glass: root.flow.glass
         }
         SampleMorning {
             id: morning
             width: parent.width
             page: page
-            glass: root.flow.glass
-            reduceMotion: root.flow.reduceMotion
         }
     }
 

@@ -12,6 +12,7 @@ Item {
     required property OnboardingFlow flow
 
     readonly property bool glass: flow.glass
+    Environment.glassSea: glass
     readonly property bool welcomeOnSky: glass && flow.step === "welcome"
     // The heading the current page offered first (glass look).
     property Item heading: null
@@ -95,8 +96,6 @@ Item {
                 count: root.flow.pageCount
                 current: root.flow.pageIndex
                 daylight: frame.shoreDaylight
-                glass: true
-                reduceMotion: root.flow.reduceMotion
             }
         }
     }
@@ -105,7 +104,6 @@ Item {
     OnboardingBar {
         id: bar
         flow: root.flow
-        glass: root.glass
         width: parent.width
         y: (root.glass ? parent.height - frame.glassShoreHeight : parent.height) - height
     }

@@ -19,7 +19,6 @@ Item {
             width: parent.width
             title: page.title
             detail: page.detail
-            glass: root.flow.glass
         }
         Column {
             width: parent.width
@@ -40,7 +39,6 @@ Item {
         DraftPreview {
             width: parent.width
             text: page.reply
-            glass: root.flow.glass
         }
     }
 }

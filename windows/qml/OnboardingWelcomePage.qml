@@ -178,7 +178,6 @@ Item {
         ComposedPage {
             title: page.title
             detail: page.detail
-            glass: false
 
             Column {
                 width: parent.width

@@ -5,15 +5,14 @@ import Brenvix
 // A person on a capsule: a face, the name and a plus (or, once the person
 // comes first, a cross and the dusk tint). A click asks the page to put the
 // person first or take them back out; the chip shows what it is given.
-// `look`: "glass" or "plain" in the full first run (from `glass`), "simple"
-// in the simple look's.
+// `look`: "glass" or "plain" in the full first run (from the look it is
+// drawn in), "simple" in the simple look's.
 T.AbstractButton {
     id: root
 
     property string name
     property bool selected: false
-    property bool glass: true
-    property string look: glass ? "glass" : "plain"
+    property string look: Environment.glassSea ? "glass" : "plain"
     signal toggled()
 
     hoverEnabled: true

@@ -11,7 +11,7 @@ Repeater {
 
     required property PersonChipRows rows
     property bool selected: false
-    property string look: "glass"
+    property string look: Environment.glassSea ? "glass" : "plain"
     // The chip's key (chosen chips) and its place among the people to tap.
     signal toggled(string key, int pick)
 

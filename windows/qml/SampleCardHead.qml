@@ -12,7 +12,6 @@ Row {
     property string symbol
     property string logo
     property bool logoInk: false
-    property bool glass: false
     property var metrics: ({})
 
     spacing: metrics.faceGap
@@ -24,7 +23,6 @@ Row {
         symbol: root.symbol
         logo: root.logo
         logoInk: root.logoInk
-        glass: root.glass
         size: root.metrics.faceSize
     }
     Column {

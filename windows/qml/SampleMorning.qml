@@ -7,8 +7,6 @@ Column {
     id: root
 
     required property SamplePage page
-    property bool glass: false
-    property bool reduceMotion: false
     // The lead card's button, so the page can give it the keyboard.
     readonly property Item sendButton: sendButton
 
@@ -42,7 +40,7 @@ Column {
             textFormat: Text.PlainText
             color: Paper.seaglassInk
             font.pointSize: Theme.captionSize * Theme.pointScale
-            Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? root.metrics.quickFade : root.metrics.fade; easing.type: Easing.InOutQuad } }
+            Behavior on opacity { NumberAnimation { duration: Appearance.reduceMotion ? root.metrics.quickFade : root.metrics.fade; easing.type: Easing.InOutQuad } }
         }
     }
 
@@ -60,11 +58,10 @@ Column {
             item: lead
             edge: Qt.LeftEdge
             away: root.page.hasLead ? 0 : 1
-            Behavior on away { NumberAnimation { duration: root.reduceMotion ? 0 : root.metrics.fade; easing.type: Easing.OutCubic } }
+            Behavior on away { NumberAnimation { duration: Appearance.reduceMotion ? 0 : root.metrics.fade; easing.type: Easing.OutCubic } }
         }
         focused: true
-        glassSea: root.glass
-        Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? root.metrics.quickFade : root.metrics.fade; easing.type: Easing.InOutQuad } }
+        Behavior on opacity { NumberAnimation { duration: Appearance.reduceMotion ? root.metrics.quickFade : root.metrics.fade; easing.type: Easing.InOutQuad } }
         Column {
             width: parent.width
             spacing: root.metrics.leadSpacing
@@ -76,7 +73,6 @@ Column {
                 symbol: root.page.leadSymbol
                 logo: root.page.leadLogo
                 logoInk: root.page.leadLogoInk
-                glass: root.glass
             }
             Text {
                 width: parent.width
@@ -87,7 +83,7 @@ Column {
                 maximumLineCount: root.metrics.draftLines
                 elide: Text.ElideRight
                 color: Paper.ink
-                font.family: root.glass ? Qt.application.font.family : "serif"
+                font.family: Environment.glassSea ? Qt.application.font.family : "serif"
                 font.pointSize: root.metrics.draftSize * Theme.pointScale
             }
             PrimaryButton {
@@ -96,7 +92,6 @@ Column {
                 shortcut: "↩"
                 tint: Paper.sea
                 help: root.page.sendHelp
-                glassSea: root.glass
                 focus: true
                 onClicked: root.page.send()
                 Keys.onReturnPressed: root.page.send()
@@ -115,7 +110,6 @@ Column {
             required property string logo
             required property bool logoInk
             width: root.width
-            glassSea: root.glass
             SampleCardHead {
                 width: parent.width
                 metrics: root.metrics
@@ -124,7 +118,6 @@ Column {
                 symbol: row.symbol
                 logo: row.logo
                 logoInk: row.logoInk
-                glass: root.glass
             }
         }
     }

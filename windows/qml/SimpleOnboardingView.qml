@@ -29,7 +29,6 @@ Item {
         height: root.flow.horizonHeight
         sunRise: root.shownSunRise
         daylight: root.shownDaylight
-        reduceMotion: root.flow.reduceMotion
     }
     TourShore {
         id: shore
@@ -39,8 +38,6 @@ Item {
         count: 3
         current: root.flow.pageIndex
         daylight: root.shownDaylight
-        glass: false
-        reduceMotion: root.flow.reduceMotion
         fade: Theme.windowPaper
     }
 

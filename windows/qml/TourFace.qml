@@ -13,22 +13,21 @@ Item {
     property string logo
     property bool logoInk: false
     property real size: 24
-    property bool glass: false
 
     implicitWidth: size
     implicitHeight: size
     Accessible.ignored: true
 
     LogoFace {
-        visible: root.glass && root.logo !== ""
+        visible: Environment.glassSea && root.logo !== ""
         asset: root.logo
         ink: root.logoInk
         size: root.size
     }
     Avatar {
-        visible: !(root.glass && root.logo !== "")
+        visible: !(Environment.glassSea && root.logo !== "")
         name: root.name
-        symbol: root.glass && root.symbol === "" ? "person.fill" : root.symbol
+        symbol: Environment.glassSea && root.symbol === "" ? "person.fill" : root.symbol
         size: root.size
     }
 }

@@ -9,8 +9,6 @@ Item {
     property int count: 0
     property int current: 0
     property double daylight: 1
-    property bool glass: false
-    property bool reduceMotion: false
     // What the plain strip's sand fades into: the window behind it.
     property color fade: Theme.windowPaper
 
@@ -23,8 +21,8 @@ Item {
         count: root.count
         current: root.current
         daylight: root.daylight
-        glass: root.glass
-        reduceMotion: root.reduceMotion
+        glass: Environment.glassSea
+        reduceMotion: Appearance.reduceMotion
         dark: Paper.dark
         fade: root.fade
     }

@@ -94,7 +94,6 @@ Rectangle {
             count: root.demo.bars
             height: 16
             level: root.demo.level
-            reduceMotion: root.demo.reduceMotion
         }
         VoiceWave {
             wave: wave
