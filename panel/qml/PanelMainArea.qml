@@ -68,8 +68,6 @@ Item {
         id: pageCard
         needed: !root.showsList
         visible: !root.showsList || (item !== null && item.leaving)
-        // Under the list, all it holds is a page on its way out.
-        enabled: !root.showsList
         // Cut at the area's edges while a page moves, so that it comes out
         // from behind them; at rest its card's shadow reaches past them.
         clip: item !== null && item.moving

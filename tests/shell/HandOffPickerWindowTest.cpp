@@ -120,8 +120,11 @@ TEST_P(HandOffPickerWindow, AnAgentClickedAsThePickerFadesOutTakesNothing) {
     dayState(model).setHandingOff(kPickerReply);
     test::settleWindow();
     window->grabWindow();
-    QQuickItem* agent = find(window->contentItem(), QStringLiteral("agentChoice0"));
-    ASSERT_TRUE(agent) << "Claude Code is offered";
+    // It comes in from its edge first.
+    QQuickItem* agent = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (agent = find(window->contentItem(), QStringLiteral("agentChoice0"))); },
+                                2000))
+        << "Claude Code is offered";
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawn(agent); }, 2000));
     QSignalSpy clicked(agent, SIGNAL(clicked()));
 

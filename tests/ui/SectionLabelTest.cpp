@@ -93,7 +93,7 @@ Window {
     Column {
         spacing: 8
         SectionLabel { objectName: "plain"; width: 300; title: "Waiting on"; trailing: "3" }
-        SectionLabel { objectName: "glass"; width: 300; glassSea: true; inset: 12; title: "Waiting on"; trailing: "3" }
+        SectionLabel { objectName: "glass"; width: 300; Environment.glassSea: true; inset: 12; title: "Waiting on"; trailing: "3" }
         QuietButton { objectName: "symbol"; symbol: "rectangle.stack"; text: "Go through them" }
         QuietButton { objectName: "title"; text: "Go through them" }
     }
