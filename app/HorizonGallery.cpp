@@ -10,7 +10,7 @@ namespace horizongallery {
 // A still scene (no shimmer) 560 × `height` for `sunRise` and `daylight`.
 ComponentCase scene(const char* state, const char* sunRise, const char* daylight, int height) {
     return {QStringLiteral("HorizonScene"), QString::fromLatin1(state), QString(), nullptr, QSize(),
-            galleryQml("HorizonScene { width: 560; height: %1; sunRise: %2; daylight: %3; reduceMotion: true }\n")
+            galleryQml("HorizonScene { width: 560; height: %1; sunRise: %2; daylight: %3; heldStill: true }\n")
                 .arg(height)
                 .arg(QLatin1String(sunRise), QLatin1String(daylight))};
 }
