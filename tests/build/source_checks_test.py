@@ -36,6 +36,18 @@ def run(script, files):
         return done.returncode, done.stdout
 
 
+def expect(case, result, fault, *also):
+    """The check's (exit code, output): with a fault, a failure that names
+    it and each of `also`; without, a pass that prints nothing."""
+    code, out = result
+    if fault:
+        case.assertEqual(code, 1, out)
+        for words in (fault,) + also:
+            case.assertIn(words, out)
+    else:
+        case.assertEqual((code, out), (0, ""))
+
+
 class StyleNames(unittest.TestCase):
     def check(self, files):
         return run("check-style-names", {"ui/Theme.h": THEME_H, **files})
@@ -54,13 +66,7 @@ class StyleNames(unittest.TestCase):
         ]
         for line, fault in cases:
             with self.subTest(line):
-                code, out = self.check({"day/qml/Row.qml": "Text {\n    %s\n}\n" % line})
-                if fault:
-                    self.assertEqual(code, 1, out)
-                    self.assertIn("day/qml/Row.qml:2: ", out)
-                    self.assertIn(fault, out)
-                else:
-                    self.assertEqual((code, out), (0, ""))
+                expect(self, self.check({"day/qml/Row.qml": "Text {\n    %s\n}\n" % line}), fault, "day/qml/Row.qml:2: ")
 
     def test_a_model_gives_the_styles_qml_passes_by_name(self):
         qml = {"day/qml/Row.qml": "Text {\n    font: Theme.glassFont(root.size.titleType)\n"
@@ -80,12 +86,7 @@ class StyleNames(unittest.TestCase):
         ]
         for path, text, fault in cases:
             with self.subTest(path=path, text=text):
-                code, out = self.check({**qml, path: text + "\n"})
-                if fault:
-                    self.assertEqual(code, 1, out)
-                    self.assertIn(fault, out)
-                else:
-                    self.assertEqual((code, out), (0, ""))
+                expect(self, self.check({**qml, path: text + "\n"}), fault)
 
     def test_named_styles_pass(self):
         code, out = self.check({"shell/qml/Bar.qml": """Text {
@@ -126,12 +127,7 @@ class OnlyTests(unittest.TestCase):
         ]
         for more, fault in cases:
             with self.subTest(more=sorted(more), fault=fault):
-                code, out = self.check({**header, **more})
-                if fault:
-                    self.assertEqual(code, 1, out)
-                    self.assertIn(fault, out)
-                else:
-                    self.assertEqual((code, out), (0, ""))
+                expect(self, self.check({**header, **more}), fault)
 
 
 class UnreadMembers(unittest.TestCase):
@@ -189,12 +185,15 @@ class LeavingInput(unittest.TestCase):
                               '    NumberAnimation { property: "opacity"; to: 0 }\n}\n',
     }
 
-    def check(self, view):
-        return run("check-leaving-input", {**self.KIT, "day/qml/Note.qml": view})
+    # A note fading out that still holds its button; the line its guard goes in.
+    FADE = ("Item {\n    id: root\n    opacity: note.shown ? 1 : 0\n    visible: opacity > 0\n%s"
+            "    Behavior on opacity { NumberAnimation {} }\n    Press { onClicked: note.close() }\n}\n")
+
+    def check(self, view, more=None):
+        return run("check-leaving-input", {**self.KIT, "day/qml/Note.qml": view, **(more or {})})
 
     def test_an_item_kept_while_it_leaves_takes_no_input(self):
-        fade = ("Item {\n    id: root\n    opacity: note.shown ? 1 : 0\n    visible: opacity > 0\n%s"
-                "    Behavior on opacity { NumberAnimation {} }\n    Press { onClicked: note.close() }\n}\n")
+        fade = self.FADE
         rows = ("ListView {\n    remove: %s\n    delegate: %s {\n        Press { onClicked: list.go(index) }\n"
                 "    }\n}\n")
         # (the view, the place of the fault or "" for none)
@@ -232,12 +231,14 @@ class LeavingInput(unittest.TestCase):
         ]
         for view, fault in cases:
             with self.subTest(view=view):
-                code, out = self.check(view)
-                if fault:
-                    self.assertEqual(code, 1, out)
-                    self.assertIn(fault, out)
-                else:
-                    self.assertEqual((code, out), (0, ""))
+                expect(self, self.check(view), fault)
+
+
+    def test_an_allowed_place_passes_and_an_entry_that_names_no_place_is_named(self):
+        allowed = "# its button stays for a reason\nday/qml/Note.qml root\n"
+        self.assertEqual(self.check(self.FADE % "", {"scripts/leaving-input-allowed.txt": allowed}), (0, ""))
+        expect(self, self.check(self.FADE % "", {"scripts/leaving-input-allowed.txt": allowed + "day/qml/Gone.qml root\n"}),
+               "scripts/leaving-input-allowed.txt:3: day/qml/Gone.qml root is no place kept while it leaves")
 
 
 class EnvironmentValues(unittest.TestCase):
@@ -260,12 +261,8 @@ class EnvironmentValues(unittest.TestCase):
         ]
         for more, line, fault in cases:
             with self.subTest(line=line, more=sorted(more)):
-                code, out = run("check-environment-values", {"day/qml/Row.qml": "Item {\n    %s\n}\n" % line, **more})
-                if fault:
-                    self.assertEqual(code, 1, out)
-                    self.assertIn(fault, out)
-                else:
-                    self.assertEqual((code, out), (0, ""))
+                expect(self, run("check-environment-values", {"day/qml/Row.qml": "Item {\n    %s\n}\n" % line, **more}),
+                       fault)
         code, out = run("check-environment-values", {**allowed, "capture/qml/Card.qml": "Item {\n    required property bool dark\n}\n"})
         self.assertEqual((code, out), (0, ""))
 
@@ -286,12 +283,8 @@ class QtTestChecks(unittest.TestCase):
         ]
         for line, macro in cases:
             with self.subTest(line):
-                code, out = run("check-qtest-checks", {"tests/day/RowTest.cpp": "TEST(Row, Shows) {\n    %s\n}\n" % line})
-                if macro:
-                    self.assertEqual(code, 1, out)
-                    self.assertIn("tests/day/RowTest.cpp:2: %s " % macro, out)
-                else:
-                    self.assertEqual((code, out), (0, ""))
+                expect(self, run("check-qtest-checks", {"tests/day/RowTest.cpp": "TEST(Row, Shows) {\n    %s\n}\n" % line}),
+                       macro and "tests/day/RowTest.cpp:2: %s " % macro)
 
 
 class EdgeMoves(unittest.TestCase):
@@ -313,6 +306,7 @@ class EdgeMoves(unittest.TestCase):
             ("    transform: EdgeMove { item: part; edge: Qt.BottomEdge; away: 1 - part.opacity }", None),
             ("    NumberAnimation { target: part; property: \"x\"; from: area.width; to: 0 }", None),
             ("    y: part.shown ? 0 : height + 12\n    Behavior on y { NumberAnimation {} }", None),
+            ("    y: part.shown ? 0 : -part.implicitHeight\n    Behavior on y { NumberAnimation {} }", None),
             # Not a position, or no move between places: the check leaves it.
             ("    NumberAnimation { target: part; property: \"opacity\"; from: 0; to: 1 }", None),
             ("    y: part.top + 4\n    Behavior on y { NumberAnimation {} }", None),
@@ -320,21 +314,14 @@ class EdgeMoves(unittest.TestCase):
         ]
         for qml, line in cases:
             with self.subTest(qml):
-                code, out = self.check(qml)
-                if line:
-                    self.assertEqual(code, 1, out)
-                    self.assertIn("day/qml/Part.qml:%d: " % line, out)
-                    self.assertIn("moves by a fixed distance", out)
-                else:
-                    self.assertEqual((code, out), (0, ""))
+                expect(self, self.check(qml), line and "day/qml/Part.qml:%d: " % line, "moves by a fixed distance")
 
     def test_an_allowed_motion_passes_and_an_entry_that_matches_nothing_is_named(self):
         qml = "    transform: Translate { y: part.arrived ? 0 : -10 }"
         self.assertEqual(self.check(qml, "# stands higher before it arrives\nday/qml/Part.qml: part.arrived ? 0 : -10\n"),
                          (0, ""))
-        code, out = self.check(qml, "day/qml/Part.qml: part.arrived ? 0 : -10\nday/qml/Gone.qml: -4\n")
-        self.assertEqual(code, 1, out)
-        self.assertIn("day/qml/Gone.qml: -4: matches no motion", out)
+        expect(self, self.check(qml, "day/qml/Part.qml: part.arrived ? 0 : -10\nday/qml/Gone.qml: -4\n"),
+               "scripts/edge-moves-allowed.txt:2: day/qml/Gone.qml: -4: matches no motion")
 
 
 if __name__ == "__main__":
