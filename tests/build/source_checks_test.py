@@ -301,6 +301,8 @@ class EdgeMoves(unittest.TestCase):
             ("    NumberAnimation { target: part; property: \"y\"; from: -root.metrics.enterShift; to: 0 }", 3),
             ("    NumberAnimation {\n        target: part; property: \"x\"\n        from: 24; to: 0\n    }", 5),
             ("    y: part.shown ? 0 : 48\n    Behavior on y { SpringAnimation {} }", 3),
+            # A size that is no item's: a fixed distance under another name.
+            ("    y: shown ? 0 : root.size.rowHeight\n    Behavior on y { NumberAnimation {} }", 3),
             # By the item's own size, or through the shared move from an edge.
             ("    transform: Translate { y: -(1 - part.opacity) * part.height }", None),
             ("    transform: EdgeMove { item: part; edge: Qt.BottomEdge; away: 1 - part.opacity }", None),
