@@ -211,6 +211,11 @@ class LeavingInput(unittest.TestCase):
              "    Press {}\n}\n", "day/qml/Note.qml:1: Item is kept"),
             ("Item {\n    property real openness: 0\n    Behavior on openness { NumberAnimation {} }\n"
              "    visible: openness > 0\n    Press {}\n}\n", "day/qml/Note.qml:1: Item is kept"),
+            # A loader fading with what it made, which turns itself off as it fades.
+            ("Item {\n    id: root\n    property bool shown\n    Loader {\n        opacity: root.shown ? 1 : 0\n"
+             "        visible: opacity > 0\n        sourceComponent: Item {\n            opacity: root.shown ? 1 : 0\n"
+             "            visible: opacity > 0\n            enabled: root.shown\n            Press {}\n        }\n    }\n}\n",
+             ""),
             # A list's row kept by its remove transition.
             (rows % ("Transition { NumberAnimation { property: \"opacity\"; to: 0 } }", "Item"),
              "day/qml/Note.qml:3: Item is kept"),
