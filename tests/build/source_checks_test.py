@@ -203,6 +203,13 @@ class LeavingInput(unittest.TestCase):
             # An enabled that follows the fade stays on while it fades.
             (fade % "    enabled: opacity > 0\n", "day/qml/Note.qml:1: root is kept"),
             (fade % "    enabled: visible\n", "day/qml/Note.qml:1: root is kept"),
+            # One that reads nothing of what keeps it stays on too.
+            (fade % "    enabled: parent.enabled\n", "day/qml/Note.qml:1: root is kept"),
+            # What keeps it, through a number a motion moves or the code that ends its stay.
+            ("Item {\n    property real openness: note.open ? 1 : 0\n    Behavior on openness { NumberAnimation {} }\n"
+             "    visible: openness > 0\n    enabled: note.open\n    Press {}\n}\n", ""),
+            ("Item {\n    property string kept: \"\"\n    visible: kept !== \"\"\n    enabled: note.open\n"
+             "    onOpenChanged: if (!note.open) kept = \"\"\n    Press {}\n}\n", ""),
             (fade.replace("Press { onClicked: note.close() }", "Text { text: note.words }") % "", ""),
             # Kept by a state of its own, or while the animation that moves it out runs.
             ("Item {\n    property string kept: \"\"\n    visible: kept !== \"\"\n    Press {}\n}\n",
