@@ -175,14 +175,17 @@ class UnreadMembers(unittest.TestCase):
 
 class LeavingInput(unittest.TestCase):
     # A kit of the small tree: a button (it takes clicks through its
-    # MouseArea), the wash-out row that turns itself off as it leaves, and
-    # the fade-out transition that turns its row off.
+    # MouseArea), the wash-out row that turns itself off as it leaves, the
+    # fade-out transition that turns its row off, and the slot drawn while
+    # the number its user moves is above 0.
     KIT = {
         "ui/qml/Press.qml": "Item {\n    signal clicked()\n    MouseArea { anchors.fill: parent; onClicked: parent.clicked() }\n}\n",
         "ui/qml/WashRow.qml": "Item {\n    id: root\n    property bool leaving: false\n"
                               "    Item { id: body; enabled: !root.leaving }\n}\n",
         "ui/qml/FadeOut.qml": 'Transition {\n    PropertyAction { property: "enabled"; value: false }\n'
                               '    NumberAnimation { property: "opacity"; to: 0 }\n}\n',
+        "ui/qml/EdgeSlot.qml": "Item {\n    id: slot\n    property real shown: 0\n    default property alias content: body.data\n"
+                               "    visible: shown > 0\n    Item { id: body; opacity: slot.shown }\n}\n",
     }
 
     # A note fading out that still holds its button; the line its guard goes in.
@@ -194,6 +197,8 @@ class LeavingInput(unittest.TestCase):
 
     def test_an_item_kept_while_it_leaves_takes_no_input(self):
         fade = self.FADE
+        edge = ("Item {\n    id: root\n    property bool open\n"
+                "    EdgeSlot { shown: root.open ? 1 : 0; %sBehavior on shown { NumberAnimation {} }; %s }\n}\n")
         rows = ("ListView {\n    remove: %s\n    delegate: %s {\n        Press { onClicked: list.go(index) }\n"
                 "    }\n}\n")
         # (the view, the place of the fault or "" for none)
@@ -223,6 +228,17 @@ class LeavingInput(unittest.TestCase):
              "        visible: opacity > 0\n        sourceComponent: Item {\n            opacity: root.shown ? 1 : 0\n"
              "            visible: opacity > 0\n            enabled: root.shown\n            Press {}\n        }\n    }\n}\n",
              ""),
+            # A slot kept while the number its user moves goes to rest: turned off
+            # where it is used, by an item around it or by what takes input in it.
+            (edge % ("", "Press {}"), "day/qml/Note.qml:4: EdgeSlot is kept while it leaves"),
+            (edge % ("enabled: root.open; ", "Press {}"), ""),
+            (edge % ("", "Column { enabled: root.open; Press {} }"), ""),
+            (edge % ("", "Column { enabled: parent.enabled; Press {} }"), "day/qml/Note.qml:4: EdgeSlot is kept"),
+            (edge.replace("Behavior on shown { NumberAnimation {} }; ", "") % ("", "Press {}"), ""),
+            ("Item {\n    id: root\n    property bool leaving\n    enabled: !leaving\n"
+             "    onLeavingChanged: if (leaving) away.start()\n"
+             "    NumberAnimation { id: away; target: edge; property: \"shown\"; to: 0 }\n"
+             "    EdgeSlot { id: edge; shown: 1; Press {} }\n}\n", ""),
             # A list's row kept by its remove transition.
             (rows % ("Transition { NumberAnimation { property: \"opacity\"; to: 0 } }", "Item"),
              "day/qml/Note.qml:3: Item is kept"),

@@ -116,7 +116,7 @@ Item {
                     objectName: "copyNotes"
                     text: root.pane.copyWord
                     symbol: root.pane.copySymbol
-                    enabled: root.pane.loaded
+                    enabled: root.pane.loaded && !root.pane.recap.shown
                     opacity: root.pane.recap.shown ? 0 : 1
                     visible: opacity > 0
                     Behavior on opacity {
