@@ -147,13 +147,12 @@ class UnreadMembers(unittest.TestCase):
         return run("check-unread-members", {"day/RowView.h": self.MODEL, "day/RowView.cpp": self.DEFINED, **files})
 
     def test_a_member_nothing_but_a_test_reads_is_named(self):
-        code, out = self.check({"day/qml/Row.qml": "Text { text: view.title }\n",
-                                "tests/day/RowViewTest.cpp": "view.closePage(); view.pinnedCount();\n",
-                                "day/Other.cpp": "// view.closePage() once closed the page\n"})
-        self.assertEqual(code, 1, out)
-        self.assertIn("day/RowView.h:4: property RowView::pinnedCount", out)
-        self.assertIn("day/RowView.h:8: invokable RowView::closePage", out)
-        self.assertNotIn("::title", out)
+        result = self.check({"day/qml/Row.qml": "Text { text: view.title }\n",
+                             "tests/day/RowViewTest.cpp": "view.closePage(); view.pinnedCount();\n",
+                             "day/Other.cpp": "// view.closePage() once closed the page\n"})
+        expect(self, result, "day/RowView.h:4: property RowView::pinnedCount",
+               "day/RowView.h:8: invokable RowView::closePage")
+        self.assertNotIn("::title", result[1])
 
     def test_what_a_view_the_gallery_or_the_program_reads_passes(self):
         # (where the read is, its text)
