@@ -12,8 +12,9 @@ namespace {
 constexpr double kCapsulePressedScale = 0.97;
 // A disabled capsule keeps its rest look and is drawn faded as a whole, so
 // it still says which button it is (the primary stays the sea) while it
-// plainly takes no press.
-constexpr double kDisabledOpacity = 0.45;
+// plainly takes no press: a panel button a little less than a word on glass.
+constexpr double kDisabledPanelOpacity = 0.45;
+constexpr double kDisabledWordOpacity = 0.4;
 
 Qt::CursorShape capsulePointer(bool enabled) {
     return enabled ? Qt::PointingHandCursor : Qt::ArrowCursor;
@@ -86,7 +87,7 @@ CapsuleAppearance panelButtonLook(PanelButtonKind kind, PanelButtonSize size, bo
         break;
     }
     a.scale = down ? kCapsulePressedScale : 1;
-    a.opacity = enabled ? 1 : kDisabledOpacity;
+    a.opacity = enabled ? 1 : kDisabledPanelOpacity;
     a.cursor = capsulePointer(enabled);
     return a;
 }
@@ -111,7 +112,7 @@ CapsuleAppearance glassWordLook(GlassActions place, bool active, bool enabled, b
     // The button's own label: a symbol takes the word's colour.
     a.symbolInk = a.ink;
     a.scale = enabled && pressed ? kCapsulePressedScale : 1;
-    a.opacity = enabled ? 1 : kDisabledOpacity;
+    a.opacity = enabled ? 1 : kDisabledWordOpacity;
     a.cursor = capsulePointer(enabled);
     return a;
 }

@@ -1,8 +1,8 @@
 #include "ui/Environment.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QQuickItem>
+#include <QtQml/qqml.h>
 #include <QQuickWindow>
 #include <algorithm>
 #include <unordered_set>
@@ -10,14 +10,13 @@
 namespace brx {
 
 // The run's readers (every attached object reads, a giving one its own
-// value), and the objects that give the value, by the object given on.
+// value).
 struct EnvironmentReaders {
     static EnvironmentReaders& all() {
         static EnvironmentReaders readers;
         return readers;
     }
     std::unordered_set<EnvironmentAttached*> readers;
-    QHash<const QObject*, const EnvironmentAttached*> givers;
 
     // Reads again for every reader whose way up passes through `object`.
     void changedAt(const QObject* object) {
@@ -33,6 +32,13 @@ struct EnvironmentReaders {
 };
 
 namespace {
+
+// The value `object` gives itself, if it gives one.
+std::optional<bool> givenAt(const QObject* object) {
+    const auto* attached =
+        qobject_cast<const EnvironmentAttached*>(qmlAttachedPropertiesObject<Environment>(object, false));
+    return attached ? attached->given() : std::nullopt;
+}
 
 // The pop-up of the pop-up item that holds a pop-up's content in the
 // window's overlay; none for any other item. The way up goes on from the
@@ -56,20 +62,12 @@ EnvironmentAttached::EnvironmentAttached(QObject* object) : QObject(object), obj
     readAgain();
 }
 
-EnvironmentAttached::~EnvironmentAttached() {
-    for (const QMetaObject::Connection& c : follows_)
-        disconnect(c);
-    EnvironmentReaders& all = EnvironmentReaders::all();
-    all.readers.erase(this);
-    if (given_)
-        all.givers.remove(object_);
-}
+EnvironmentAttached::~EnvironmentAttached() { EnvironmentReaders::all().readers.erase(this); }
 
 void EnvironmentAttached::setGlassSea(bool on) {
     if (given_ == on)
         return;
     given_ = on;
-    EnvironmentReaders::all().givers.insert(object_, this);
     toldHere();
 }
 
@@ -77,7 +75,6 @@ void EnvironmentAttached::resetGlassSea() {
     if (!given_)
         return;
     given_.reset();
-    EnvironmentReaders::all().givers.remove(object_);
     toldHere();
 }
 
@@ -92,16 +89,13 @@ void EnvironmentAttached::readAgain() {
         disconnect(c);
     follows_.clear();
     path_.clear();
-    const auto& givers = EnvironmentReaders::all().givers;
     // Left undecided by a way up that ends outside every window.
     std::optional<bool> found;
     QObject* at = object_;
     while (at && !found) {
         path_.push_back(at);
-        if (const EnvironmentAttached* giver = givers.value(at)) {
-            found = giver->given_;
+        if ((found = givenAt(at)))
             break;
-        }
         if (qobject_cast<QQuickWindow*>(at)) {
             found = false; // a window that says nothing: the paper look
             break;
@@ -116,6 +110,8 @@ void EnvironmentAttached::readAgain() {
             follows_.push_back(connect(popup, SIGNAL(parentChanged()), this, SLOT(readAgain())));
             if (auto* owner = popup->property("parent").value<QQuickItem*>()) {
                 path_.push_back(popup);
+                if ((found = givenAt(popup)))
+                    break;
                 at = owner;
                 continue;
             }

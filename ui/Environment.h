@@ -13,9 +13,10 @@
 // list's delegates, an item moved elsewhere), each item on the way as well
 // as the reader's own, and a reader hears when an item or window above it
 // starts or stops saying, or says otherwise. From a pop-up's content the way
-// goes on from the item the pop-up belongs to, not from the window's overlay
-// that holds it on screen. An object that is no item (a look object inside
-// a button, a pop-up) reads the item or window it belongs to. An item taken
+// goes on to the pop-up (which may say it too), then to the item the pop-up
+// belongs to, not to the window's overlay that holds it on screen. An object
+// that is no item (a look object inside a button, a pop-up) reads the item
+// or window it belongs to. An item taken
 // out of every window keeps what it read last (a view being taken down
 // draws nothing again), and reads again once it is put somewhere.
 //
@@ -54,6 +55,8 @@ class EnvironmentAttached : public QObject {
     ~EnvironmentAttached() override;
 
     bool glassSea() const { return glassSea_; }
+    // What this object says itself; none when it takes the value from above.
+    std::optional<bool> given() const { return given_; }
     void setGlassSea(bool on);
     void resetGlassSea();
 

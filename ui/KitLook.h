@@ -54,7 +54,8 @@ struct KitAppearance {
 // A disabled control is drained of its colour rather than faded: its label
 // in the disabled ink (disabledInk) on, for the filled kinds, a neutral
 // wash, never hovered or pressed. So it reads as off in every look and its
-// label still reads at 3:1 (ReadingContrast.h).
+// label still reads at 3:1, though the gallery's reading check exempts
+// disabled controls.
 KitAppearance kitLook(KitStyle style, const KitState& state, const Paper::Look& look);
 
 // The label of a disabled control: the desktop's text colour, thinned so

@@ -19,6 +19,9 @@ namespace {
 
 constexpr double kText = 4.5;
 constexpr double kLarge = 3.0;
+// The text of what is turned off but is no control (an example drawn faded
+// on purpose): it still says something, so it must read.
+constexpr double kTurnedOff = 3.0;
 // A pixel that changes by more than this (the three channels summed, of
 // 765) when the texts go see-through belongs to a glyph.
 constexpr int kGlyphChange = 12;
@@ -37,6 +40,16 @@ bool isText(const QQuickItem* item) {
 }
 
 bool isSwitch(const QQuickItem* item) { return item->inherits("QQuickSwitch") || item->inherits("QQuickCheckBox"); }
+
+// Whether `item` is, or lies in, a control (a button, a switch, a field)
+// that is disabled: WCAG exempts inactive components, drawn faded or
+// thinned on purpose.
+bool inDisabledControl(const QQuickItem* item) {
+    for (; item; item = item->parentItem())
+        if (item->inherits("QQuickControl"))
+            return !item->isEnabled();
+    return false;
+}
 
 double shownOpacity(const QQuickItem* item) {
     double opacity = 1;
@@ -82,12 +95,12 @@ void collect(QQuickItem* item, const QQuickWindow& window, double scale, std::ve
         const QString text = item->property("text").toString().trimmed();
         const QColor color = item->property("color").value<QColor>();
         const QRect box = shownPixels(item, item->mapRectToScene(item->boundingRect()), window, scale);
-        // A disabled control is exempt, as WCAG exempts inactive
-        // components: it is drawn faded or thinned on purpose.
-        if (!text.isEmpty() && !box.isEmpty() && item->isEnabled()) {
+        if (!text.isEmpty() && !box.isEmpty() && !inDisabledControl(item)) {
             ShownText shown{item, text, rgba(color), box};
             shown.ink.alpha *= shownOpacity(item);
-            shown.needed = isSymbol(text) || isLarge(item->property("font").value<QFont>()) ? kLarge : kText;
+            shown.needed = !item->isEnabled()                                                 ? kTurnedOff
+                           : isSymbol(text) || isLarge(item->property("font").value<QFont>()) ? kLarge
+                                                                                              : kText;
             shown.opacity = item->opacity();
             texts.push_back(shown);
         }

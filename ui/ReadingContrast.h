@@ -4,8 +4,8 @@
 // under it, and every switch against its surface, by WCAG AA: 4.5:1 for
 // text, 3:1 for large text (24 px, or 18.67 px bold), for symbols and for
 // controls. The texts of disabled controls are exempt, as WCAG exempts
-// inactive components. While a popup dims the window, only the popups are
-// read. And whether any text
+// inactive components; other texts turned off must read at 3:1. While a
+// popup dims the window, only the popups are read. And whether any text
 // was cut too short to read. Used by the view gallery on
 // each picture it makes.
 

@@ -48,7 +48,8 @@ Item {
     }
     QuietButton {
         id: button
-        x: sentenceText.x + sentenceText.width + root.spacing
+        // Right after the words, their widest line when they wrap.
+        x: sentenceText.x + Math.ceil(sentenceText.contentWidth) + root.spacing
         y: root.firstBaseline - baselineOffset
         visible: root.action !== 0
         text: root.button

@@ -165,7 +165,7 @@ TEST(GlassWordLook, BarAndPageByActiveEnabledHotAndPressed) {
         EXPECT_EQ(a.fill, c.fill) << at;
         EXPECT_EQ(a.scale, c.scale) << at;
         EXPECT_EQ(a.cursor, c.cursor) << at;
-        EXPECT_EQ(a.opacity, c.enabled ? 1 : 0.45) << at;
+        EXPECT_EQ(a.opacity, c.enabled ? 1 : 0.4) << at;
         const bool onPage = c.place == G::onPage;
         EXPECT_EQ(baseSize(a.font), 13.5) << at;
         EXPECT_EQ(a.weight, onPage ? QFont::DemiBold : QFont::Medium) << at;
@@ -198,11 +198,12 @@ TEST(ItemPillLook, OnThePageTheWordLookElseAChosenOrQuietRegularButton) {
     EXPECT_EQ(itemPillLook(false, GlassActions::onPage, false, true, false).ink, Capsule::paper(Role::ink));
 }
 
-// Off, a capsule of any body and kind is its rest look drawn at 45 %: the
-// pointer changes nothing, and only the opacity and the pointer differ.
+// Off, a capsule of any body and kind is its rest look drawn faded (a panel
+// button at 45 %, a word on glass at 40 %): the pointer changes nothing, and
+// only the opacity and the pointer differ.
 TEST(CapsuleLook, ADisabledCapsuleIsItsRestLookFaded) {
-    const auto offMatchesRest = [](CapsuleAppearance off, CapsuleAppearance rest, const std::string& at) {
-        EXPECT_EQ(off.opacity, 0.45) << at;
+    const auto offMatchesRest = [](CapsuleAppearance off, CapsuleAppearance rest, double faded, const std::string& at) {
+        EXPECT_EQ(off.opacity, faded) << at;
         EXPECT_EQ(off.cursor, kArrow) << at;
         EXPECT_EQ(rest.opacity, 1) << at;
         off.opacity = rest.opacity;
@@ -211,14 +212,17 @@ TEST(CapsuleLook, ADisabledCapsuleIsItsRestLookFaded) {
     };
     for (const PanelKind kind : {PanelKind::quiet, PanelKind::tint, PanelKind::primary, PanelKind::chosen})
         offMatchesRest(panelButtonLook(kind, PanelSize::small, false, true, true),
-                       panelButtonLook(kind, PanelSize::small, true, false, false), "panel " + std::to_string(int(kind)));
+                       panelButtonLook(kind, PanelSize::small, true, false, false), 0.45,
+                       "panel " + std::to_string(int(kind)));
     for (const GlassActions place : {GlassActions::bar, GlassActions::onPage})
         for (const bool active : {false, true}) {
             const std::string at = "word onPage " + std::to_string(place == GlassActions::onPage) + " active " +
                                    std::to_string(active);
-            offMatchesRest(glassWordLook(place, active, false, true, true), glassWordLook(place, active, true, false, false), at);
+            offMatchesRest(glassWordLook(place, active, false, true, true), glassWordLook(place, active, true, false, false),
+                           0.4, at);
+            // A pill is a word on the page, else a panel button.
             offMatchesRest(itemPillLook(active, place, false, true, true), itemPillLook(active, place, true, false, false),
-                           "pill " + at);
+                           place == GlassActions::onPage ? 0.4 : 0.45, "pill " + at);
         }
 }
 
@@ -264,7 +268,7 @@ TEST(CapsuleLook, TheViewObjectPicksTheBodyAndFollowsTheAppearance) {
     EXPECT_GT(changes, before);
     // Off, the chosen pill keeps its wash in the dark look, faded.
     EXPECT_EQ(look.fill(), toQColor(Paper::resolve(Role::seaWash, {.dark = true})));
-    EXPECT_EQ(look.opacity(), 0.45);
+    EXPECT_EQ(look.opacity(), 0.4);
     fixed->set({});
 }
 

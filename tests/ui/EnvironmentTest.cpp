@@ -58,6 +58,12 @@ Window {
             objectName: "popup"
             Reader { objectName: "popped" }
         }
+        // A pop-up may give the look itself.
+        Popup {
+            objectName: "glassPopup"
+            Environment.glassSea: true
+            Reader { objectName: "poppedGlass" }
+        }
     }
     Item { id: glass; objectName: "glass" }
     function moveMiddle(to) { middle.parent = to }
@@ -70,15 +76,18 @@ Window {
 TEST(Environment, ItemsReadTheNearestGiverAboveThemOrTheirWindow) {
     test::QmlWindow w(kLooks);
     ASSERT_TRUE(w.window) << w.error;
-    auto* popup = w.window->findChild<QObject*>(QStringLiteral("popup"));
-    ASSERT_TRUE(popup);
-    QMetaObject::invokeMethod(popup, "open");
+    for (const char* name : {"popup", "glassPopup"}) {
+        auto* popup = w.window->findChild<QObject*>(QString::fromLatin1(name));
+        ASSERT_TRUE(popup) << name;
+        QMetaObject::invokeMethod(popup, "open");
+    }
     QCoreApplication::processEvents();
 
     // (reader, in the glass look)
     const std::pair<const char*, bool> rows[] = {
         {"underWindow", true}, {"underPaper", false}, {"deep", false},  {"object", false},
         {"loaded", false},     {"repeated", false},   {"listed", false}, {"popped", false},
+        {"poppedGlass", true},
     };
     for (const auto& [reader, glass] : rows)
         EXPECT_EQ(glassAt(w, reader), glass) << reader;

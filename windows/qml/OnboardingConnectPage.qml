@@ -162,7 +162,8 @@ Item {
             QuietButton {
                 id: tryAgain
                 objectName: "tryAgain"
-                x: problemWords.x + problemWords.width + connect.problemSpacing
+                // Right after the words, their widest line when they wrap.
+                x: problemWords.x + Math.ceil(problemWords.contentWidth) + connect.problemSpacing
                 y: problemLine.firstBaseline - baselineOffset
                 visible: connect.offersTryAgain
                 text: connect.tryAgainTitle
