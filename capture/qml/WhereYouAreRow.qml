@@ -188,6 +188,7 @@ NamedActionsItem {
         // change.
         EdgeSlot {
             id: draftSlot
+            objectName: "draftSlot"
             x: 36
             width: parent.width - 36
             grows: false

@@ -7,8 +7,8 @@
 #include "speech/DictationFixes.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/QmlWindow.h"
+#include "tests/support/ScopedAppearance.h"
 #include "tests/support/WindowItems.h"
-#include "ui/Appearance.h"
 #include "ui/VoiceWave.h"
 
 #include <QCoreApplication>
@@ -241,7 +241,7 @@ struct PanelRig {
 // desktop's reduce motion: their live bars stand level, whatever the sound
 // kept, and nothing ticks.
 TEST(VoiceWaveHosts, TheirWavesStandStillUnderReduceMotion) {
-    Appearance::shared().setSource(std::make_unique<FixedAppearance>(AppearanceSettings{.reduceMotion = true}));
+    const test::ScopedAppearance reduced(AppearanceSettings{.reduceMotion = true});
     test::FakeClock clock;
     DictationPillView pill(clock);
     pill.setLevel(0.6);
@@ -272,7 +272,6 @@ TEST(VoiceWaveHosts, TheirWavesStandStillUnderReduceMotion) {
         EXPECT_FALSE(wave->framesRunning()) << host;
         EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
     }
-    Appearance::shared().setSource(std::make_unique<FixedAppearance>());
 }
 
 // Every card of the panel drawn offscreen in the real window: no QML warning.

@@ -5,10 +5,10 @@
 
 #include "capture/NotchShapeItem.h"
 #include "platform/DesktopAppearance.h"
-#include "ui/Appearance.h"
 
 #include "tests/support/EdgeTravel.h"
 #include "tests/support/QmlWindow.h"
+#include "tests/support/ScopedAppearance.h"
 
 #include <QQuickItem>
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ Window {
 })";
 
 TEST(NotchCardFrame, TheFrameIsTheTopRowAndTheContentAtItsOwnHeight) {
-    Appearance::shared().setSource(std::make_unique<FixedAppearance>());
+    const test::ScopedAppearance usual(AppearanceSettings{});
     test::QmlWindow w(kFrame);
     ASSERT_TRUE(w.window) << w.error;
     QObject* frame = w.window->property("frame").value<QObject*>();
@@ -54,7 +54,7 @@ TEST(NotchCardFrame, TheFrameIsTheTopRowAndTheContentAtItsOwnHeight) {
 TEST(NotchCardFrame, TheContentMovesFromTheTopEdgeByItsHeightOrOnlyFadesUnderReducedMotion) {
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced motion" : "motion");
-        Appearance::shared().setSource(std::make_unique<FixedAppearance>(AppearanceSettings{.reduceMotion = reduced}));
+        const test::ScopedAppearance appearance(AppearanceSettings{.reduceMotion = reduced});
         test::QmlWindow w(kFrame);
         ASSERT_TRUE(w.window) << w.error;
         QObject* frame = w.window->property("frame").value<QObject*>();
@@ -76,7 +76,6 @@ TEST(NotchCardFrame, TheContentMovesFromTheTopEdgeByItsHeightOrOnlyFadesUnderRed
         }
         EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
     }
-    Appearance::shared().setSource(std::make_unique<FixedAppearance>());
 }
 
 } // namespace

@@ -242,12 +242,13 @@ Window {
 
     // Counted in its room: the row's Draft capsule, shown while the draft is
     // closed, moves the room itself.
-    QQuickItem* room = draft->parentItem()->parentItem();
+    QQuickItem* room = test::itemOrAboveNamed(draft, QStringLiteral("draftSlot"));
+    ASSERT_TRUE(room);
     const test::Travel opening =
-        test::travelOf(draft, [&] { card->viewDraft(QStringLiteral("gmail:1")); }, test::Rest::after, test::inside(room));
+        test::travelOf(draft, [&] { card->viewDraft(QStringLiteral("gmail:1")); }, test::Rest::after, {.within = room});
     EXPECT_GE(opening.farthest.y(), test::kSeenShare * opening.size.height());
     const test::Travel closing =
-        test::travelOf(draft, [&] { card->openItem(QStringLiteral("gmail:1")); }, test::Rest::before, test::inside(room));
+        test::travelOf(draft, [&] { card->openItem(QStringLiteral("gmail:1")); }, test::Rest::before, {.within = room});
     EXPECT_GE(closing.farthest.y(), test::kSeenShare * closing.size.height());
     EXPECT_GT(closing.size.height(), 20);
     EXPECT_TRUE(window.warnings.isEmpty()) << window.warnings.join(u'\n').toStdString();

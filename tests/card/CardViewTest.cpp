@@ -2,10 +2,8 @@
 #include "card/CardDetail.h"
 #include "card/CardSlotRows.h"
 #include "connectors/GranolaNotes.h"
-#include "connectors/MCPClient.h"
 #include "foundation/APIError.h"
 #include "foundation/HttpClient.h"
-#include "foundation/Keychain.h"
 #include "foundation/Timestamp.h"
 #include "list/QuestionHighlight.h"
 #include "model/AgentRefs.h"
@@ -24,6 +22,7 @@
 #include "model/records/HoldPreview.h"
 #include "model/records/ThreadBrief.h"
 #include "model/SourcesState.h"
+#include "tests/connectors/FakeMCPServer.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/LoopFixtures.h"
@@ -807,10 +806,7 @@ TEST_F(CardViewTest, FocusingStartsReadingTheMeetingNotesAboutItsPerson) {
     test::FakeSecretStore secrets;
     secrets.install();
     HttpClient http{world.clock};
-    dayState(model).granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
-        std::make_shared<MCPAuth>(QStringLiteral("http://127.0.0.1:9/mcp"), QStringLiteral("Granola"),
-                                  QString(Keychain::granolaTokens), http, world.clock),
-        http, world.clock));
+    dayState(model).granola = test::granolaNotesAt(QStringLiteral("http://127.0.0.1:9/mcp"), http, world.clock);
     coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
     dayState(model).setGranolaConnected(true);
     changeLoop(model, QStringLiteral("gmail:1"), [](Loop& l) {

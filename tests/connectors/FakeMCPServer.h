@@ -2,9 +2,16 @@
 
 // A fake MCP server on FakeHttpServer: each JSON-RPC method answers from its
 // handler; "initialize" hands out a session, notifications are accepted.
-// Every post is recorded by the HTTP server.
+// Every post is recorded by the HTTP server. And the clients tests point at
+// such a server.
 
+#include "connectors/GranolaNotes.h"
+#include "connectors/MCPAuth.h"
+#include "connectors/MCPClient.h"
 #include "connectors/MCPDiscovery.h"
+#include "foundation/Clock.h"
+#include "foundation/HttpClient.h"
+#include "foundation/Keychain.h"
 #include "tests/support/FakeHttpServer.h"
 
 #include <QJsonArray>
@@ -13,6 +20,7 @@
 #include <QJsonValue>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -73,6 +81,15 @@ struct FakeMCPServer {
         };
     }
 };
+
+// The meeting-notes connector over an MCP client of the server at `mcp`
+// (a fake's "/mcp", or an address where nothing listens), its sign-in kept
+// under Granola's keyring item, as the program makes it.
+inline std::shared_ptr<GranolaNotes> granolaNotesAt(const QString& mcp, HttpClient& http, Clock& clock) {
+    return std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
+        std::make_shared<MCPAuth>(mcp, QStringLiteral("Granola"), QString(Keychain::granolaTokens), http, clock), http,
+        clock));
+}
 
 // While it lives, sign-ins may come back to a loopback address on the fake.
 struct LoopbackSignInAllowed {

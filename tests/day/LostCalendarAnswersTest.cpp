@@ -2,13 +2,18 @@
 // whole and closes the connection without answering: every press sends its
 // write once, the event is read back, and what the card or the notice says
 // follows what was found there (the change, no change, or nothing readable).
+// And the same writes when the account's access token has to be renewed
+// first and that fails: the write never left.
 
 #include "day/Booking.h"
 #include "google/BusyTimes.h"
 #include "google/CalendarClient.h"
 #include "day/CalendarHolds.h"
+#include "day/CalendarPlan.h"
+#include "day/HoldTime.h"
 #include "day/MoveHold.h"
 #include "day/MoveOffers.h"
+#include "day/PlacePlan.h"
 
 #include "day/UndoLast.h"
 #include "foundation/APIError.h"
@@ -28,9 +33,12 @@
 #include "model/Toast.h"
 #include "model/records/BusyBlock.h"
 #include "model/records/HeldTime.h"
+#include "model/records/HoldPreview.h"
 #include "model/records/Meeting.h"
 #include "model/records/SlotStartText.h"
 #include "sending/PerformSend.h"
+#include "sending/SendReports.h"
+#include "service/GoogleAuth.h"
 #include "tests/support/Async.h"
 #include "tests/support/GooglePaths.h"
 #include "tests/support/LoopFixtures.h"
@@ -165,6 +173,32 @@ struct World : test::ServedModelWithSecrets {
             parts << (*holdMoved ? QStringLiteral("hold moved") : QStringLiteral("hold left"));
         parts.removeAll(QString());
         return parts.join(QStringLiteral(" | "));
+    }
+
+    // The access token runs out within the minute: every request renews it
+    // first.
+    void tokenRunsOut() {
+        const std::shared_ptr<GoogleAuth> auth = sourcesState(*model).googleAccounts().front().auth;
+        auth->setTokens(GoogleAuth::Tokens{QStringLiteral("ya29.old"), QStringLiteral("1//r"),
+                                           world.clock.now() + 30, std::nullopt});
+    }
+    // Reads of one event, or of the events a write marked: the looks for an
+    // earlier try that may have written.
+    int looks() const {
+        int n = 0;
+        for (const Request& r : server.requests())
+            n += r.method == "GET" && (r.path.startsWith(test::kCalendarEventsPath + u'/') ||
+                                       r.query.hasQueryItem(QStringLiteral("privateExtendedProperty")));
+        return n;
+    }
+    // Every record of a write that may have gone, of any kind.
+    size_t maybeWritten() const {
+        return sending::loadedSendReports(*model).mayHaveGone.size() + dayState(*model).holdsMaybeWritten.size() +
+               dayState(*model).plansMaybeWritten.size();
+    }
+    QString holdPreviewText() const {
+        const std::optional<HoldPreview> preview = dayState(*model).holdPreview();
+        return preview && preview->state.text ? *preview->state.text : QString();
     }
 };
 
@@ -326,6 +360,88 @@ TEST(LostCalendarAnswers, EachWriteGoesOnceAndWhatIsShownFollowsTheReadBack) {
                                      : readBack == ReadBack::findsItNot ? write.failed
                                                                         : write.unclear;
             EXPECT_EQ(test::str(w.shown()), test::str(expected));
+        }
+    }
+}
+
+// A write whose access token has to be renewed first, when Google's token
+// endpoint fails: the write never leaves, so it is told as not done, no
+// record of a write that may have gone is kept, and the next press writes at
+// once, without first looking for an earlier try.
+struct UnsentWrite {
+    const char* name;
+    std::function<void(World&)> press;
+    // What tells the user it was not done, and what shows it was done.
+    std::function<QString(const World&)> told;
+    QString notDone;
+    std::function<bool(const World&)> done;
+};
+
+TEST(UnsentCalendarWrites, ATokenThatCantBeRenewedWritesNothingAndTheNextPressWritesAtOnce) {
+    const UnsentWrite writes[] = {
+        {"a booking",
+         [](World& w) { test::finish(day::carryOutBooking(*w.model, kMail, kSlot, std::nullopt)); },
+         [](const World& w) { return w.problem(); }, QStringLiteral("Couldn't book it: "),
+         [](const World& w) { return findLoop(*w.model, kMail)->booked.has_value(); }},
+        {"a hold",
+         [](World& w) {
+             test::finish(day::previewHold(w.model.get(), kHeld, std::nullopt));
+             test::finish(day::confirmHold(w.model.get()));
+         },
+         [](const World& w) { return w.holdPreviewText(); }, QStringLiteral("Couldn't add the hold: "),
+         [](const World& w) { return findLoop(*w.model, kHeld)->hold.has_value(); }},
+        {"a plan's entry",
+         [](World& w) {
+             const std::optional<day::CalendarPlan> plan =
+                 day::CalendarPlan::parse(u"call mom at 3", coreState(*w.model).exactNow);
+             ASSERT_TRUE(plan);
+             test::finish(day::addToCalendar(w.model.get(), *plan));
+         },
+         [](const World& w) { return w.toast(); }, QStringLiteral("Couldn't add the hold: "),
+         [](const World& w) { return w.toast().startsWith(u"Added to your calendar: "); }},
+    };
+    const struct {
+        const char* name;
+        Reply answer;
+    } renewals[] = {
+        {"a 500", Reply::json(500, R"({"error":"internal_failure"})")},
+        {"the answer lost", Reply::close()},
+    };
+    for (const UnsentWrite& write : writes) {
+        for (const auto& renewal : renewals) {
+            SCOPED_TRACE(write.name);
+            SCOPED_TRACE(renewal.name);
+            World w;
+            w.tokenRunsOut();
+            // The card to hold time for holds none yet.
+            changeLoop(*w.model, kHeld, [](Loop& l) {
+                l.title = QStringLiteral("Budget for Q3");
+                l.hold.reset();
+            });
+            // An insert gives back the id it was sent with, or one of its own.
+            w.server.on("POST", test::kCalendarEventsPath, [](const Request& r) {
+                const QString id = r.json()[QStringLiteral("id")].toString();
+                return Reply::json(200,
+                                   R"({"id":")" + (id.isEmpty() ? QStringLiteral("e1") : id).toUtf8() + R"("})");
+            });
+            w.server.on("POST", test::kGoogleTokenPath, renewal.answer);
+            write.press(w);
+            EXPECT_EQ(w.count("POST", test::kCalendarEventsPath), 0);
+            EXPECT_EQ(w.maybeWritten(), 0u);
+            const QString told = write.told(w);
+            EXPECT_TRUE(told.startsWith(write.notDone)) << test::str(told);
+            EXPECT_FALSE(told.contains(u"may already")) << test::str(told);
+            EXPECT_FALSE(told.contains(u"try again shortly")) << test::str(told);
+            EXPECT_FALSE(write.done(w));
+
+            w.server.on("POST", test::kGoogleTokenPath,
+                        Reply::json(200, R"({"access_token":"ya29.new","expires_in":3599})"));
+            w.server.clearRequests();
+            write.press(w);
+            EXPECT_EQ(w.count("POST", test::kCalendarEventsPath), 1);
+            EXPECT_EQ(w.looks(), 0) << "nothing to look for";
+            EXPECT_TRUE(write.done(w));
+            EXPECT_EQ(w.maybeWritten(), 0u);
         }
     }
 }

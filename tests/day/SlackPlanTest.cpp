@@ -296,8 +296,10 @@ TEST(SlackPlanPost, PostsTheTextToTheOwnConversationAndRemembersItsCards) {
     EXPECT_EQ(dayState(*w.model).slackPlan, (SlackPlanPost{"D9", "1718186500.5", {"b", "c"}}));
 }
 
-// A failure is logged and shown to the user as a Slack problem.
-TEST(SlackPlanPost, AFailureIsReportedAndKeepsTheEarlierPlan) {
+// A refusal is logged and shown to the user as a Slack problem; an answer
+// that names no message counts as posted, with nothing to report. Either way
+// the earlier plan stays: no new message is known to replace it.
+TEST(SlackPlanPost, ARefusalIsReportedAndNoNewMessageKeepsTheEarlierPlan) {
     const SlackPlanPost earlier{"D9", "1718000000.1", {"x"}};
     struct Case {
         const char* name;

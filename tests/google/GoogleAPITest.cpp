@@ -378,7 +378,7 @@ TEST_F(GoogleAPITest, AWriteWhoseTokenCantBeRenewedIsSurelyNotSent) {
     } cases[] = {
         {"a 500", Reply::json(500, R"({"error":"internal_failure"})"),
          QStringLiteral("Google sign-in is having trouble. Brenvix will try again shortly.")},
-        {"the answer lost", Reply::close(), QString()},
+        {"the answer lost", Reply::close(), QStringLiteral("The network connection was lost.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -389,9 +389,7 @@ TEST_F(GoogleAPITest, AWriteWhoseTokenCantBeRenewedIsSurelyNotSent) {
         const GoogleAPI::Result r = test::finish(send(kMessagePath, "POST"));
         ASSERT_FALSE(r.has_value());
         EXPECT_TRUE(errorMeansNotSent(r.error())) << describe(r.error()).toStdString();
-        if (!c.said.isEmpty()) {
-            EXPECT_EQ(describe(r.error()), c.said);
-        }
+        EXPECT_EQ(describe(r.error()), c.said);
         EXPECT_EQ(server.count(test::kGoogleTokenPath), 1);
         EXPECT_EQ(server.count(kMessagePath), 0);
     }

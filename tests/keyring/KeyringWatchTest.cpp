@@ -12,11 +12,8 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDir>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace brx {
@@ -45,22 +42,15 @@ TEST(KeyringWatch, TellsAnUnlockAndAKeyringThatStartsLate) {
     }
     {
         SCOPED_TRACE("started late");
-        // A bus with no services to start, and folders of the child's own
+        // A bus with no services to start, and a home of the child's own
         // for the keyring it starts there.
-        QTemporaryDir root;
-        ASSERT_TRUE(root.isValid());
-        for (const char* sub : {"bus", "run", "home", "data"})
-            ASSERT_TRUE(QDir(root.path()).mkdir(QString::fromLatin1(sub)));
-        QFile::setPermissions(root.path() + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                         QFileDevice::ExeOwner);
-        test::TestSessionBus bus(root.path() + QStringLiteral("/bus"), QStringLiteral("late-keyring-bus"));
+        test::TestHome home;
+        ASSERT_TRUE(home.ready());
+        test::TestSessionBus bus(home.path("bus"), QStringLiteral("late-keyring-bus"));
         ASSERT_FALSE(bus.address().isEmpty());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = home.environment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
         env.insert(QStringLiteral("BRENVIX_KEYRING_TEST_BUS"), bus.address());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.path() + QStringLiteral("/run"));
-        env.insert(QStringLiteral("HOME"), root.path() + QStringLiteral("/home"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), root.path() + QStringLiteral("/data"));
         env.insert(QStringLiteral("BRENVIX_KEYRING_CHILD"), QStringLiteral("watch-late"));
         test::runKeyringChild(QStringLiteral("KeyringWatchChild.StartsLate"), env, false);
     }
@@ -101,20 +91,13 @@ TEST(KeyringWatchChild, StartsLate) {
     QSignalSpy told(&watch, &KeyringWatch::mayAnswer);
     EXPECT_EQ(store.read(kWatchedItem).outcome, SecretRead::Outcome::unavailable);
 
-    QProcess keyring;
-    keyring.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    keyring.start(QStringLiteral("gnome-keyring-daemon"),
-                  {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
-    ASSERT_TRUE(keyring.waitForStarted(5000));
-    keyring.write(test::kTestKeyringPassword);
-    keyring.closeWriteChannel();
+    test::StartedKeyring keyring;
+    ASSERT_TRUE(keyring.start(QProcessEnvironment::systemEnvironment(), test::kTestKeyringPassword));
     EXPECT_TRUE(test::spinUntil([&] { return told.count() > 0; }, 10000));
 
     EXPECT_EQ(store.read(kWatchedItem).outcome, SecretRead::Outcome::missing);
     EXPECT_TRUE(store.write(kWatchedItem, "gh-late"));
     EXPECT_EQ(store.read(kWatchedItem).value, "gh-late");
-    keyring.terminate();
-    keyring.waitForFinished(5000);
 }
 
 } // namespace

@@ -54,11 +54,8 @@ struct World {
         env.secrets = &store;
         env.http = &http;
         model = makeModel(env);
-        dayState(*model).granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
-            std::make_shared<MCPAuth>(server.http.url(QStringLiteral("/mcp")).toString(),
-                                      QStringLiteral("Granola"), QString(Keychain::granolaTokens), http,
-                                      modelWorld.clock),
-            http, modelWorld.clock));
+        dayState(*model).granola =
+            test::granolaNotesAt(server.http.url(QStringLiteral("/mcp")).toString(), http, modelWorld.clock);
         server.methods[QStringLiteral("tools/call")] = [](const test::FakeMCPServer::Request& r) {
             return Reply::json(200, test::rpcAnswer(r, QJsonObject{{"content", QJsonArray{QJsonObject{
                                                                       {"type", "text"},

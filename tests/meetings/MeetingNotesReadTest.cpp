@@ -86,11 +86,8 @@ struct World {
         if (defaults)
             env.defaults = defaults;
         model = makeModel(env);
-        dayState(*model).granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
-            std::make_shared<MCPAuth>(server.http.url(QStringLiteral("/mcp")).toString(),
-                                      QStringLiteral("Granola"), QString(Keychain::granolaTokens), http,
-                                      modelWorld.clock),
-            http, modelWorld.clock));
+        dayState(*model).granola =
+            test::granolaNotesAt(server.http.url(QStringLiteral("/mcp")).toString(), http, modelWorld.clock);
         coreState(*model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
         dayState(*model).setGranolaConnected(signedIn);
         server.methods[QStringLiteral("tools/call")] = [this](const Request& r) { return answer(r); };

@@ -1,6 +1,5 @@
-// The list's notes and quiet lines fade out as they go, keeping their words;
-// while they fade their buttons take no click, which would act on a note
-// already gone.
+// The list's notes and quiet lines fade out as they go: while they fade
+// their buttons take no click, which would act on a note already gone.
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
 #include "model/CoreState.h"
@@ -15,11 +14,14 @@
 #include "panel/UpdateNotice.h"
 #include "panel/UpdatedNote.h"
 #include "sending/StopWaiting.h"
+#include "tests/panel/FakeUpdater.h"
 #include "tests/panel/QuietLineWindow.h"
+#include "tests/support/EdgeTravel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/QmlWindow.h"
 #include "tests/support/Text.h"
+#include "tests/support/WindowItems.h"
 #include "ui/AppUpdater.h"
 
 #include <gtest/gtest.h>
@@ -38,24 +40,20 @@ using test::q;
 
 constexpr Timestamp kLeavingNow{760000000};
 
-class LeavingNoteUpdater final : public Updater {
-  public:
-    bool canCheckForUpdates() const override { return true; }
-    void checkForUpdates() override {}
-};
-
 // The note's QML type, the property its model goes in, its model shown (made
 // with the app model), what makes it go, and the help of the button pressed.
 struct LeavingNoteCase {
     const char* type;
     const char* property;
     std::function<std::unique_ptr<QObject>(AppModel&)> shown;
-    std::function<void(AppModel&, QObject&)> goes;
+    std::function<void(AppModel&)> goes;
     const char* helpProperty;
 };
 
 TEST(LeavingNotices, AClickWhileTheyFadeOutReachesNoButton) {
-    AppUpdater updater(std::make_unique<LeavingNoteUpdater>());
+    bool canCheck = true;
+    int checks = 0;
+    AppUpdater updater(std::make_unique<test::FakeUpdater>(canCheck, checks));
     const LeavingNoteCase notes[] = {
         {"UpdatedNote", "note",
          [](AppModel& m) -> std::unique_ptr<QObject> {
@@ -63,7 +61,7 @@ TEST(LeavingNotices, AClickWhileTheyFadeOutReachesNoButton) {
              listState(m).setJustUpdatedTo(q("2.14.0"));
              return std::make_unique<UpdatedNoteModel>(m);
          },
-         [](AppModel& m, QObject&) { listState(m).setJustUpdatedTo(std::nullopt); }, "whatsNewHelp"},
+         [](AppModel& m) { listState(m).setJustUpdatedTo(std::nullopt); }, "whatsNewHelp"},
         {"LetGoLine", "line",
          [](AppModel& m) -> std::unique_ptr<QObject> {
              Loop l = test::loop(q("f"), Loop::Kind::followUp);
@@ -74,7 +72,7 @@ TEST(LeavingNotices, AClickWhileTheyFadeOutReachesNoButton) {
              coreState(m).setLoops({l});
              return std::make_unique<LetGoLineModel>(m);
          },
-         [](AppModel& m, QObject&) { sending::markLetGoSeen(m); }, "dismissHelp"},
+         [](AppModel& m) { sending::markLetGoSeen(m); }, "dismissHelp"},
         {"SnoozedLine", "line",
          [](AppModel& m) -> std::unique_ptr<QObject> {
              Loop l = test::loop(q("s"));
@@ -83,14 +81,14 @@ TEST(LeavingNotices, AClickWhileTheyFadeOutReachesNoButton) {
              coreState(m).setLoops({l});
              return std::make_unique<SnoozedLineModel>(m);
          },
-         [](AppModel& m, QObject&) { changeLoop(m, q("s"), [](Loop& l) { l.snoozedUntil = std::nullopt; }); },
+         [](AppModel& m) { changeLoop(m, q("s"), [](Loop& l) { l.snoozedUntil = std::nullopt; }); },
          "help"},
         {"UpdateNotice", "notice",
          [&updater](AppModel& m) -> std::unique_ptr<QObject> {
              updater.announceReady(false, false, q("2.3"));
              return std::make_unique<UpdateNoticeModel>(m, updater);
          },
-         [&updater](AppModel&, QObject&) { updater.clearReady(); }, "buttonHelp"},
+         [&updater](AppModel&) { updater.clearReady(); }, "buttonHelp"},
     };
     for (const LeavingNoteCase& note : notes) {
         SCOPED_TRACE(note.type);
@@ -98,38 +96,30 @@ TEST(LeavingNotices, AClickWhileTheyFadeOutReachesNoButton) {
         AppModel& model = *modelOwned;
         test::setNow(model, kLeavingNow);
         const std::unique_ptr<QObject> shown = note.shown(model);
-        const QByteArray qml = QStringLiteral(R"(import QtQuick
-import QtQuick.Window
-import Brenvix
-Window {
-    id: win
-    width: 520; height: 260; visible: true
-    property var given: null
-    property Item view: view
-    %1 { id: view; x: 10; y: 10; width: 500; %2: win.given }
-})")
-                                   .arg(QString::fromLatin1(note.type), QString::fromLatin1(note.property))
-                                   .toUtf8();
-        test::QmlWindow w(qml.constData(), {{QStringLiteral("given"), QVariant::fromValue(shown.get())}});
-        ASSERT_TRUE(w.window) << w.error;
-        QQuickItem* view = w.item("view");
-        ASSERT_TRUE(view);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible() && view->opacity() == 1; }, 2000));
-        w.layOut();
+        test::QuietLineWindow w(note.type, shown.get(), note.property);
+        ASSERT_TRUE(w.view) << w.window->error;
+        QQuickItem* view = w.view;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->opacity() == 1; }, 2000));
+        w.window->layOut();
         QQuickItem* button = test::shownItem(view, "QQuickAbstractButton", "help",
                                              shown->property(note.helpProperty).toString());
         ASSERT_TRUE(button) << "the note's button is drawn";
         QSignalSpy clicked(button, SIGNAL(clicked()));
 
-        // Pressed as its fade begins, the note still drawn.
-        note.goes(model, *shown);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(view->isVisible());
-        QTest::mouseClick(w.window, Qt::LeftButton, {},
-                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        {
+            // Pressed as its fade begins, the note still drawn: the fade
+            // stands still until the click is in, however busy the computer.
+            test::SteppedTime held;
+            note.goes(model);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(view->isVisible());
+            QTest::mouseClick(w.window->window, Qt::LeftButton, {},
+                              button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        }
         EXPECT_EQ(clicked.count(), 0) << "a note going takes no click";
+        EXPECT_EQ(checks, 0) << "nor starts a check";
         EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, 2000)) << "it fades out, then it is gone";
-        EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join('\n').toStdString();
+        EXPECT_TRUE(w.window->warnings.isEmpty()) << w.window->warnings.join('\n').toStdString();
     }
 }
 

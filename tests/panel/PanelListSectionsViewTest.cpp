@@ -773,8 +773,9 @@ TEST_F(PanelListSectionsView, TheListIsLaidOutAgainOnlyAtItsFinalWidth) {
 }
 
 // The page card is read and made the first time a page shows, not with the
-// list; the page then comes in with its motion, and the card stays once the
-// page goes.
+// list; the page then comes in with its motion and goes with it, and the card
+// stays once the page has gone. A deck walk's page comes and goes by the
+// trailing edge the same way.
 TEST_F(PanelListSectionsView, ThePageCardIsMadeWhenAPageFirstShowsAndItsPageComesIn) {
     PanelPagesModel pages(model, state);
     PanelListAreaModel area(model, state);
@@ -783,14 +784,9 @@ TEST_F(PanelListSectionsView, ThePageCardIsMadeWhenAPageFirstShowsAndItsPageCome
                            {{q("pages"), QVariant::fromValue(&pages)}, {q("area"), QVariant::fromValue(&area)}},
                            [&](QQmlEngine& engine) { engine.addUrlInterceptor(&files); });
     ASSERT_TRUE(framed.window) << framed.error;
-    const auto cards = [&] {
-        int n = 0;
-        for (QObject* o : framed.window->findChildren<QObject*>())
-            n += QByteArray(o->metaObject()->className()).startsWith("PanelPageCard_QMLTYPE_");
-        return n;
-    };
+    const auto cards = [&] { return test::madeOf(framed.window, "PanelPageCard").size(); };
     QTest::qWait(20);
-    EXPECT_EQ(cards(), 0);
+    EXPECT_EQ(cards(), 0u);
     ASSERT_TRUE(files.asked(q("PanelMainArea.qml")));
     EXPECT_FALSE(files.asked(q("PanelPageCard.qml")));
     EXPECT_FALSE(files.asked(q("PageCard.qml")));
@@ -798,9 +794,8 @@ TEST_F(PanelListSectionsView, ThePageCardIsMadeWhenAPageFirstShowsAndItsPageCome
     QQuickItem* card = nullptr;
     // The page the card shows now.
     const auto shown = [&]() -> QQuickItem* {
-        for (QQuickItem* o : framed.window->findChildren<QQuickItem*>())
-            if (QByteArray(o->metaObject()->className()).startsWith("PanelPageCard_QMLTYPE_"))
-                card = o;
+        if (const std::vector<QObject*> made = test::madeOf(framed.window, "PanelPageCard"); !made.empty())
+            card = qobject_cast<QQuickItem*>(made.back());
         auto* page = card ? card->property("page").value<QQuickItem*>() : nullptr;
         return page ? page->property("item").value<QQuickItem*>() : nullptr;
     };
@@ -808,7 +803,7 @@ TEST_F(PanelListSectionsView, ThePageCardIsMadeWhenAPageFirstShowsAndItsPageCome
     // in; it goes back up as the list shows again, drawn until it has gone.
     const test::Travel coming =
         test::travelOf(shown, [&] { listState(model).setShortcutsOpen(true); }, test::Rest::after);
-    ASSERT_EQ(cards(), 1);
+    ASSERT_EQ(cards(), 1u);
     ASSERT_TRUE(card);
     EXPECT_GT(coming.size.height(), 100);
     EXPECT_GE(coming.farthest.y(), test::kSeenShare * coming.size.height()) << "the page comes in with its motion";
@@ -817,7 +812,7 @@ TEST_F(PanelListSectionsView, ThePageCardIsMadeWhenAPageFirstShowsAndItsPageCome
     const test::Travel going = test::travelOf(shown(), [&] { pages.closeShortcuts(); }, test::Rest::before);
     EXPECT_GE(going.farthest.y(), test::kSeenShare * going.size.height()) << "the page goes with its motion";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !card->isVisible(); }, 2000));
-    EXPECT_EQ(cards(), 1);
+    EXPECT_EQ(cards(), 1u);
 
     // A deck walk comes in from the trailing edge, its whole width, and goes
     // back to it.

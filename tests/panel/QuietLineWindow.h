@@ -1,39 +1,30 @@
 #pragma once
 
 // A window that shows one of the list's quiet lines (LetGoLine, SnoozedLine)
-// bound to its model, once the line has faded in, with the menu of the line
-// opened on request; and a search for the shown items of the window.
+// or notes bound to its model, once it has faded in, with the menu of the
+// line opened on request.
 
 #include "tests/support/QmlWindow.h"
+#include "tests/support/WindowItems.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QQuickItem>
 #include <QString>
 #include <QTest>
+#include <QVariantMap>
 #include <memory>
 
 namespace brx::test {
-
-// The shown item under `under` that inherits `kind` and whose `key` reads
-// `value`, wherever it lies (a menu's popup puts its items in the overlay).
-inline QQuickItem* shownItem(QQuickItem* under, const char* kind, const char* key, const QString& value) {
-    for (QQuickItem* item : under->childItems()) {
-        if (item->inherits(kind) && item->property(key).toString() == value && item->isVisible())
-            return item;
-        if (QQuickItem* found = shownItem(item, kind, key, value))
-            return found;
-    }
-    return nullptr;
-}
 
 struct QuietLineWindow {
     QByteArray text;
     std::unique_ptr<QmlWindow> window;
     QQuickItem* view = nullptr;
 
-    // `type` is the line's QML type; `line` its model.
-    QuietLineWindow(const char* type, QObject* line)
+    // `type` is the line's QML type; `line` its model, given to the view's
+    // property `property`.
+    QuietLineWindow(const char* type, QObject* line, const char* property = "line")
         : text(QStringLiteral(R"(import QtQuick
 import QtQuick.Window
 import Brenvix
@@ -42,16 +33,18 @@ Window {
     width: 420; height: 260; visible: true
     property var line: null
     property Item view: view
-    %1 { id: view; x: 10; y: 10; width: 400; line: win.line }
+    %1 { id: view; x: 10; y: 10; width: 400; %2: win.line }
 })")
-                   .arg(QString::fromLatin1(type))
+                   .arg(QString::fromLatin1(type), QString::fromLatin1(property))
                    .toUtf8()),
-          window(std::make_unique<QmlWindow>(text.constData())) {
+          // Given from the start: a view made without its model would read
+          // nothing from it.
+          window(std::make_unique<QmlWindow>(text.constData(),
+                                             QVariantMap{{QStringLiteral("line"), QVariant::fromValue(line)}})) {
         if (!window->window)
             return;
-        window->window->setProperty("line", QVariant::fromValue(line));
         view = window->item("view");
-        // The line fades in as it is given its model.
+        // The line fades in as it shows.
         if (view && !QTest::qWaitFor([&] { return view->isVisible(); }, 2000))
             view = nullptr;
     }

@@ -11,6 +11,7 @@
 #include "model/OwnedModel.h"
 #include "model/Toast.h"
 #include "shell/Quit.h"
+#include "tests/panel/FakeUpdater.h"
 #include "ui/AppUpdater.h"
 
 #include <QCoreApplication>
@@ -22,18 +23,6 @@
 
 namespace brx {
 namespace {
-
-// An updater that says what it can do and counts the checks asked of it.
-class SettingsMenuFakeUpdater final : public Updater {
-  public:
-    explicit SettingsMenuFakeUpdater(bool& canCheck, int& checks) : canCheck_(canCheck), checks_(checks) {}
-    bool canCheckForUpdates() const override { return canCheck_; }
-    void checkForUpdates() override { ++checks_; }
-
-  private:
-    bool& canCheck_;
-    int& checks_;
-};
 
 QStringList settingsMenuTitles(const std::vector<list::SettingsMenuEntry>& entries) {
     QStringList titles;
@@ -54,7 +43,7 @@ TEST(SettingsMenu, EntriesWithAndWithoutAnUpdater) {
 
     bool canCheck = true;
     int checks = 0;
-    AppUpdater real(std::make_unique<SettingsMenuFakeUpdater>(canCheck, checks));
+    AppUpdater real(std::make_unique<test::FakeUpdater>(canCheck, checks));
     SettingsMenuModel menu(model, real);
     const std::vector<list::SettingsMenuEntry> entries = menu.entries();
     EXPECT_EQ(settingsMenuTitles(entries),
@@ -124,7 +113,7 @@ TEST(UpdateNotice, ShowsWhileAVersionIsReadyAndUpdateStartsTheCheck) {
     AppModel& model = *modelOwned;
     bool canCheck = true;
     int checks = 0;
-    AppUpdater updater(std::make_unique<SettingsMenuFakeUpdater>(canCheck, checks));
+    AppUpdater updater(std::make_unique<test::FakeUpdater>(canCheck, checks));
     UpdateNoticeModel notice(model, updater);
     QSignalSpy changed(&notice, &UpdateNoticeModel::changed);
     EXPECT_FALSE(notice.shown());

@@ -1,11 +1,9 @@
 #include "people/PersonPage.h"
 
 #include "connectors/GranolaNotes.h"
-#include "connectors/MCPClient.h"
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "foundation/HttpClient.h"
-#include "foundation/Keychain.h"
 #include "foundation/Timestamp.h"
 #include "foundation/Url.h"
 #include "meetings/MeetingStore.h"
@@ -26,6 +24,7 @@
 #include "model/records/Relationship.h"
 #include "platform/LinkOpener.h"
 #include "state/Preferences.h"
+#include "tests/connectors/FakeMCPServer.h"
 #include "tests/people/PeopleViewWindow.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
@@ -320,10 +319,7 @@ TEST_F(PersonPageTest, LoadingAsksForThePersonsMeetingNotes) {
     secrets.install();
     test::FakeClock clock;
     HttpClient http{clock};
-    dayState(model).granola = std::make_shared<GranolaNotes>(
-        std::make_shared<MCPClient>(std::make_shared<MCPAuth>(q("http://127.0.0.1:9/mcp"), q("Granola"),
-                                                              QString(Keychain::granolaTokens), http, clock),
-                                    http, clock));
+    dayState(model).granola = test::granolaNotesAt(q("http://127.0.0.1:9/mcp"), http, clock);
     coreState(model).mutatePrefs([](Preferences& p) { p.dataSharingAgreedAt = Timestamp{1}; });
     dayState(model).setGranolaConnected(true);
     PersonPageModel page(model, *store);

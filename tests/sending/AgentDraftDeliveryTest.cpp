@@ -42,6 +42,11 @@ using Reply = test::FakeHttpServer::Reply;
 const QString kCard = QStringLiteral("agent-draft:claudeCode:fix-is-live");
 const QString kPostPath = QStringLiteral("/slack/api/chat.postMessage");
 const QString kHistoryPath = QStringLiteral("/slack/api/conversations.history");
+// Answers to a look for an earlier try: the mail found in Sent, Slack's
+// conversation without the post, and Sent without the mail.
+const Reply kInSent = Reply::json(200, R"({"messages":[{"id":"g-9","threadId":"t9"}],"resultSizeEstimate":1})");
+const Reply kEmptyHistory = Reply::json(200, R"({"ok":true,"messages":[]})");
+const Reply kNoneInSent = Reply::json(200, R"({"resultSizeEstimate":0})");
 
 Loop draftCard(AgentDraft::Via via) {
     Loop card;
@@ -92,18 +97,17 @@ TEST(AgentDraftDelivery, OnePressReachesTheServerOnceWhateverTheAnswer) {
     };
     const Row rows[] = {
         {"Gmail sends", AgentDraft::Via::email, Reply::json(200, R"({"id":"g-1","threadId":"t1"})"),
-         Reply::json(200, R"({"resultSizeEstimate":0})"), Loop::Status::done, false, ""},
+         kNoneInSent, Loop::Status::done, false, ""},
         {"Gmail refuses", AgentDraft::Via::email, Reply::json(400, R"({"error":{"message":"Invalid To header"}})"),
-         Reply::json(200, R"({"resultSizeEstimate":0})"), Loop::Status::open, false, "Didn't send to Ann Lee."},
+         kNoneInSent, Loop::Status::open, false, "Didn't send to Ann Lee."},
         {"Gmail drops the connection after reading, not in Sent", AgentDraft::Via::email, Reply::close(),
-         Reply::json(200, R"({"resultSizeEstimate":0})"), Loop::Status::open, true, "Didn't send to Ann Lee."},
-        {"Gmail 503, found in Sent", AgentDraft::Via::email, Reply::json(503, "{}"),
-         Reply::json(200, R"({"messages":[{"id":"g-9","threadId":"t9"}],"resultSizeEstimate":1})"),
+         kNoneInSent, Loop::Status::open, true, "Didn't send to Ann Lee."},
+        {"Gmail 503, found in Sent", AgentDraft::Via::email, Reply::json(503, "{}"), kInSent,
          Loop::Status::done, false, ""},
         {"Slack posts", AgentDraft::Via::slack, Reply::json(200, R"({"ok":true,"ts":"1.0002"})"),
-         Reply::json(200, R"({"ok":true,"messages":[]})"), Loop::Status::done, false, ""},
+         kEmptyHistory, Loop::Status::done, false, ""},
         {"Slack drops the connection, not in the channel", AgentDraft::Via::slack, Reply::close(),
-         Reply::json(200, R"({"ok":true,"messages":[]})"), Loop::Status::open, true,
+         kEmptyHistory, Loop::Status::open, true,
          "Didn't send to #eng. It may have been posted already. Check #eng in Slack"},
         {"Slack drops the connection, found in the channel", AgentDraft::Via::slack, Reply::close(),
          Reply::json(200, historyWithOurPost()), Loop::Status::done, false, ""},
@@ -146,15 +150,13 @@ TEST(AgentDraftDelivery, TheNextPressLooksForAnUnsureSendBeforeSendingAgain) {
         Reply found;
         bool edited; // the text changes before the next press
     };
-    const Reply inSent = Reply::json(200, R"({"messages":[{"id":"g-9","threadId":"t9"}],"resultSizeEstimate":1})");
-    const Reply emptyHistory = Reply::json(200, R"({"ok":true,"messages":[]})");
     const Row rows[] = {
         {"Gmail", AgentDraft::Via::email, test::kGmailSendPath, test::kGmailListPath,
-         Reply::json(200, R"({"resultSizeEstimate":0})"), inSent, false},
-        {"Slack", AgentDraft::Via::slack, kPostPath, kHistoryPath, emptyHistory,
+         kNoneInSent, kInSent, false},
+        {"Slack", AgentDraft::Via::slack, kPostPath, kHistoryPath, kEmptyHistory,
          Reply::json(200, historyWithOurPost()), false},
         // The look reads for the text that went, not the edit.
-        {"Slack, edited", AgentDraft::Via::slack, kPostPath, kHistoryPath, emptyHistory,
+        {"Slack, edited", AgentDraft::Via::slack, kPostPath, kHistoryPath, kEmptyHistory,
          Reply::json(200, historyWithOurPost()), true},
     };
     for (const Row& row : rows) {
@@ -242,22 +244,20 @@ TEST(AgentDraftDelivery, ASendTheAppsEndCutOffIsLookedForAfterTheRestart) {
                             "Send again: Brenvix looks for it first.";
     const char* mailTold =
         "Didn't send to Ann Lee. It may have gone already. Check Sent, then press Send again to send it anyway.";
-    const Reply emptyHistory = Reply::json(200, R"({"ok":true,"messages":[]})");
-    const Reply inSent = Reply::json(200, R"({"messages":[{"id":"g-9","threadId":"t9"}],"resultSizeEstimate":1})");
     const Row rows[] = {
         {"Slack killed mid-post, there after all", AgentDraft::Via::slack, End::killed,
          Reply::json(200, historyWithOurPost()), 1, Loop::Status::done, slackTold, false},
         {"Slack killed mid-post, edited after the restart, there after all", AgentDraft::Via::slack, End::killed,
          Reply::json(200, historyWithOurPost()), 1, Loop::Status::done, slackTold, true},
-        {"Slack killed mid-post, not there", AgentDraft::Via::slack, End::killed, emptyHistory, 2,
+        {"Slack killed mid-post, not there", AgentDraft::Via::slack, End::killed, kEmptyHistory, 2,
          Loop::Status::done, slackTold, false},
         {"Slack killed mid-post, conversation unreadable", AgentDraft::Via::slack, End::killed,
          Reply::json(500, "{}"), 1, Loop::Status::open, slackTold, false},
         {"Slack quit after an unconfirmed post, there after all", AgentDraft::Via::slack, End::quit,
          Reply::json(200, historyWithOurPost()), 1, Loop::Status::done, slackTold, false},
-        {"Slack quit after an unconfirmed post, not there", AgentDraft::Via::slack, End::quit, emptyHistory, 2,
+        {"Slack quit after an unconfirmed post, not there", AgentDraft::Via::slack, End::quit, kEmptyHistory, 2,
          Loop::Status::done, slackTold, false},
-        {"mail killed mid-send, in Sent", AgentDraft::Via::email, End::killed, inSent, 1, Loop::Status::done,
+        {"mail killed mid-send, in Sent", AgentDraft::Via::email, End::killed, kInSent, 1, Loop::Status::done,
          mailTold, false},
     };
     for (const Row& row : rows) {
@@ -280,7 +280,7 @@ TEST(AgentDraftDelivery, ASendTheAppsEndCutOffIsLookedForAfterTheRestart) {
             return row.end == End::killed ? Reply::hang() : Reply::close();
         });
         before->w.server.on("GET", lookPath,
-                            slack ? emptyHistory : Reply::json(200, R"({"resultSizeEstimate":0})"));
+                            slack ? kEmptyHistory : kNoneInSent);
         before->addSending(draftCard(row.via));
         QCoro::Task<> cutOff = sending::deliverAgentDraft(before->model, before->card(kCard));
         if (row.end == End::killed) {

@@ -65,11 +65,6 @@ struct World : test::SendingWorld {
         w.server.on("GET", test::kGmailListPath, search);
     }
     bool noteKept() const { return dayState(model).handOffNotes().contains(kId); }
-    // The first message sent, as it went.
-    QByteArray sentRaw() const {
-        const QJsonObject sent = requestsTo(test::kGmailSendPath).front().json();
-        return QByteArray::fromBase64(sent.value("raw").toString().toLatin1(), QByteArray::Base64UrlEncoding);
-    }
 };
 
 const QByteArray kFound = R"({"messages":[{"id":"g-sent","threadId":"t-gmail:1"}]})";
@@ -83,7 +78,7 @@ TEST(HandOffGmail, ForwardGoesOnceInTheThreadWithTheNoteSignedAboveTheMail) {
     ASSERT_EQ(s.sends(), 1);
     const QJsonObject sent = s.requestsTo(test::kGmailSendPath).front().json();
     EXPECT_EQ(sent.value("threadId").toString(), q("t-gmail:1"));
-    const QByteArray raw = s.sentRaw();
+    const QByteArray raw = s.sentMime();
     const EmailMessage mail = emailMessage(rawMessageResource(raw));
     EXPECT_EQ(mail.subject, q("Fwd: Lunch next week"));
     EXPECT_TRUE(raw.contains("In-Reply-To: <m1@acme.com>"));
@@ -132,7 +127,7 @@ TEST(HandOffGmail, TheForwardGoesFromAListedAliasWithThatAliasSignature) {
         s.queued(card, c.note);
         s.deliver();
         ASSERT_EQ(s.sends(), 1);
-        const EmailMessage mail = emailMessage(rawMessageResource(s.sentRaw()));
+        const EmailMessage mail = emailMessage(rawMessageResource(s.sentMime()));
         EXPECT_EQ(mail.from.email, c.from);
         EXPECT_TRUE(mail.body.startsWith(c.noteAsSent + q("\n\n---------- Forwarded message ----------\n")))
             << mail.body.toStdString();

@@ -151,9 +151,7 @@ TEST(RecapSend, TheSubjectAndASecondSendAfterAStalledPost) {
     s.addSending(recapCard());
     test::finish(sending::sendRecap(s.model, s.card(kCard)));
     ASSERT_EQ(s.w.server.count(test::kGmailSendPath), 1);
-    const QByteArray mime = QByteArray::fromBase64(
-        s.requestsTo(test::kGmailSendPath).front().json().value("raw").toString().toLatin1(),
-        QByteArray::Base64UrlEncoding);
+    const QByteArray mime = s.sentMime();
     EXPECT_TRUE(mime.contains("Subject: Recap: Launch sync\r\n")) << mime.toStdString();
     ASSERT_EQ(s.card(kCard).status, Loop::Status::open);
     EXPECT_TRUE(s.card(kCard).recap->emailSent.value_or(false));
@@ -240,9 +238,7 @@ TEST(RecapSend, RecipientsChangedAfterAnUnsureSendGetNoSecondMail) {
             changeLoop(s.model, kCard, [](Loop& l) { l.status = Loop::Status::sending; });
             test::finish(sending::sendRecap(s.model, s.card(kCard)));
             ASSERT_EQ(s.w.server.count(test::kGmailSendPath), 2);
-            const QByteArray mime = QByteArray::fromBase64(
-                s.requestsTo(test::kGmailSendPath).back().json().value("raw").toString().toLatin1(),
-                QByteArray::Base64UrlEncoding);
+            const QByteArray mime = s.sentMime(1);
             EXPECT_TRUE(mime.contains("To: kim@acme.com\r\n")) << mime.toStdString();
             EXPECT_EQ(s.card(kCard).status, Loop::Status::done);
             EXPECT_EQ(s.card(kCard).resolution, q("Sent to Kim, posted in #launch"));

@@ -22,6 +22,7 @@
 #include "tests/support/ModelEnv.h"
 #include "tests/support/ServedModel.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <deque>
 #include <vector>
@@ -87,6 +88,15 @@ struct SendingWorld {
             if (r.path == path)
                 out.push_back(r);
         return out;
+    }
+    // The MIME message of the `n`th mail sent through Gmail (from 0), as it
+    // went.
+    QByteArray sentMime(size_t n = 0) const {
+        const std::vector<FakeHttpServer::Request> sent = requestsTo(kGmailSendPath);
+        if (n >= sent.size())
+            return {};
+        return QByteArray::fromBase64(sent[n].json().value("raw").toString().toLatin1(),
+                                      QByteArray::Base64UrlEncoding);
     }
     std::vector<MayHaveGone>& mayHaveGone() { return sending::loadedSendReports(model).mayHaveGone; }
 

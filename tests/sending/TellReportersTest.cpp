@@ -359,8 +359,7 @@ TEST(FixNoteSend, TheWayAMailNoteGoes) {
         ASSERT_EQ(s.requestsTo(test::kGmailSendPath).size(), 1u);
         const QJsonObject body = s.requestsTo(test::kGmailSendPath).front().json();
         EXPECT_EQ(body.contains("threadId"), c.inThread);
-        const QByteArray raw =
-            QByteArray::fromBase64(body.value("raw").toString().toLatin1(), QByteArray::Base64UrlEncoding);
+        const QByteArray raw = s.sentMime();
         EXPECT_TRUE(raw.contains(c.subjectSent)) << raw.toStdString();
         EXPECT_TRUE(raw.contains("From: me@acme.com") || raw.contains("<me@acme.com>")) << raw.toStdString();
         EXPECT_TRUE(syncState(s.model).sentByBrenvix.contains(q("g-1")));

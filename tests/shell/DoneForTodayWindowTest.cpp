@@ -81,12 +81,12 @@ TEST_F(DoneForTodayWindow, TheSheetSlidesFromTheBottomEdgeAsItComesAndGoes) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(sheet->y() - top) < 0.5; }, 4000));
     const test::Travel going = test::travelOf(
         sheet, [&] { QTest::sendKeyEvent(QTest::KeyAction::Click, window, Qt::Key_Escape, QChar(), Qt::NoModifier); },
-        test::Rest::before, test::forUpTo(4000));
+        test::Rest::before, {.ms = 4000});
     EXPECT_FALSE(dayState(model).doneForTodayShown());
     ASSERT_GT(going.size.height(), 100);
     EXPECT_GE(going.farthest.y(), test::kSeenShare * going.size.height());
     const test::Travel coming =
-        test::travelOf(sheet, [&] { dayState(model).setDoneForTodayShown(true); }, test::Rest::after, test::forUpTo(4000));
+        test::travelOf(sheet, [&] { dayState(model).setDoneForTodayShown(true); }, test::Rest::after, {.ms = 4000});
     EXPECT_GE(coming.farthest.y(), test::kSeenShare * coming.size.height());
 }
 

@@ -23,6 +23,7 @@
 #include "tests/support/ActingModel.h"
 #include "tests/support/EdgeTravel.h"
 #include "tests/support/LoopFixtures.h"
+#include "tests/support/WindowItems.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -128,12 +129,17 @@ TEST_P(HandOffPickerWindow, AnAgentClickedAsThePickerFadesOutTakesNothing) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawn(agent); }, 2000));
     QSignalSpy clicked(agent, SIGNAL(clicked()));
 
-    dayState(model).setHandingOff(std::nullopt); // Cancel
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(agent->isVisible()) << "the picker is still drawn as its fade begins";
-    QTest::mouseClick(window, Qt::LeftButton, {},
-                      agent->mapToScene(QPointF(agent->width() / 2, agent->height() / 2)).toPoint());
-    test::settleWindow();
+    {
+        // The fade stands still until the click is in, however busy the
+        // computer.
+        test::SteppedTime held;
+        dayState(model).setHandingOff(std::nullopt); // Cancel
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(agent->isVisible()) << "the picker is still drawn as its fade begins";
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          agent->mapToScene(QPointF(agent->width() / 2, agent->height() / 2)).toPoint());
+        test::settleWindow();
+    }
     EXPECT_EQ(clicked.count(), 0);
     EXPECT_EQ(opened, 0);
     EXPECT_FALSE(dayState(model).handingOff());
@@ -154,10 +160,8 @@ class HandOffPickerOnCard : public HandOffPickerWindow {};
 TEST_P(HandOffPickerOnCard, ThePickerComesAndGoesByTheTopEdgeOfItsSlot) {
     // The picker's view in its slot on the card.
     const auto picker = [&]() -> QQuickItem* {
-        QQuickItem* item = find(window->contentItem(), QStringLiteral("handOffCancel"));
-        while (item && item->objectName() != QLatin1String("workSlotView"))
-            item = item->parentItem();
-        return item;
+        return test::itemOrAboveNamed(find(window->contentItem(), QStringLiteral("handOffCancel")),
+                                      QStringLiteral("workSlotView"));
     };
     const test::Travel opening =
         test::travelOf(picker, [&] { dayState(model).setHandingOff(kPickerReply); }, test::Rest::after);

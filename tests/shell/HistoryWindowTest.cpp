@@ -21,6 +21,7 @@
 #include "shell/MenuBar.h"
 #include "shell/MenuCommands.h"
 #include "tests/shell/OpenMainWindow.h"
+#include "tests/support/EdgeTravel.h"
 #include "tests/support/LoopFixtures.h"
 
 #include <QQuickItem>
@@ -115,7 +116,8 @@ TEST_F(HistoryWindow, CtrlYOpensItSearchesBringsBackAndEscapeCloses) {
     // The row opens at a click and offers to bring its item back, once the
     // page has come in on the change motion; a frame drawn first lays the
     // rows and buttons out where a user sees them.
-    QTest::qWait(400);
+    const auto doneRow = [&] { return rowOf(QStringLiteral("done")); };
+    ASSERT_TRUE(test::untilStill(doneRow));
     window->grabWindow();
     QQuickItem* row = rowOf(QStringLiteral("done"));
     ASSERT_TRUE(row);
@@ -123,8 +125,8 @@ TEST_F(HistoryWindow, CtrlYOpensItSearchesBringsBackAndEscapeCloses) {
     test::settleWindow();
     ASSERT_EQ(history()->expandedID(), QStringLiteral("done"));
     // The details open on the change motion: the button is pressed once
-    // they are open.
-    QTest::qWait(400);
+    // they are open, the row grown to its full height.
+    ASSERT_TRUE(test::untilStill(doneRow));
     window->grabWindow();
     QQuickItem* bringBack = named(QStringLiteral("historyAction_bringBack"));
     ASSERT_TRUE(bringBack);

@@ -71,16 +71,10 @@ TEST(StartWithoutKeyring, StartsServesHooksAndQuitsOnTheFirstSignal) {
         }
         // GNOME Keyring starts on the program's bus, in its folders: the
         // program reads the secrets it could not read at its start.
-        QProcess startedKeyring;
+        test::StartedKeyring startedKeyring;
         if (row.desktop == Desktop::keyringStartsLater) {
             EXPECT_TRUE(output().find("the keyring answered") == std::string::npos) << output();
-            startedKeyring.setProcessEnvironment(env);
-            startedKeyring.start(QStringLiteral("gnome-keyring-daemon"),
-                                 {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
-                                  QStringLiteral("--components=secrets")});
-            ASSERT_TRUE(startedKeyring.waitForStarted(5000));
-            startedKeyring.write("brenvix-test");
-            startedKeyring.closeWriteChannel();
+            ASSERT_TRUE(startedKeyring.start(env, "brenvix-test"));
             EXPECT_TRUE(test::waitWhileServing(
                 10, [&] { return program.output().contains(u"the keyring answered for"); }))
                 << output();
@@ -89,10 +83,6 @@ TEST(StartWithoutKeyring, StartsServesHooksAndQuitsOnTheFirstSignal) {
         ASSERT_TRUE(program.signalAndWait(row.signal, 2)) << output();
         EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit) << "the quit ran, not the signal's default";
         EXPECT_EQ(program.process().exitCode(), 0) << output();
-        if (startedKeyring.state() != QProcess::NotRunning) {
-            startedKeyring.terminate();
-            startedKeyring.waitForFinished(5000);
-        }
     }
 }
 

@@ -12,8 +12,12 @@
 // ends, so both come out near its size:
 //   const test::Travel t = test::travelOf(item, [&] { view.close(); }, test::Rest::before);
 //   EXPECT_GE(t.farthest.y(), test::kSeenShare * t.size.height());
+// And a wait, on the same clock, for a motion to end before a click lands
+// where the item comes to rest:
+//   ASSERT_TRUE(test::untilStill(row));
 
 #include <QAbstractAnimation>
+#include <QMessageLogContext>
 #include <QPointF>
 #include <QPointer>
 #include <QQuickItem>
@@ -38,12 +42,39 @@ enum class Rest { before, after };
 inline constexpr double kSeenShare = 0.75;
 
 // The animations' clock, moved by hand: installed, every animation (and
-// spring) of the process moves only when `step` says time has passed.
+// spring) of the process moves only when `step` says time has passed; one
+// at a time. Qt's threaded render loop (the one windows on X11 draw with)
+// drives the animations with a clock of its own for as long as it runs and
+// refuses another: there the animations keep the real clock, and a step
+// waits for that long.
 class SteppedTime : public QAnimationDriver {
   public:
-    SteppedTime() { install(); }
-    ~SteppedTime() override { uninstall(); }
+    SteppedTime() {
+        // The refusal is only a warning: it is read here, not printed.
+        static bool refused;
+        static QtMessageHandler before;
+        refused = false;
+        before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (text.startsWith(u"QUnifiedTimer: animation driver already installed"))
+                refused = true;
+            else if (before)
+                before(type, context, text);
+        });
+        install();
+        qInstallMessageHandler(before);
+        held_ = !refused;
+    }
+    ~SteppedTime() override {
+        if (held_)
+            uninstall();
+    }
+    SteppedTime(const SteppedTime&) = delete;
+    SteppedTime& operator=(const SteppedTime&) = delete;
     void step(int ms) {
+        if (!held_) {
+            QTest::qWait(ms);
+            return;
+        }
         now_ += ms;
         advance();
     }
@@ -51,6 +82,7 @@ class SteppedTime : public QAnimationDriver {
 
   private:
     qint64 now_ = 0;
+    bool held_ = false;
 };
 
 struct Travel {
@@ -71,77 +103,103 @@ inline bool drawn(const QQuickItem* item) {
     return opacity > 0.001;
 }
 
-// Where to look from: the place of rest in the window (that of the row a
-// leaving copy stands in for, say), in place of the one `rest` picks; and
-// the item whose corner places are counted from, in place of the window's
-// (the room the item moves in, when the layout moves that room too).
 // How far the animations' clock moves between two samples.
 inline constexpr int kStepMs = 4;
 
+// Where to look from: the place of rest in the window (that of the row a
+// leaving copy stands in for, say), in place of the one `rest` picks; the
+// item whose corner places are counted from, in place of the window's (the
+// room the item moves in, when the layout moves that room too); and how long
+// to look at the most:
+//   test::travelOf(draft, open, test::Rest::after, {.within = room});
 struct Watch {
-    std::optional<QPointF> restAt;
+    std::optional<QPointF> restAt = std::nullopt;
     QQuickItem* within = nullptr;
     int ms = 2000;
 };
-inline Watch restingAt(std::optional<QPointF> place) {
-    Watch w;
-    w.restAt = place;
-    return w;
+
+// Where an item stands at one moment.
+struct Placed {
+    QPointF at;
+    QSizeF size;
+    bool shown;
+    friend bool operator==(const Placed&, const Placed&) = default;
+};
+
+// Samples the item as `place` finds it (none while there is none), a step of
+// `time` apart, until it has stood still (or stayed gone) for a while once
+// it was first seen, or `ms` of the animations' clock have passed; what was
+// set off before runs between. `seen` takes each sample of it. Whether it
+// stood still.
+inline bool sampleUntilStill(SteppedTime& time, const std::function<std::optional<Placed>()>& place, int ms,
+                             const std::function<void(const Placed&)>& seen = {}) {
+    constexpr int kStillSamples = 25;
+    int still = 0;
+    bool found = false;
+    std::optional<Placed> last;
+    for (int elapsed = 0; elapsed < ms && (still < kStillSamples || !found); elapsed += kStepMs) {
+        QTest::qWait(2);
+        const std::optional<Placed> now = place();
+        still = now == last ? still + 1 : 0;
+        last = now;
+        if (now) {
+            found = true;
+            if (seen)
+                seen(*now);
+        }
+        time.step(kStepMs);
+    }
+    return found && still >= kStillSamples;
 }
-inline Watch inside(QQuickItem* room) {
-    Watch w;
-    w.within = room;
-    return w;
+
+// The item as it stands in the window, or in `within`.
+inline Placed placeOf(const QQuickItem* item, const QQuickItem* within = nullptr) {
+    const QPointF at = within ? item->mapToItem(within, QPointF(0, 0)) : item->mapToScene(QPointF(0, 0));
+    return Placed{at, QSizeF(item->width(), item->height()), drawn(item)};
 }
-inline Watch forUpTo(int ms) {
-    Watch w;
-    w.ms = ms;
-    return w;
+
+// Waits, with the animations' clock held and stepped, until the item as
+// `find` gives it (none while there is none) stands still in the window:
+// the motion it is in has ended, however busy the computer. Whether it did
+// within `ms` of that clock.
+inline bool untilStill(const std::function<QQuickItem*()>& find, int ms = 2000) {
+    SteppedTime time;
+    return sampleUntilStill(
+        time,
+        [&]() -> std::optional<Placed> {
+            const QQuickItem* item = find();
+            return item ? std::optional(placeOf(item)) : std::nullopt;
+        },
+        ms);
+}
+inline bool untilStill(QQuickItem* item, int ms = 2000) {
+    QPointer<QQuickItem> watched(item);
+    return untilStill([watched] { return watched.data(); }, ms);
 }
 
 // `find` gives the item as it stands (none while there is none: one that
 // the change makes).
 inline Travel travelOf(const std::function<QQuickItem*()>& find, const std::function<void()>& change, Rest rest,
                        const Watch& watch = {}) {
-    struct Sample {
-        QPointF at;
-        QSizeF size;
-        bool shown;
-    };
     QPointer<QQuickItem> within(watch.within);
-    const auto sample = [&]() -> std::optional<Sample> {
+    const auto place = [&]() -> std::optional<Placed> {
         QQuickItem* item = find();
         if (!item || (watch.within && !within))
             return std::nullopt;
-        const QPointF at = within ? item->mapToItem(within, QPointF(0, 0)) : item->mapToScene(QPointF(0, 0));
-        return Sample{at, QSizeF(item->width(), item->height()), drawn(item)};
+        return placeOf(item, within);
     };
     Travel travel;
-    const std::optional<Sample> before = sample();
-    std::vector<Sample> samples;
+    const std::optional<Placed> before = place();
+    std::vector<Placed> samples;
     SteppedTime time;
     change();
-    // Sampled a step apart, until it has stood still (or stayed gone) for
-    // a while; what the change set off runs between.
-    int still = 0;
-    std::optional<Sample> last;
-    for (int elapsed = 0; elapsed < watch.ms && (still < 25 || samples.empty()); elapsed += kStepMs) {
-        QTest::qWait(2);
-        const std::optional<Sample> s = sample();
-        const bool same = s.has_value() == last.has_value() &&
-                          (!s || (s->at == last->at && s->shown == last->shown && s->size == last->size));
-        still = same ? still + 1 : 0;
-        last = s;
-        if (s)
-            samples.push_back(*s);
-        time.step(kStepMs);
-    }
+    sampleUntilStill(time, place, watch.ms, [&](const Placed& p) { samples.push_back(p); });
     if (samples.empty() || (rest == Rest::before && !before && !watch.restAt))
         return travel;
-    const Sample& resting = rest == Rest::before && before ? *before : samples.back();
+    const Placed& resting = rest == Rest::before && before ? *before : samples.back();
     const QPointF at = watch.restAt ? *watch.restAt : resting.at;
     travel.size = resting.size;
-    for (const Sample& s : samples)
+    for (const Placed& s : samples)
         if (s.shown)
             travel.farthest = QPointF(std::max(travel.farthest.x(), std::abs(s.at.x() - at.x())),
                                       std::max(travel.farthest.y(), std::abs(s.at.y() - at.y())));
@@ -172,7 +230,7 @@ inline void expectRowStepsMoveByTheirHeight(QQuickItem* row, QQuickItem* leaving
         const QPointF place = row->mapToScene(QPointF(0, 0));
         const double height = row->height();
         const Travel travel = travelOf(step.leaving ? leaving : row, step.change, step.rest,
-                                       restingAt(step.leaving ? std::optional<QPointF>(place) : std::nullopt));
+                                       {.restAt = step.leaving ? std::optional<QPointF>(place) : std::nullopt});
         EXPECT_GE(travel.farthest.y(), kSeenShare * std::max(height, row->height()));
     }
 }

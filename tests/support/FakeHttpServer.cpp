@@ -143,12 +143,13 @@ void FakeHttpServer::onData(QTcpSocket* socket) {
             socket->abort();
             return;
         case Reply::Behaviour::answer:
-            break;
         case Reply::Behaviour::cutShort:
-            write(socket, reply);
-            return;
+            break;
         }
         write(socket, reply);
+        // A cut answer closes the connection: nothing more is read from it.
+        if (reply.behaviour == Reply::Behaviour::cutShort)
+            return;
     }
 }
 

@@ -38,7 +38,7 @@ public:
     struct Reply {
         enum class Behaviour {
             answer,   // send the reply
-            hang,     // never answer (the client's time-out decides)
+            hang,     // no answer unless answerHung gives one (else the client's time-out decides)
             close,    // close the connection without answering (the request was read whole)
             cutShort, // begin the answer (its head and half its body), then close
         };

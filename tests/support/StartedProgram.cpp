@@ -28,12 +28,27 @@ constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner |
 
 } // namespace
 
-StartedProgram::StartedProgram() {
+TestHome::TestHome() {
     if (!root_.isValid()) return;
     for (const char* folder : {"home", "data", "config", "cache", "state", "run", "bus"})
         if (!QDir().mkpath(path(folder))) return;
-    QFile::setPermissions(path("run"), kOwnerOnly);
-    QFile::setPermissions(path("bus"), kOwnerOnly);
+    ready_ = QFile::setPermissions(path("run"), kOwnerOnly) && QFile::setPermissions(path("bus"), kOwnerOnly);
+}
+
+QString TestHome::path(const char* folder) const { return root_.path() + u'/' + QLatin1String(folder); }
+
+QProcessEnvironment TestHome::environment(QProcessEnvironment env) const {
+    env.insert(QStringLiteral("HOME"), path("home"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), path("cache"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), path("state"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("run"));
+    return env;
+}
+
+StartedProgram::StartedProgram() {
+    if (!home_.ready()) return;
     // The hooks' port: one free now.
     QTcpServer probe;
     if (!probe.listen(QHostAddress::LocalHost, 0)) return;
@@ -47,19 +62,12 @@ StartedProgram::StartedProgram() {
 
 StartedProgram::~StartedProgram() { stop(); }
 
-QString StartedProgram::path(const char* folder) const { return root_.path() + u'/' + QLatin1String(folder); }
-
 QProcessEnvironment StartedProgram::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_SESSION_TYPE",
                              "AT_SPI_BUS_ADDRESS", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY"})
         env.remove(QLatin1String(name));
-    env.insert(QStringLiteral("HOME"), path("home"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), path("cache"));
-    env.insert(QStringLiteral("XDG_STATE_HOME"), path("state"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("run"));
+    env = home_.environment(env);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("BRENVIX_START_STEPS"), QStringLiteral("1"));
     return env;
@@ -142,6 +150,25 @@ TestSessionBus::~TestSessionBus() {
     if (connection_.isConnected()) QDBusConnection::disconnectFromBus(connection_.name());
     if (daemon_.state() != QProcess::NotRunning) {
         daemon_.kill();
+        daemon_.waitForFinished(5000);
+    }
+}
+
+bool StartedKeyring::start(const QProcessEnvironment& env, const QByteArray& password) {
+    daemon_.setProcessEnvironment(env);
+    daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // It reads the password on its standard input, as the login hands it.
+    daemon_.start(QStringLiteral("gnome-keyring-daemon"),
+                  {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+    if (!daemon_.waitForStarted(5000)) return false;
+    daemon_.write(password);
+    daemon_.closeWriteChannel();
+    return true;
+}
+
+StartedKeyring::~StartedKeyring() {
+    if (daemon_.state() != QProcess::NotRunning) {
+        daemon_.terminate();
         daemon_.waitForFinished(5000);
     }
 }

@@ -3,7 +3,8 @@
 // The built program started as a user would, in a home of its own (HOME and
 // the XDG folders in a temporary folder) with its hook server on a free port,
 // for tests of how it starts and quits; and what such tests put beside it: a
-// session bus of their own, and services on it that hold their calls.
+// session bus of their own, GNOME Keyring, and services that hold their
+// calls.
 
 #include <QByteArray>
 #include <QDBusConnection>
@@ -18,6 +19,25 @@
 
 namespace brx::test {
 
+// A home of the test's own in a temporary folder: "home" and the XDG folders
+// "data", "config", "cache", "state" and "run" (the runtime folder, 0700),
+// and "bus" (0700) for a session bus beside them.
+class TestHome {
+  public:
+    TestHome();
+    TestHome(const TestHome&) = delete;
+    TestHome& operator=(const TestHome&) = delete;
+
+    bool ready() const { return ready_; }
+    QString path(const char* folder) const;
+    // `env` with HOME and the XDG folders here.
+    QProcessEnvironment environment(QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) const;
+
+  private:
+    QTemporaryDir root_;
+    bool ready_ = false;
+};
+
 class StartedProgram {
   public:
     // Makes the folders and writes the hook port into the user defaults.
@@ -27,7 +47,7 @@ class StartedProgram {
     StartedProgram& operator=(const StartedProgram&) = delete;
 
     bool ready() const { return ready_; }
-    QString path(const char* folder) const;
+    QString path(const char* folder) const { return home_.path(folder); }
     quint16 hookPort() const { return port_; }
 
     // The environment of a start: this one's, with the folders, the start
@@ -49,7 +69,7 @@ class StartedProgram {
     bool signalAndWait(int signal, double seconds);
 
   private:
-    QTemporaryDir root_;
+    TestHome home_;
     bool ready_ = false;
     quint16 port_ = 0;
     std::unique_ptr<QProcess> process_;
@@ -79,6 +99,23 @@ class TestSessionBus {
     QString address_;
     QProcess daemon_;
     QDBusConnection connection_{QString()};
+};
+
+// GNOME Keyring's Secret Service, started in `env` (on its session bus, in
+// its home) with its login keyring unlocked by `password` (made with it when
+// there is none), as the desktop's login starts it; ended with this.
+class StartedKeyring {
+  public:
+    StartedKeyring() = default;
+    ~StartedKeyring();
+    StartedKeyring(const StartedKeyring&) = delete;
+    StartedKeyring& operator=(const StartedKeyring&) = delete;
+
+    // Whether it started.
+    bool start(const QProcessEnvironment& env, const QByteArray& password);
+
+  private:
+    QProcess daemon_;
 };
 
 // A socket that takes connections (the kernel accepts them into its queue)

@@ -1,8 +1,9 @@
 #pragma once
 
 // Looking into a QML window as a user's eye and a leak check would: its
-// objects walking the item tree, an item by name, the lines it shows, and
-// the properties that hold a given text (a secret that should be nowhere).
+// objects walking the item tree, an item by name or by what it shows, the
+// lines it shows, and the properties that hold a given text (a secret that
+// should be nowhere).
 
 #include <QList>
 #include <QMetaProperty>
@@ -42,6 +43,27 @@ inline QQuickItem* itemNamed(QQuickWindow* window, const QString& name) {
         if (auto* item = qobject_cast<QQuickItem*>(o); item && item->objectName() == name && item->isVisible())
             return item;
     return nullptr;
+}
+
+// The shown item under `under` that inherits `kind` (a C++ class name such
+// as "QQuickText") and whose `key` reads `value`, wherever it lies (a menu's
+// popup puts its items in the overlay); none when there is none.
+inline QQuickItem* shownItem(QQuickItem* under, const char* kind, const char* key, const QString& value) {
+    for (QQuickItem* item : under->childItems()) {
+        if (item->inherits(kind) && item->property(key).toString() == value && item->isVisible())
+            return item;
+        if (QQuickItem* found = shownItem(item, kind, key, value))
+            return found;
+    }
+    return nullptr;
+}
+
+// `item`, or the nearest item above it, named `name`; none when there is
+// none.
+inline QQuickItem* itemOrAboveNamed(QQuickItem* item, const QString& name) {
+    while (item && item->objectName() != name)
+        item = item->parentItem();
+    return item;
 }
 
 // Every property of every object of the window whose text holds `secret`.

@@ -1,4 +1,5 @@
 #include "tests/support/QmlWindow.h"
+#include "tests/support/WindowItems.h"
 #include "ui/SectionLabel.h"
 
 #include <QQuickItem>
@@ -100,22 +101,13 @@ Window {
 }
 )qml");
     ASSERT_TRUE(w.window) << w.error;
-    // The text under `item` that shows `words`.
-    const std::function<QQuickItem*(QQuickItem*, const QString&)> shown = [&](QQuickItem* item, const QString& words) {
-        for (QQuickItem* child : item->childItems()) {
-            if (child->isVisible() && child->property("text").toString().compare(words, Qt::CaseInsensitive) == 0)
-                return child;
-            if (QQuickItem* found = shown(child, words))
-                return found;
-        }
-        return static_cast<QQuickItem*>(nullptr);
-    };
     const auto baseline = [](QQuickItem* item) { return item->mapToScene({0, item->baselineOffset()}).y(); };
-    for (const auto& [name, words] : {std::pair{"plain", "Waiting on"}, {"glass", "Waiting on"},
+    // The plain look shows its title in capitals.
+    for (const auto& [name, words] : {std::pair{"plain", "WAITING ON"}, {"glass", "Waiting on"},
                                       {"symbol", "Go through them"}, {"title", "Go through them"}}) {
         QQuickItem* item = w.named(name);
         ASSERT_TRUE(item) << name;
-        QQuickItem* title = shown(item, QString::fromUtf8(words));
+        QQuickItem* title = test::shownItem(item, "QQuickText", "text", QString::fromUtf8(words));
         ASSERT_TRUE(title) << name;
         EXPECT_GT(item->baselineOffset(), 0) << name;
         EXPECT_NEAR(baseline(item), baseline(title), 0.01) << name;

@@ -4,8 +4,6 @@
 // links it opens.
 
 #include "connectors/GranolaNotes.h"
-#include "connectors/MCPAuth.h"
-#include "connectors/MCPClient.h"
 #include "data/DataSharing.h"
 #include "data/UsageReporter.h"
 #include "day/RemoveGoogle.h"
@@ -201,10 +199,7 @@ TEST(AccountsPageFlows, GranolaConnectPressedAgainStartsAnotherSignIn) {
     AppModel& m = *w.model;
     const QString discovery = QStringLiteral("/.well-known/oauth-protected-resource/mcp");
     w.server.on("GET", discovery, PageReply::hang());
-    dayState(m).granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
-        std::make_shared<MCPAuth>(w.server.url(QStringLiteral("/mcp")).toString(), QStringLiteral("Granola"),
-                                  QString(Keychain::granolaTokens), w.http, w.world.clock),
-        w.http, w.world.clock));
+    dayState(m).granola = test::granolaNotesAt(w.server.url(QStringLiteral("/mcp")).toString(), w.http, w.world.clock);
     AccountSettingsPage page(m);
     const auto connect = [&] {
         return PageWorld::row(page.messageRows(), QStringLiteral("Granola"))

@@ -19,10 +19,10 @@
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 
-#include "tests/panel/QuietLineWindow.h"
 #include "tests/support/Async.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
+#include "tests/support/WindowItems.h"
 #include "tests/windows/PaneWindow.h"
 
 #include <QClipboard>

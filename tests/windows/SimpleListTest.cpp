@@ -15,11 +15,11 @@
 #include "data/Focus.h"
 #include "day/WindDown.h"
 #include "platform/DesktopAppearance.h"
-#include "ui/Appearance.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Moments.h"
 #include "tests/support/QmlWindow.h"
+#include "tests/support/ScopedAppearance.h"
 #include "tests/support/Text.h"
 
 #include <QCoreApplication>
@@ -254,7 +254,7 @@ TEST(SimpleListRowsFollow, TheScrollToTheFocusedRowTakesTheMotionAndLandsOnTheRo
     const Case cases[] = {{false, 200, QEasingCurve::OutCubic}, {true, 150, QEasingCurve::InOutQuad}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reduceMotion ? "reduced motion" : "full motion");
-        Appearance::shared().setSource(std::make_unique<FixedAppearance>(AppearanceSettings{.reduceMotion = c.reduceMotion}));
+        const test::ScopedAppearance appearance(AppearanceSettings{.reduceMotion = c.reduceMotion});
         OwnedModel modelOwned{test::modelEnv()};
         AppModel& model = *modelOwned;
         test::setNow(model, kListNow);
@@ -318,7 +318,6 @@ Window {
         // scrolling and the fold warn of nothing.
         EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(QLatin1Char('\n')).toStdString();
     }
-    Appearance::shared().setSource(std::make_unique<FixedAppearance>());
 }
 
 } // namespace

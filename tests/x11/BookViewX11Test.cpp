@@ -19,6 +19,7 @@
 #include "shell/MainWindowState.h"
 #include "shell/WindowRegistry.h"
 #include "tests/shell/OpenMainWindow.h"
+#include "tests/support/EdgeTravel.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ServedModel.h"
 #include "tests/support/WindowItems.h"
@@ -103,7 +104,7 @@ TEST_F(BookViewX11, OpensOnTodayTurnsSearchesAndCloses) {
     ASSERT_NE(coreState(model).focusedLoopID(), std::optional<QString>(QStringLiteral("gmail:1")));
     // The page comes in on the change motion: the row is pressed where it
     // stands once it has.
-    QTest::qWait(400);
+    ASSERT_TRUE(test::untilStill(row));
     const QPointF middle = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, {}, middle.toPoint());
     ASSERT_TRUE(test::pumpUntil([&] { return !listState(model).historyOpen(); }));

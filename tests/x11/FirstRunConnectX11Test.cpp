@@ -10,7 +10,6 @@
 // Runs only where Qt draws on the throwaway Xvfb display (CTest's
 // x11-windows).
 #include "connectors/GranolaNotes.h"
-#include "connectors/MCPClient.h"
 #include "foundation/APIError.h"
 #include "foundation/Endpoints.h"
 #include "foundation/HttpClient.h"
@@ -92,11 +91,7 @@ struct Start {
         env.endpoints.githubClientID = QStringLiteral("Iv1.firstrun");
         env.http = &http;
         model = makeModel(env);
-        dayState(*model).granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
-            std::make_shared<MCPAuth>(notes.http.url(QStringLiteral("/mcp")).toString(),
-                                      QStringLiteral("Granola"), QString(Keychain::granolaTokens), http,
-                                      world.clock),
-            http, world.clock));
+        dayState(*model).granola = test::granolaNotesAt(notes.http.url(QStringLiteral("/mcp")).toString(), http, world.clock);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         windows = std::make_unique<shell::WindowRegistry>(engine, *model);
         windows->openAtLaunch(defaults);
