@@ -11,6 +11,7 @@
 #include "service/BrenvixSignIn.h"
 
 #include "foundation/Keychain.h"
+#include "platform/SecretStore.h"
 #include "model/records/GoogleAccount.h"
 #include "service/GoogleAuth.h"
 #include "google/GoogleConnect.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <set>
 #include <qcoro/qcorotask.h>
 #include <vector>
 
@@ -235,6 +237,61 @@ TEST_F(Keeping, ASessionTheKeyringGivesLaterIsCheckedAsAtTheStart) {
     w.server.on("POST", kRefresh, FakeHttpServer::Reply::json(200, kRenewed));
     w.server.on("GET", QStringLiteral("/brenvix/api/me"),
                 FakeHttpServer::Reply::json(200, R"({"email":"new@x.com","usage":{"sort":1,"draft":0},"limits":{"sort":2,"draft":3}})"));
+    test::finish(adoptLateSecrets(model));
+    EXPECT_TRUE(test::spinUntil([&] { return sourcesState(model).brenvixAccount().has_value(); }));
+    EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("ACCESS-NEW"));
+    EXPECT_EQ(w.server.count(kRefresh), 1);
+}
+
+// A keyring that gives every item but those `locked` (one whose read of
+// them fails), the items themselves in `all`.
+class PartlyLockedStore final : public SecretStore {
+  public:
+    explicit PartlyLockedStore(SecretStore& all) : all_(all) {}
+    SecretRead read(const QString& account) override {
+        return locked.contains(account) ? SecretRead::unavailable(QStringLiteral("locked")) : all_.read(account);
+    }
+    bool write(const QString& account, QByteArrayView value, QString* error = nullptr) override {
+        return all_.write(account, value, error);
+    }
+    bool remove(const QString& account, QString* error = nullptr) override { return all_.remove(account, error); }
+    bool removeAll(QString* error = nullptr) override { return all_.removeAll(error); }
+
+    std::set<QString> locked;
+
+  private:
+    SecretStore& all_;
+};
+
+// The session and the renewal it needs come in different rounds of the
+// keyring: the session is checked once the renewal has come too.
+TEST(LateSession, ASessionWhoseRenewalComesInALaterRoundIsCheckedThen) {
+    test::WithSecretStore keyring;
+    PartlyLockedStore store(keyring.store);
+    test::ServedModel w(&store);
+    AppModel& model = *w.model;
+    BrenvixSession::Renewal r;
+    r.refreshToken = QStringLiteral("REFRESH-OLD");
+    r.expiresAt = w.world.clock.now() + 10;
+    r.accountID = QStringLiteral("acc");
+    r.signInEmails = {QStringLiteral("a@x.com")};
+    service::saveBrenvixRenewal(model, r);
+    saveSecret(model, QStringLiteral("ACCESS-OLD"), Keychain::brenvixSession);
+    for (const QLatin1StringView name : {Keychain::brenvixSession, Keychain::brenvixRenewal}) {
+        unavailableSecrets(model).insert(QString(name));
+        sourcesState(model).mutateSecrets([&](TextMap<QString>& all) { all.erase(QString(name)); });
+    }
+    w.server.on("POST", kRefresh, FakeHttpServer::Reply::json(200, kRenewed));
+    w.server.on("GET", QStringLiteral("/brenvix/api/me"),
+                FakeHttpServer::Reply::json(200, R"({"email":"new@x.com","usage":{"sort":1,"draft":0},"limits":{"sort":2,"draft":3}})"));
+
+    store.locked = {QString(Keychain::brenvixRenewal)};
+    test::finish(adoptLateSecrets(model));
+    EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("ACCESS-OLD"));
+    EXPECT_TRUE(secretUnavailable(model, Keychain::brenvixRenewal));
+    EXPECT_EQ(w.server.count(kRefresh), 0);
+
+    store.locked.clear();
     test::finish(adoptLateSecrets(model));
     EXPECT_TRUE(test::spinUntil([&] { return sourcesState(model).brenvixAccount().has_value(); }));
     EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("ACCESS-NEW"));
