@@ -47,6 +47,31 @@ const QString kRefresh = QStringLiteral("/brenvix/api/session/refresh");
 const QByteArray kRenewed =
     R"({"accessToken":"ACCESS-NEW","refreshToken":"REFRESH-NEW","expiresAt":1800000000,"account":{"id":"acc","email":"New@x.com"}})";
 
+// A stored session of `w` whose access token runs out `left` seconds from now.
+void storeSessionOf(test::ServedModel& w, double left, const QString& account = QStringLiteral("acc"),
+                    std::vector<QString> emails = {QStringLiteral("a@x.com")}) {
+    BrenvixSession::Renewal r;
+    r.refreshToken = QStringLiteral("REFRESH-OLD");
+    r.expiresAt = w.world.clock.now() + left;
+    r.accountID = account;
+    r.signInEmails = std::move(emails);
+    service::saveBrenvixRenewal(*w.model, r);
+    saveSecret(*w.model, QStringLiteral("ACCESS-OLD"), Keychain::brenvixSession);
+}
+
+// The stored session and its renewal unknown, as when the keyring could not
+// give them at the start; the service renews the session and gives its
+// account.
+void sessionUnknownAtStart(test::ServedModel& w) {
+    for (const QLatin1StringView name : {Keychain::brenvixSession, Keychain::brenvixRenewal}) {
+        unavailableSecrets(*w.model).insert(QString(name));
+        sourcesState(*w.model).mutateSecrets([&](TextMap<QString>& all) { all.erase(QString(name)); });
+    }
+    w.server.on("POST", kRefresh, FakeHttpServer::Reply::json(200, kRenewed));
+    w.server.on("GET", QStringLiteral("/brenvix/api/me"),
+                FakeHttpServer::Reply::json(200, R"({"email":"new@x.com","usage":{"sort":1,"draft":0},"limits":{"sort":2,"draft":3}})"));
+}
+
 struct Keeping : ::testing::Test {
     test::ServedModelWithSecrets w;
     AppModel& model = *w.model;
@@ -54,13 +79,7 @@ struct Keeping : ::testing::Test {
     // A stored session whose access token runs out `left` seconds from now.
     void storeSession(double left, const QString& account = QStringLiteral("acc"),
                       std::vector<QString> emails = {QStringLiteral("a@x.com")}) {
-        BrenvixSession::Renewal r;
-        r.refreshToken = QStringLiteral("REFRESH-OLD");
-        r.expiresAt = w.world.clock.now() + left;
-        r.accountID = account;
-        r.signInEmails = std::move(emails);
-        service::saveBrenvixRenewal(model, r);
-        saveSecret(model, QStringLiteral("ACCESS-OLD"), Keychain::brenvixSession);
+        storeSessionOf(w, left, account, std::move(emails));
     }
     std::optional<BrenvixSession::Renewal> renewal() const { return BrenvixSession::Renewal::loadStored(model); }
     void renew() { test::finish(service::renewBrenvixSession(model)); }
@@ -230,13 +249,7 @@ TEST_F(Keeping, AKeychainThatCannotAnswerLeavesTheSessionUnknown) {
 // the start checks one once the keyring gives it: renewed, its account read.
 TEST_F(Keeping, ASessionTheKeyringGivesLaterIsCheckedAsAtTheStart) {
     storeSession(10);
-    for (const QLatin1StringView name : {Keychain::brenvixSession, Keychain::brenvixRenewal}) {
-        unavailableSecrets(model).insert(QString(name));
-        sourcesState(model).mutateSecrets([&](TextMap<QString>& all) { all.erase(QString(name)); });
-    }
-    w.server.on("POST", kRefresh, FakeHttpServer::Reply::json(200, kRenewed));
-    w.server.on("GET", QStringLiteral("/brenvix/api/me"),
-                FakeHttpServer::Reply::json(200, R"({"email":"new@x.com","usage":{"sort":1,"draft":0},"limits":{"sort":2,"draft":3}})"));
+    sessionUnknownAtStart(w);
     test::finish(adoptLateSecrets(model));
     EXPECT_TRUE(test::spinUntil([&] { return sourcesState(model).brenvixAccount().has_value(); }));
     EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("ACCESS-NEW"));
@@ -270,20 +283,8 @@ TEST(LateSession, ASessionWhoseRenewalComesInALaterRoundIsCheckedThen) {
     PartlyLockedStore store(keyring.store);
     test::ServedModel w(&store);
     AppModel& model = *w.model;
-    BrenvixSession::Renewal r;
-    r.refreshToken = QStringLiteral("REFRESH-OLD");
-    r.expiresAt = w.world.clock.now() + 10;
-    r.accountID = QStringLiteral("acc");
-    r.signInEmails = {QStringLiteral("a@x.com")};
-    service::saveBrenvixRenewal(model, r);
-    saveSecret(model, QStringLiteral("ACCESS-OLD"), Keychain::brenvixSession);
-    for (const QLatin1StringView name : {Keychain::brenvixSession, Keychain::brenvixRenewal}) {
-        unavailableSecrets(model).insert(QString(name));
-        sourcesState(model).mutateSecrets([&](TextMap<QString>& all) { all.erase(QString(name)); });
-    }
-    w.server.on("POST", kRefresh, FakeHttpServer::Reply::json(200, kRenewed));
-    w.server.on("GET", QStringLiteral("/brenvix/api/me"),
-                FakeHttpServer::Reply::json(200, R"({"email":"new@x.com","usage":{"sort":1,"draft":0},"limits":{"sort":2,"draft":3}})"));
+    storeSessionOf(w, 10);
+    sessionUnknownAtStart(w);
 
     store.locked = {QString(Keychain::brenvixRenewal)};
     test::finish(adoptLateSecrets(model));
