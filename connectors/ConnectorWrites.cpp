@@ -92,9 +92,11 @@ QCoro::Task<bool> connectors::performConnectorWrite(AppModel& model, ConnectorRe
                             QStringLiteral(" in ") + recipe->name + QStringLiteral(": ");
     const ErrorSource source = ErrorSource::connector(recipe->id);
     if (!answer) {
-        if (answerNeverCame(answer.error())) {
+        // A lost answer, a gateway's 5xx or one that can't be read says
+        // nothing sure of the write: the list read next shows it.
+        if (!errorMeansNotSent(answer.error())) {
             qCInfo(lcConnectorWrites).noquote()
-                << recipe->name << "may have taken a write whose answer never came; its list is read next";
+                << recipe->name << "may have taken a write whose answer said nothing sure of it; its list is read next";
             sourcesState(*self).connectorsReadAt.erase(recipe->id);
             co_return false;
         }

@@ -27,7 +27,8 @@ void startConnectorItemWrite(AppModel& model, ConnectorRef item, bool reopen);
 // store for "reminders", else the recipe's check-off or put-back tool with
 // the one item id. An unknown or disconnected connector, or one without the
 // tool, gives false quietly; a refusal is recorded as the connector's
-// problem. A write whose answer never came may have been done: nothing is
+// problem. A write whose answer says nothing sure of it (lost, a gateway's
+// 5xx, unreadable) may have been done: nothing is
 // recorded, and the connector's next read asks the service's list before
 // anything is written again.
 QCoro::Task<bool> performConnectorWrite(AppModel& model, ConnectorRef item, bool reopen);

@@ -35,7 +35,8 @@ QCoro::Task<> connectors::startConnectors(AppModel& model) {
     ModelPointer self(&model);
     // Each sign-in is read on the keyring's worker. A keyring that cannot
     // answer leaves the stored sign-in as it is: the connector only counts
-    // as not connected for this run.
+    // as not connected until the keyring can answer
+    // (readConnectorSignInsAgain).
     TextSet connected;
     for (const auto& [id, auth] : auths) {
         co_await auth->load();

@@ -103,7 +103,7 @@ void data::forgetAccountHistory(AppModel& model, const QString& account, bool sl
     // that the start's linking of entries to closed cards still in the list
     // never gives it one again.
     const auto forget = [&](Activity& entry) {
-        if (!entry.card && (entry.count || entry.cardForgotten)) return;
+        if (!entry.card && (entry.count || entry.cardForgotten.value_or(false))) return;
         entry.card.reset();
         entry.cardForgotten = true;
         changed = true;

@@ -295,9 +295,9 @@ void day::BookTodayBesideModel::refresh() {
             if (woundDown) {
                 shown.closing = bookClosing(needsYou(model_).empty(), sending::editingLoopIsListed(model_));
                 shown.almostSentence = bookAlmostSentence(qsizetype(open.size()));
-                shown.glassSea = list::usesGlassSea(model_);
+                const bool glassSea = list::usesGlassSea(model_);
                 shown.celebration = clearCelebrationMap(shown.closing == BookClosing::celebration
-                                                            ? clearCelebration(model_, shown.glassSea)
+                                                            ? clearCelebration(model_, glassSea)
                                                             : ClearCelebrationText{});
                 shown.showsGoHome = isBrenvixNow(model_);
             }

@@ -205,7 +205,6 @@ class BookTodayBesideModel : public QObject {
         BookClosing closing = BookClosing::nothing;
         QString almostSentence;
         QVariantMap celebration;
-        bool glassSea = false;
         bool showsGoHome = false;
         friend bool operator==(const Shown&, const Shown&) = default;
     };

@@ -195,8 +195,8 @@ void day::BookTodayModel::refresh() {
         closing_ = sending::editingLoopIsListed(model_) ? ClosingMode::leave : ClosingMode::none;
     else
         closing_ = ClosingMode::clear;
-    glassSea_ = list::usesGlassSea(model_);
-    celebration_ = clearCelebrationMap(closing_ == ClosingMode::clear ? clearCelebration(model_, glassSea_)
+    const bool glassSea = list::usesGlassSea(model_);
+    celebration_ = clearCelebrationMap(closing_ == ClosingMode::clear ? clearCelebration(model_, glassSea)
                                                                       : ClearCelebrationText{});
     goHome_ = over && isBrenvixNow(model_);
     emit changed();

@@ -200,7 +200,6 @@ class BookTodayModel : public QObject {
     bool closingShown_ = false;
     ClosingMode closing_ = ClosingMode::none;
     QVariantMap celebration_;
-    bool glassSea_ = false;
     bool goHome_ = false;
     std::unique_ptr<triage::LeftOutLineModel> leftOut_;
     std::unique_ptr<TomorrowFirstThingModel> picker_;

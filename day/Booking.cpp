@@ -391,7 +391,7 @@ QCoro::Task<> day::carryOutBooking(AppModel& model, QString card, DateInterval s
                               bookingProblemSource());
                 co_return;
             }
-        } else if (!created && !errorMeansNotSent(created.error())) {
+        } else if (!created && CalendarClient::answerWasLost(created.error())) {
             // No answer, a 5xx, or a 2xx that can't be read: read back
             // before anything is said. Written at the slot is booked, not
             // there is the insert's own failure, and a read that fails too

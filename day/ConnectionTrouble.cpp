@@ -33,7 +33,7 @@ bool day::showsConnectionTrouble(const AppModel& model, const ErrorSource& sourc
 }
 
 bool day::problemNeedsReconnect(const QString& text) {
-    if (text.endsWith(u"try again shortly."))
+    if (promisesRetry(text))
         return false;
     if (problemSource(text) || isGoogleSignInProblem(text))
         return true;

@@ -18,15 +18,16 @@ namespace {
 enum class DayWords { today, yesterday, weekday, monthAndDay };
 
 // Which words name the day of `at` seen from `now`: today, yesterday (the
-// day before, or the day of 24 hours ago), the weekday within the past six
-// days (or any day whose distance cannot be told; with `aheadByWeekday`
-// also the days ahead), else the month and day.
+// day before by the calendar, not 24 hours back: on the day the clocks
+// change a day is 23 or 25 hours long), the weekday within the past six days
+// (or any day whose distance cannot be told; with `aheadByWeekday` also the
+// days ahead), else the month and day.
 DayWords dayWords(Timestamp at, Timestamp now, const Calendar& calendar, bool aheadByWeekday) {
     if (sameDay(at, now, calendar))
         return DayWords::today;
     const qint64 day = calendar.dayNumber(at);
     const qint64 today = calendar.dayNumber(now);
-    if ((day != 0 && day == today - 1) || sameDay(at, now - Timestamp::kDaySeconds, calendar))
+    if (day != 0 && today != 0 && day == today - 1)
         return DayWords::yesterday;
     if (day == 0 || today == 0)
         return DayWords::weekday;

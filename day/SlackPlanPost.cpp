@@ -165,7 +165,13 @@ QCoro::Task<bool> slack::postSlackPlan(AppModel& model) {
                       .postMessage(slackPlanText(lines, cards), **channel, std::nullopt, /*unfurl=*/true,
                                    /*broadcast=*/false);
     if (!posted) {
-        if (self)
+        // An answer that says nothing sure of the post (lost, a gateway's
+        // 5xx, unreadable) leaves it maybe in the conversation: no problem
+        // says it wasn't sent.
+        if (!errorMeansNotSent(posted.error()))
+            qCWarning(lcSlackPlan).noquote()
+                << QStringLiteral("Brenvix: the morning plan may have reached Slack: ") + describe(posted.error());
+        else if (self)
             reportFailure(*self, posted.error());
         co_return false;
     }

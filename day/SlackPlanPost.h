@@ -72,7 +72,9 @@ QCoro::Task<std::expected<std::optional<QString>, RequestError>> openOwnSlackDM(
 // when it was posted: `slackPlan` then holds where it went and the ids of its
 // cards, replacing the earlier plan (a post Slack took without a ts keeps
 // the earlier one). A failed call keeps the earlier plan; it is logged by
-// its description and reported to the user as a Slack problem.
+// its description and reported to the user as a Slack problem, unless it is
+// a post whose answer says nothing sure of it (errorMeansNotSent is false):
+// that is only logged as one that may have reached Slack.
 QCoro::Task<bool> postSlackPlan(AppModel& model);
 
 } // namespace brx::slack

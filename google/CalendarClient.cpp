@@ -320,9 +320,7 @@ QString WriteFailure::unconfirmedReason() {
 }
 
 bool CalendarClient::answerWasLost(const RequestError& error) {
-    const HttpError* http = std::get_if<HttpError>(&error);
-    return http && (http->kind == HttpError::Kind::connectionLost || http->kind == HttpError::Kind::timedOut ||
-                    http->kind == HttpError::Kind::badServerResponse);
+    return !errorMeansNotSent(error);
 }
 
 CalendarClient::Result<std::optional<CalendarEvent>> CalendarClient::eventNow(QString eventId) const {

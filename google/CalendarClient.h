@@ -82,9 +82,10 @@ struct ReadInvitations {
 };
 
 // How a write of one event failed: `error` is the write's own failure. With
-// `mayHaveArrived` its answer was lost (the connection broke after the
-// request went, or no answer came in time) and reading the event back could
-// not tell whether the change is there: the user is told it may already be.
+// `mayHaveArrived` its answer said nothing sure of it (the connection broke
+// after the request went, no answer came in time, a gateway's 5xx, or an
+// answer that can't be read) and reading the event back could not tell
+// whether the change is there: the user is told it may already be.
 // Without it the change surely did not take effect.
 struct WriteFailure {
     WriteFailure(RequestError failure, bool arrived = false) : error(std::move(failure)), mayHaveArrived(arrived) {}
@@ -168,9 +169,9 @@ class CalendarClient {
     // The event's id, status and times as the calendar has them now; none
     // when it is gone (404, 410, or cancelled).
     Result<std::optional<CalendarEvent>> eventNow(QString eventId) const;
-    // A write that failed so may still have been carried out: the
-    // connection broke after it went, no answer came in time, or the answer
-    // could not be read.
+    // A write that failed so may still have been carried out: anything but
+    // a failure that says it was not (errorMeansNotSent), so a lost answer,
+    // a time-out, a gateway's 5xx or a 2xx that can't be read.
     static bool answerWasLost(const RequestError& error);
     // The user organises the event and nobody but rooms is on it.
     virtual Result<bool> isYoursAlone(QString eventId) const;

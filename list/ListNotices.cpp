@@ -57,10 +57,6 @@ QString withoutFullStop(QString text) {
     return text;
 }
 
-bool retriesByItself(const QString& text) {
-    return text.endsWith(u"try again shortly.");
-}
-
 bool allowanceUsedUp(const QString& text) {
     return text.contains(u"is used up") || text.contains(u"are used up");
 }
@@ -121,7 +117,7 @@ std::optional<QString> list::problemFix(const QString& text) {
         if (split->rest && needsFix(*split->rest)) return problemFix(*split->rest);
         return std::nullopt;
     }
-    if (retriesByItself(text) || isOfflineProblem(text) || allowanceUsedUp(text)) return std::nullopt;
+    if (promisesRetry(text) || isOfflineProblem(text) || allowanceUsedUp(text)) return std::nullopt;
     if (const auto help = googleAPIDisabledHelp(text)) return help->first;
     if (problemSource(text)) return QStringLiteral("Reconnect");
     return text.contains(u"Reconnect") ? QStringLiteral("Reconnect") : QStringLiteral("Settings");
@@ -165,7 +161,7 @@ QString list::problemStatusLine(const QString& text, std::optional<Timestamp> li
     }
     if (text.startsWith(u"Brenvix's server is having trouble"))
         return QStringLiteral("Can't reach Brenvix right now \u00b7 trying again");
-    if (retriesByItself(text)) return firstSentence(text) + QStringLiteral(" \u00b7 trying again");
+    if (promisesRetry(text)) return firstSentence(text) + QStringLiteral(" \u00b7 trying again");
     return problemHeadline(text);
 }
 

@@ -15,6 +15,7 @@
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
 #include "model/Problems.h"
+#include "model/TickGate.h"
 #include "model/Toast.h"
 #include "model/records/Meeting.h"
 #include "model/records/MeetingNotes.h"
@@ -68,6 +69,18 @@ void warmNotes(AppModel& model) {
         meetings::readMeetingNotes(model, *next);
 }
 
+// `granolaConnected` follows the stored sign-in, loaded from the keyring;
+// gives the client when it holds one.
+QCoro::Task<std::shared_ptr<MCPClient>> loadSignIn(AppModel& model) {
+    ModelPointer self(&model);
+    const std::shared_ptr<MCPClient> client = granolaClient(model);
+    if (client) co_await client->auth()->load();
+    if (!self) co_return std::shared_ptr<MCPClient>();
+    const bool connected = client && client->auth()->hasCredentials();
+    dayState(model).setGranolaConnected(connected);
+    co_return connected ? client : std::shared_ptr<MCPClient>();
+}
+
 } // namespace
 
 QString meetings::granolaSignedInText() {
@@ -77,19 +90,19 @@ QString meetings::granolaSignedInText() {
 
 QCoro::Task<void> meetings::startMeetingNotes(AppModel& model) {
     ModelPointer self(&model);
-    const std::shared_ptr<MCPClient> client = granolaClient(model);
-    if (client) co_await client->auth()->load();
-    if (!self) co_return;
-    const bool connected = client && client->auth()->hasCredentials();
-    dayState(model).setGranolaConnected(connected);
-    if (connected) co_await lookUpAccount(ModelPointer(&model), client);
+    const std::shared_ptr<MCPClient> client = co_await loadSignIn(model);
+    if (self && client) co_await lookUpAccount(self, client);
 }
 
 QCoro::Task<void> meetings::readMeetingNotesSignInAgain(AppModel& model) {
     const std::shared_ptr<MCPClient> client = granolaClient(model);
     if (!client || !client->auth()->storeUnavailable() || dayState(model).granolaConnected())
         co_return;
-    co_await startMeetingNotes(model);
+    ModelPointer self(&model);
+    const std::shared_ptr<MCPClient> found = co_await loadSignIn(model);
+    // The keyring round waits for this, and a send for the round: the
+    // account's address is read from Granola without holding either.
+    if (self && found) handOff(lookUpAccount(self, found), "Granola account");
 }
 
 QCoro::Task<void> meetings::connectMeetingNotes(AppModel& model) {

@@ -22,7 +22,9 @@ QString granolaSignedInText();
 // some, the account's address is read into `granolaEmail`.
 QCoro::Task<void> startMeetingNotes(AppModel& model);
 // Again, when the keyring could not give the sign-in before: it starts as
-// at start once a read finds it.
+// at start once a read finds it, the account's address read on its own, so
+// that the keyring's round (which a send may wait for) never waits on
+// Granola.
 QCoro::Task<void> readMeetingNotesSignInAgain(AppModel& model);
 
 // Signs in to the meeting-notes service in the browser. On success

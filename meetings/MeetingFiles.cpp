@@ -45,9 +45,10 @@ QString MeetingFiles::recordPath(const QString& id) const { return folder_ + u'/
 QString MeetingFiles::recordingFolder(const QString& id) const { return folder_ + u'/' + kRecordingPrefix + id; }
 
 void MeetingFiles::changed(const QString& id) {
-    // The count moves under each cache's lock, before the cache is emptied:
-    // a listing or a search text made before this change then finds the
-    // count moved when it comes to be kept, and is not kept.
+    // The count moves once, under the listing's lock, before either cache is
+    // emptied: a listing or a search text made before this change then finds
+    // the count moved when it comes to be kept, and is not kept; one kept
+    // before the count moved is emptied right after.
     {
         std::lock_guard held(listLock_);
         ++generation_;

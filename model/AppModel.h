@@ -30,7 +30,6 @@
 #include "foundation/Codec.h"
 #include "foundation/Endpoints.h"
 #include "foundation/Kept.h"
-#include "foundation/TaskHandle.h"
 #include "foundation/Timestamp.h"
 #include "model/records/EmailMessage.h"
 #include "model/records/FollowUpWait.h"
@@ -519,9 +518,6 @@ class AppModel : public QObject, private StateHooks {
     // Whether something is still unknown for want of a keyring answer: a name
     // of `unavailableSecrets`, or the older single-account Google item.
     bool keyringOwesAnswers() const;
-    // The round of adoptLateSecrets under way, and whether one more is asked.
-    std::optional<TaskHandle> keyringRound;
-    bool keyringRoundAgain = false;
     // What follows a change of the stored secret `name` (`trimmed` empty
     // when it went), as saveSecret describes.
     void followSecretChange(const QString& name, const QString& trimmed);

@@ -12,6 +12,7 @@
 #include "model/records/WritingMemoryFile.h"
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/Keychain.h"
+#include "foundation/TaskHandle.h"
 #include "foundation/Text.h"
 #include "model/records/InteractionsFile.h"
 #include "model/AppWiring.h"
@@ -277,6 +278,8 @@ QCoro::Task<> readUnavailableSecrets(ModelPointer self, SecretStore& store) {
             continue;
         unavailableSecrets(*self).erase(name);
         ++known;
+        // The session, or the renewal it waited for, is known now.
+        session = session || name == Keychain::brenvixSession || name == Keychain::brenvixRenewal;
         const std::optional<QString> text =
             read.outcome == SecretRead::Outcome::found ? utf8Text(read.value) : std::nullopt;
         const QString value = text ? trimmedText(*text) : QString();
@@ -284,13 +287,14 @@ QCoro::Task<> readUnavailableSecrets(ModelPointer self, SecretStore& store) {
             continue;
         sourcesState(*self).mutateSecrets([&](TextMap<QString>& all) { all[name] = value; });
         followSecretChange(*self, name, value);
-        session = session || name == Keychain::brenvixSession;
     }
     if (known > 0)
         qCInfo(lcConstruction) << "Brenvix: the keyring answered for" << known << "secrets it could not give before";
-    // A stored session the start could not read is checked as the start
-    // checks one, once the keyring can say all of it.
-    if (session && !secretUnavailable(*self, Keychain::brenvixRenewal))
+    // A stored session the start could not check is checked as the start
+    // checks one, once the keyring has said all of it: the session and its
+    // renewal may come in different rounds.
+    if (session && hasSecret(*self, Keychain::brenvixSession) &&
+        !secretUnavailable(*self, Keychain::brenvixSession) && !secretUnavailable(*self, Keychain::brenvixRenewal))
         runStep(appWiring().checkServiceSession, *self);
 }
 
@@ -301,9 +305,9 @@ bool AppModel::keyringOwesAnswers() const {
 }
 
 QCoro::Task<> AppModel::adoptLateSecrets() {
-    if (keyringRound && keyringRound->isRunning()) {
-        keyringRoundAgain = true;
-        const TaskHandle running = *keyringRound;
+    if (sources().keyringRound && sources().keyringRound->isRunning()) {
+        sources().keyringRoundAgain = true;
+        const TaskHandle running = *sources().keyringRound;
         co_await running.finished();
         co_return;
     }
@@ -311,10 +315,10 @@ QCoro::Task<> AppModel::adoptLateSecrets() {
     if (!store)
         co_return;
     TaskHandle round;
-    keyringRound = round;
+    sources().keyringRound = round;
     ModelPointer self(this);
     do {
-        self->keyringRoundAgain = false;
+        sourcesState(*self).keyringRoundAgain = false;
         co_await readUnavailableSecrets(self, *store);
         if (!self)
             break;
@@ -323,7 +327,7 @@ QCoro::Task<> AppModel::adoptLateSecrets() {
             if (!self)
                 break;
         }
-    } while (self->keyringRoundAgain);
+    } while (sourcesState(*self).keyringRoundAgain);
     round.markFinished();
 }
 
@@ -333,8 +337,9 @@ QCoro::Task<> readOwedSecrets(AppModel& model) {
         co_return;
     // The round under way asks for the same names: it is waited for, and
     // no second prompt follows the one the user may be answering.
-    if (model.keyringRound && model.keyringRound->isRunning()) {
-        const TaskHandle running = *model.keyringRound;
+    const std::optional<TaskHandle>& round = sourcesState(model).keyringRound;
+    if (round && round->isRunning()) {
+        const TaskHandle running = *round;
         co_await running.finished();
         co_return;
     }

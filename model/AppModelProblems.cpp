@@ -32,7 +32,7 @@ bool sameSource(const std::optional<ErrorSource>& a, const std::optional<ErrorSo
 // turned off, or words that ask for a new sign-in unless a retry is on its way.
 bool connectionTroubleNeedsUser(const QString& sentence) {
     if (problemSource(sentence) || isGoogleSignInProblem(sentence) || googleAPIDisabledHelp(sentence)) return true;
-    if (sentence.endsWith(QLatin1String("try again shortly."))) return false;
+    if (promisesRetry(sentence)) return false;
     return sentence.contains(QLatin1String("needs renewing")) ||
            sentence.contains(QLatin1String("didn't accept")) || sentence.contains(QLatin1String("Reconnect"));
 }

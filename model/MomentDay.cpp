@@ -24,16 +24,19 @@ std::vector<Entry> entriesLeftOnDay(const std::vector<Entry>& entries, Timestamp
 
 } // namespace
 
-Timestamp todayAt(Timestamp now, qint64 hour, qint64 minute, const Calendar& calendar) {
+std::optional<Timestamp> dayAt(Timestamp now, qint64 days, qint64 hour, qint64 minute, const Calendar& calendar) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
-        return now;
+        return std::nullopt;
+    const QDate day = localDate(now, calendar.timeZone);
+    return localMoment(day.addDays(days), QTime(int(hour), int(minute), 0), calendar.timeZone);
+}
+
+Timestamp todayAt(Timestamp now, qint64 hour, qint64 minute, const Calendar& calendar) {
     // The lists, the footer and the pill of one moment all ask for its
     // wind-down.
     thread_local RecentResults<std::tuple<double, QTimeZone, qint64, qint64>, Timestamp> recent;
-    return recent.get({now.seconds, calendar.timeZone, hour, minute}, [&] {
-        const QDate day = localDate(now, calendar.timeZone);
-        return localMoment(day, QTime(int(hour), int(minute), 0), calendar.timeZone).value_or(now);
-    });
+    return recent.get({now.seconds, calendar.timeZone, hour, minute},
+                      [&] { return dayAt(now, 0, hour, minute, calendar).value_or(now); });
 }
 
 std::optional<QString> dueWordsFor(std::optional<Timestamp> date, Timestamp now, const Calendar& calendar) {

@@ -16,9 +16,13 @@
 
 namespace brx {
 
-// The day of `now` in `calendar` at hour:minute:00: the next existing time
-// when the clocks skip it, the first when it happens twice; `now` itself when
-// the day has no such time (an hour or minute out of range among them).
+// The day `days` calendar days from that of `now` in `calendar` (-1 the day
+// before) at hour:minute:00: the next existing time when the clocks skip it,
+// the first when it happens twice; none when that day has no such time (an
+// hour or minute out of range among them).
+std::optional<Timestamp> dayAt(Timestamp now, qint64 days, qint64 hour, qint64 minute, const Calendar& calendar);
+// The day of `now` at hour:minute:00 (dayAt with no days); `now` itself when
+// the day has no such time.
 Timestamp todayAt(Timestamp now, qint64 hour, qint64 minute, const Calendar& calendar);
 
 // The wind-down time on the day of `now`: todayAt with the settings' wind-down

@@ -31,8 +31,12 @@ bool lacksGooglePermission(const RequestError& error) {
            (api->body.contains(u"ACCESS_TOKEN_SCOPE_INSUFFICIENT") || api->body.contains(u"insufficientPermissions"));
 }
 
+bool promisesRetry(const QString& text) {
+    return text.endsWith(u"try again shortly.") || text.endsWith(u" will try again.");
+}
+
 QString withoutRetryPromise(const QString& text) {
-    if (!text.endsWith(u"try again shortly.") && !text.endsWith(u" will try again."))
+    if (!promisesRetry(text))
         return text;
     const qsizetype stop = text.lastIndexOf(u". ");
     return stop >= 0 ? text.left(stop) + u'.' : text;

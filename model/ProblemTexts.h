@@ -22,6 +22,9 @@ bool isOfflineText(const QString& text);
 // "ACCESS_TOKEN_SCOPE_INSUFFICIENT" or "insufficientPermissions").
 bool lacksGooglePermission(const RequestError& error);
 
+// The text's last sentence promises a retry: "… try again shortly." or
+// "… will try again.".
+bool promisesRetry(const QString& text);
 // A failure's text for a write nothing tries again: a last sentence
 // promising a retry ("… try again shortly.", "… It will try again.") goes,
 // the one before it stays; a text of that sentence alone is kept as it is.

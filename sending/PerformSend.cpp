@@ -212,8 +212,9 @@ QCoro::Task<> sending::performSend(AppModel& model, QString id) {
     if (!found || found->status != Loop::Status::sending) co_return;
     const Loop card = *found;
     // A key the keyring could not give before is asked for again first (an
-    // unlock prompt may show now: the send is the user's); an undo
-    // meanwhile stops the send.
+    // unlock prompt may show now: the send is the user's). The send's
+    // window has ended, so no undo comes meanwhile; the card looked at again
+    // after the wait catches one closed or released meanwhile.
     if (keyringOwesAnswers(model)) {
         const ModelPointer self(&model);
         co_await readOwedSecrets(model);

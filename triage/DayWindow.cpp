@@ -13,7 +13,6 @@
 #include "model/SourceFreshness.h"
 #include "model/SourcesState.h"
 #include "model/records/CalendarDayNumber.h"
-#include "model/records/LocalTime.h"
 #include "model/records/Moment.h"
 #include "model/records/NeedsYou.h"
 
@@ -61,19 +60,16 @@ QString checkDayWords(Timestamp checked, Timestamp now) {
 } // namespace
 
 Timestamp triage::dayWindowStart(const AppModel& model) {
-    const Timestamp windDown = list::shutdownToday(model);
+    (void)coreState(model).shownNow(); // a read of now
     const Timestamp now = coreState(model).exactNow;
     const Calendar calendar = Calendar::current();
     if (list::dayHasWoundDown(model)) return todayAt(now, 0, 0, calendar);
     // Last night is yesterday's wind-down by the calendar: on the day the
     // clocks change, 24 hours back is an hour off it.
     const Preferences& p = coreState(model).prefs();
-    if (p.shutdownHour >= 0 && p.shutdownHour <= 23 && p.shutdownMinute >= 0 && p.shutdownMinute <= 59)
-        if (const std::optional<Timestamp> lastNight =
-                localMoment(localDate(now, calendar.timeZone).addDays(-1),
-                            QTime(int(p.shutdownHour), int(p.shutdownMinute)), calendar.timeZone))
-            return *lastNight;
-    return windDown - Timestamp::kDaySeconds;
+    if (const std::optional<Timestamp> lastNight = dayAt(now, -1, p.shutdownHour, p.shutdownMinute, calendar))
+        return *lastNight;
+    return list::shutdownToday(model) - Timestamp::kDaySeconds;
 }
 
 QString triage::dayWindowWords(const AppModel& model) {

@@ -225,6 +225,10 @@ TEST(RecipeConnectors, WritesCarryTheOneItemId) {
          false,
          {kComplete},
          QStringLiteral("Couldn't check it off in Todoist: Unexpected response: Task not found")},
+        // A gateway's 5xx says nothing sure of the write: the next read of
+        // the list shows it, and no problem says it failed.
+        {"a gateway's 504", refOf("42"), false, true, [](const Request&) { return Reply::json(504, "{}"); }, false,
+         {kComplete}, std::nullopt},
         {"disconnected", refOf("42"), false, false, {}, false, {}, std::nullopt},
         {"unknown connector", [] { ConnectorRef r = refOf("42"); r.id = QStringLiteral("things"); return r; }(), false,
          true, {}, false, {}, std::nullopt},

@@ -379,9 +379,12 @@ TEST(CalendarHolds, RemovingAHoldWhoseDeleteFailsStillClearsItAndSaysSo) {
     const DateInterval time = span("2025-03-12T10:00:00Z", "2025-03-12T10:30:00Z");
     w.holdCard(QStringLiteral("ev1"), time);
     w.server.on("DELETE", eventPath(QStringLiteral("ev1")), Reply::json(503, R"({"error":{"message":"Backend Error"}})"));
+    // A 503 says nothing sure of the delete: the event, read back, is there.
+    w.server.on("GET", eventPath(QStringLiteral("ev1")), Reply::json(200, R"({"id":"ev1","status":"confirmed"})"));
     test::finish(day::removeHold(w.model.get(), kCard, /*announce=*/true));
 
     EXPECT_EQ(w.count("DELETE", eventPath(QStringLiteral("ev1"))), 1);
+    EXPECT_EQ(w.count("GET", eventPath(QStringLiteral("ev1"))), 1);
     EXPECT_FALSE(w.card().hold);
     EXPECT_TRUE(dayState(*w.model).heldTimes().empty());
     EXPECT_TRUE(dayState(*w.model).busyTimes[kMe].busy.empty());

@@ -130,9 +130,10 @@ TEST(SendOtherTimes, EachAnswerOfGmailAndTheCalendarEndsTheCard) {
          {}, false, 2},
         {"sent, and declined", RSVP::declined, sent, none, Reply::json(200, "{}"),
          q("Sent Ana other times, and declined"), {}, false, 2},
-        // The mail went; the answer's failure stays on show.
+        // The mail went; the answer's failure stays on show. A 5xx says
+        // nothing sure of the answer: it is read back, and found not there.
         {"sent, the answer failed", RSVP::declined, sent, none, Reply::json(500, "{}"), q("Sent Ana other times"),
-         q("Couldn't"), false, 2},
+         q("Couldn't"), false, 3},
         // The answer goes once; read back without it, it surely failed.
         {"sent, the answer's connection lost", RSVP::declined, sent, none, Reply::close(), q("Sent Ana other times"),
          q("Couldn't answer the invitation: "), false, 3},

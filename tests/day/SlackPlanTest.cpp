@@ -296,9 +296,10 @@ TEST(SlackPlanPost, PostsTheTextToTheOwnConversationAndRemembersItsCards) {
     EXPECT_EQ(dayState(*w.model).slackPlan, (SlackPlanPost{"D9", "1718186500.5", {"b", "c"}}));
 }
 
-// A refusal is logged and shown to the user as a Slack problem; an answer
-// that names no message counts as posted, with nothing to report. Either way
-// the earlier plan stays: no new message is known to replace it.
+// A refusal is logged and shown to the user as a Slack problem; a post that
+// may have gone is only logged; an answer that names no message counts as
+// posted, with nothing to report. Either way the earlier plan stays: no new
+// message is known to replace it.
 TEST(SlackPlanPost, ARefusalIsReportedAndNoNewMessageKeepsTheEarlierPlan) {
     const SlackPlanPost earlier{"D9", "1718000000.1", {"x"}};
     struct Case {
@@ -313,6 +314,10 @@ TEST(SlackPlanPost, ARefusalIsReportedAndNoNewMessageKeepsTheEarlierPlan) {
         {"open refused", kOpenDM, Reply::json(200, R"({"ok":false,"error":"user_not_found"})"), true, false},
         // Slack took it without saying which message it made: it went.
         {"no ts", kPost, Reply::json(200, R"({"ok":true,"ts":12})"), false, true},
+        // An answer that says nothing sure of the post: it may be in the
+        // conversation, so no problem says it wasn't sent.
+        {"post answer lost", kPost, Reply::close(), false, false},
+        {"post given a 503", kPost, Reply::json(503, "{}"), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,6 +330,10 @@ TEST(SlackPlanPost, ARefusalIsReportedAndNoNewMessageKeepsTheEarlierPlan) {
             return l.find("Brenvix: couldn't send the morning plan to Slack: ") != std::string::npos;
         });
         EXPECT_EQ(failed, c.logged ? 1 : 0);
+        const auto unsure = std::count_if(w.log.lines.begin(), w.log.lines.end(), [](const std::string& l) {
+            return l.find("Brenvix: the morning plan may have reached Slack: ") != std::string::npos;
+        });
+        EXPECT_EQ(unsure, !c.logged && !c.posted ? 1 : 0);
         const std::optional<QString> problem = listState(*w.model).lastError();
         EXPECT_EQ(problem.has_value(), c.logged);
         if (problem) {

@@ -433,7 +433,8 @@ TEST_F(CalendarClientTest, AnswersGoAsTheUsersOwnEntryOnly) {
     }
 }
 
-// A write whose connection is lost after the request was read goes once; the
+// A write whose answer says nothing sure of it (the connection lost after the
+// request was read, a gateway's 5xx, a 2xx that can't be read) goes once; the
 // event is read back, and what is found there decides how the write ends.
 TEST_F(CalendarClientTest, AWriteWhoseAnswerIsLostEndsByWhatReadingTheEventBackFinds) {
     enum class Write { answer, move, remove };
@@ -479,6 +480,17 @@ TEST_F(CalendarClientTest, AWriteWhoseAnswerIsLostEndsByWhatReadingTheEventBackF
          Reply::json(200, timedEvent("ev1", "2025-03-10T09:00:00Z", "2025-03-10T10:00:00Z")), Ends::notDone},
         {"a deletion that can't be read back", Write::remove, Reply::close(), Reply::json(403, "{}"),
          Ends::mayHaveArrived},
+        // A gateway's 5xx and a 2xx that can't be read say nothing sure of
+        // the write either.
+        {"an answer given a 504, there", Write::answer, Reply::json(504, "{}"), guests("accepted"), Ends::done},
+        {"an answer given an unreadable 200, not read back", Write::answer, Reply::json(200, "<html>OK</html>"),
+         Reply::close(), Ends::mayHaveArrived},
+        {"a move given a 504, not there", Write::move, Reply::json(504, "{}"),
+         Reply::json(200, timedEvent("ev1", "2025-03-10T09:00:00Z", "2025-03-10T11:00:00Z")), Ends::notDone},
+        {"a move given an unreadable 200, there", Write::move, Reply::json(200, "<html>OK</html>"),
+         Reply::json(200, timedEvent("ev1", "2025-03-10T09:00:00Z", "2025-03-10T10:00:00Z")), Ends::done},
+        {"a move given a 502, not read back", Write::move, Reply::json(502, "{}"), Reply::json(403, "{}"),
+         Ends::mayHaveArrived},
         // A refusal is an answer: nothing is read back.
         {"a refused move", Write::move, Reply::json(400, "{}"), guests("accepted"), Ends::notDone},
     };
@@ -501,12 +513,19 @@ TEST_F(CalendarClientTest, AWriteWhoseAnswerIsLostEndsByWhatReadingTheEventBackF
         }
         EXPECT_EQ(writes, 1);
         EXPECT_EQ(ended.has_value(), c.ends == Ends::done);
-        const bool lost = c.writeReply.behaviour == Reply::Behaviour::close;
+        const bool closed = c.writeReply.behaviour == Reply::Behaviour::close;
+        const bool lost = closed || c.writeReply.status != 400;
         if (!ended) {
             EXPECT_EQ(ended.error().mayHaveArrived, c.ends == Ends::mayHaveArrived);
             // The write's own failure is what a caller reports.
-            EXPECT_EQ(describe(ended.error().error),
-                      lost ? connectionLostSentence() : describe(APIError::http(q("Google"), 400, q("{}"))));
+            const QString own = describe(ended.error().error);
+            if (closed)
+                EXPECT_EQ(own, connectionLostSentence());
+            else if (c.writeReply.status == 200)
+                EXPECT_TRUE(own.startsWith(q("Unexpected response: "))) << own.toStdString();
+            else
+                EXPECT_EQ(own, describe(APIError::http(q("Google"), c.writeReply.status,
+                                                       QString::fromUtf8(c.writeReply.body))));
         }
         const qsizetype reads = (c.write == Write::answer ? 1 : 0) + (lost ? 1 : 0);
         ASSERT_GE(readFields.size(), size_t(reads));

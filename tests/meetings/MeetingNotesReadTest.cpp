@@ -480,5 +480,25 @@ TEST(MeetingNotesConnection, StartFollowsTheStoredTokens) {
     }
 }
 
+// A sign-in the keyring could not give at the start is taken once it can: the
+// keyring's round ends as soon as the sign-in is loaded, and the account's
+// address is read from Granola on its own (a send may wait for that round).
+TEST(MeetingNotesConnection, ASignInTheKeyringGivesLaterIsTakenWithoutWaitingForGranola) {
+    World w;
+    dayState(*w.model).setGranolaConnected(false);
+    w.store.setUnavailable(true);
+    test::finish(meetings::startMeetingNotes(*w.model));
+    ASSERT_FALSE(dayState(*w.model).granolaConnected());
+    ASSERT_TRUE(dayState(*w.model).granola->client()->auth()->storeUnavailable());
+
+    w.store.setUnavailable(false);
+    w.answer = [](const Request&) { return Reply::hang(); };
+    QCoro::Task<void> again = meetings::readMeetingNotesSignInAgain(*w.model);
+    EXPECT_TRUE(test::spinUntil([&] { return again.isReady(); }, 2000));
+    EXPECT_TRUE(dayState(*w.model).granolaConnected());
+    EXPECT_TRUE(test::spinUntil([&] { return w.queries() == 1u; })) << "the address is still asked for";
+    EXPECT_EQ(dayState(*w.model).granolaEmail(), std::nullopt);
+}
+
 } // namespace
 } // namespace brx::meeting_notes_read_test

@@ -200,6 +200,9 @@ TEST_F(HistoryRepair, ACopyTheUserForgotStaysForgottenAcrossAStart) {
         std::function<void(Loop&)> from;
         std::function<void()> forget;
         bool recorded; // false: closed on another computer, no entry here
+        // The entry holds no copy and says it forgot none (false, not left
+        // out): the forget marks it all the same.
+        bool forgotNone = false;
     };
     const auto fromSlack = [](Loop& card) {
         card.source = LoopSource::slack;
@@ -216,6 +219,7 @@ TEST_F(HistoryRepair, ACopyTheUserForgotStaysForgottenAcrossAStart) {
          },
          [&] { data::forgetAccountHistory(*model, address, false); }, true},
         {"Slack, a card closed elsewhere", fromSlack, forgetSlack, false},
+        {"Slack, an entry that says it forgot no copy", fromSlack, forgetSlack, true, true},
     };
     world->clock.advance(now - world->clock.now());
     for (const Row& row : rows) {
@@ -225,8 +229,13 @@ TEST_F(HistoryRepair, ACopyTheUserForgotStaysForgottenAcrossAStart) {
         done.source = card.source;
         done.gmail = card.gmail;
         done.card = Activity::keptCard(card);
+        if (row.forgotNone) {
+            done.card.reset();
+            done.cardForgotten = false;
+        }
         coreState(*model).setLoops({card});
-        listState(*model).setActivity(row.recorded ? std::vector<Activity>{done} : std::vector<Activity>{});
+        // Saved, so that the start below reads this row's history.
+        data::replaceActivity(*model, row.recorded ? std::vector<Activity>{done} : std::vector<Activity>{});
         row.forget();
 
         data::loadActivityLog(*model);

@@ -41,14 +41,14 @@ namespace {
 using test::rankedReply;
 
 TEST(FieldTable, HasEveryFieldOnceInDeclarationOrder) {
-    EXPECT_EQ(kFieldCount, 396);
+    EXPECT_EQ(kFieldCount, 398);
     EXPECT_EQ(kObservedFieldCount, 142);
-    EXPECT_EQ(kPlainFieldCount, 253);
+    EXPECT_EQ(kPlainFieldCount, 255);
     EXPECT_EQ(kLazyFieldCount, 1);
     for (int i = 1; i < kFieldCount; ++i)
         EXPECT_LT(kFields[i - 1].number, kFields[i].number) << kFields[i].name;
     EXPECT_STREQ(kFields[0].name, "prefs");
-    EXPECT_STREQ(kFields[kFieldCount - 1].name, "legacyGoogleUnread");
+    EXPECT_STREQ(kFields[kFieldCount - 1].name, "keyringRoundAgain");
 }
 
 // The shared registrar's did-change notice of each observed field reaches the

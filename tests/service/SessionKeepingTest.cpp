@@ -11,6 +11,7 @@
 #include "service/BrenvixSignIn.h"
 
 #include "foundation/Keychain.h"
+#include "platform/SecretStore.h"
 #include "model/records/GoogleAccount.h"
 #include "service/GoogleAuth.h"
 #include "google/GoogleConnect.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <set>
 #include <qcoro/qcorotask.h>
 #include <vector>
 
@@ -45,6 +47,31 @@ const QString kRefresh = QStringLiteral("/brenvix/api/session/refresh");
 const QByteArray kRenewed =
     R"({"accessToken":"ACCESS-NEW","refreshToken":"REFRESH-NEW","expiresAt":1800000000,"account":{"id":"acc","email":"New@x.com"}})";
 
+// A stored session of `w` whose access token runs out `left` seconds from now.
+void storeSessionOf(test::ServedModel& w, double left, const QString& account = QStringLiteral("acc"),
+                    std::vector<QString> emails = {QStringLiteral("a@x.com")}) {
+    BrenvixSession::Renewal r;
+    r.refreshToken = QStringLiteral("REFRESH-OLD");
+    r.expiresAt = w.world.clock.now() + left;
+    r.accountID = account;
+    r.signInEmails = std::move(emails);
+    service::saveBrenvixRenewal(*w.model, r);
+    saveSecret(*w.model, QStringLiteral("ACCESS-OLD"), Keychain::brenvixSession);
+}
+
+// The stored session and its renewal unknown, as when the keyring could not
+// give them at the start; the service renews the session and gives its
+// account.
+void sessionUnknownAtStart(test::ServedModel& w) {
+    for (const QLatin1StringView name : {Keychain::brenvixSession, Keychain::brenvixRenewal}) {
+        unavailableSecrets(*w.model).insert(QString(name));
+        sourcesState(*w.model).mutateSecrets([&](TextMap<QString>& all) { all.erase(QString(name)); });
+    }
+    w.server.on("POST", kRefresh, FakeHttpServer::Reply::json(200, kRenewed));
+    w.server.on("GET", QStringLiteral("/brenvix/api/me"),
+                FakeHttpServer::Reply::json(200, R"({"email":"new@x.com","usage":{"sort":1,"draft":0},"limits":{"sort":2,"draft":3}})"));
+}
+
 struct Keeping : ::testing::Test {
     test::ServedModelWithSecrets w;
     AppModel& model = *w.model;
@@ -52,13 +79,7 @@ struct Keeping : ::testing::Test {
     // A stored session whose access token runs out `left` seconds from now.
     void storeSession(double left, const QString& account = QStringLiteral("acc"),
                       std::vector<QString> emails = {QStringLiteral("a@x.com")}) {
-        BrenvixSession::Renewal r;
-        r.refreshToken = QStringLiteral("REFRESH-OLD");
-        r.expiresAt = w.world.clock.now() + left;
-        r.accountID = account;
-        r.signInEmails = std::move(emails);
-        service::saveBrenvixRenewal(model, r);
-        saveSecret(model, QStringLiteral("ACCESS-OLD"), Keychain::brenvixSession);
+        storeSessionOf(w, left, account, std::move(emails));
     }
     std::optional<BrenvixSession::Renewal> renewal() const { return BrenvixSession::Renewal::loadStored(model); }
     void renew() { test::finish(service::renewBrenvixSession(model)); }
@@ -228,13 +249,50 @@ TEST_F(Keeping, AKeychainThatCannotAnswerLeavesTheSessionUnknown) {
 // the start checks one once the keyring gives it: renewed, its account read.
 TEST_F(Keeping, ASessionTheKeyringGivesLaterIsCheckedAsAtTheStart) {
     storeSession(10);
-    for (const QLatin1StringView name : {Keychain::brenvixSession, Keychain::brenvixRenewal}) {
-        unavailableSecrets(model).insert(QString(name));
-        sourcesState(model).mutateSecrets([&](TextMap<QString>& all) { all.erase(QString(name)); });
+    sessionUnknownAtStart(w);
+    test::finish(adoptLateSecrets(model));
+    EXPECT_TRUE(test::spinUntil([&] { return sourcesState(model).brenvixAccount().has_value(); }));
+    EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("ACCESS-NEW"));
+    EXPECT_EQ(w.server.count(kRefresh), 1);
+}
+
+// A keyring that gives every item but those `locked` (one whose read of
+// them fails), the items themselves in `all`.
+class PartlyLockedStore final : public SecretStore {
+  public:
+    explicit PartlyLockedStore(SecretStore& all) : all_(all) {}
+    SecretRead read(const QString& account) override {
+        return locked.contains(account) ? SecretRead::unavailable(QStringLiteral("locked")) : all_.read(account);
     }
-    w.server.on("POST", kRefresh, FakeHttpServer::Reply::json(200, kRenewed));
-    w.server.on("GET", QStringLiteral("/brenvix/api/me"),
-                FakeHttpServer::Reply::json(200, R"({"email":"new@x.com","usage":{"sort":1,"draft":0},"limits":{"sort":2,"draft":3}})"));
+    bool write(const QString& account, QByteArrayView value, QString* error = nullptr) override {
+        return all_.write(account, value, error);
+    }
+    bool remove(const QString& account, QString* error = nullptr) override { return all_.remove(account, error); }
+    bool removeAll(QString* error = nullptr) override { return all_.removeAll(error); }
+
+    std::set<QString> locked;
+
+  private:
+    SecretStore& all_;
+};
+
+// The session and the renewal it needs come in different rounds of the
+// keyring: the session is checked once the renewal has come too.
+TEST(LateSession, ASessionWhoseRenewalComesInALaterRoundIsCheckedThen) {
+    test::WithSecretStore keyring;
+    PartlyLockedStore store(keyring.store);
+    test::ServedModel w(&store);
+    AppModel& model = *w.model;
+    storeSessionOf(w, 10);
+    sessionUnknownAtStart(w);
+
+    store.locked = {QString(Keychain::brenvixRenewal)};
+    test::finish(adoptLateSecrets(model));
+    EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("ACCESS-OLD"));
+    EXPECT_TRUE(secretUnavailable(model, Keychain::brenvixRenewal));
+    EXPECT_EQ(w.server.count(kRefresh), 0);
+
+    store.locked.clear();
     test::finish(adoptLateSecrets(model));
     EXPECT_TRUE(test::spinUntil([&] { return sourcesState(model).brenvixAccount().has_value(); }));
     EXPECT_EQ(secret(model, Keychain::brenvixSession), QStringLiteral("ACCESS-NEW"));

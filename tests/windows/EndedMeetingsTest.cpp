@@ -131,23 +131,37 @@ TEST(EndedMeetings, TheFollowUpLineCountsOpenStepsBesideTheRecap) {
 
 TEST(MomentLabels, DayTimeLabelsAndRecordingLines) {
     const test::ScopedLocale english;
+    // London's clocks go forward on Sunday 30 March 2025 and back on Sunday
+    // 26 October: yesterday is the day before by the calendar, 23 or 25
+    // hours long, not the day of 24 hours back.
+    const Calendar london{QTimeZone("Europe/London")};
+    const Timestamp mondayAfterSpring = at(2025, 3, 30, 23, 10); // 00:10 on Monday
+    const Timestamp mondayAfterAutumn = at(2025, 10, 27, 0, 30);
     const struct {
         Timestamp moment;
         QString label;
+        Timestamp now = kNow;
+        const Calendar* calendar = &kUtc;
     } rows[] = {
         {kNow, QStringLiteral("Today 4:05\u202FPM")},
         {at(2026, 3, 9, 23, 59), QStringLiteral("Yesterday 11:59\u202FPM")},
         {at(2026, 3, 7, 9, 30), QStringLiteral("Saturday 9:30\u202FAM")},
         {at(2026, 2, 28, 9, 30), QStringLiteral("Feb 28")},
         {at(2026, 3, 12, 9, 30), QStringLiteral("Mar 12")},
+        {at(2025, 3, 30, 0, 10), QStringLiteral("Yesterday 12:10\u202FAM"), mondayAfterSpring, &london},
+        {at(2025, 3, 29, 12, 0), QStringLiteral("Saturday 12:00\u202FPM"), mondayAfterSpring, &london},
+        {at(2025, 3, 29, 23, 30), QStringLiteral("Saturday 11:30\u202FPM"), mondayAfterSpring, &london},
+        {at(2025, 10, 25, 23, 30), QStringLiteral("Yesterday 12:30\u202FAM"), mondayAfterAutumn, &london},
+        {at(2025, 10, 25, 22, 0), QStringLiteral("Saturday 11:00\u202FPM"), mondayAfterAutumn, &london},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(dayTimeLabel(row.moment, kNow, kUtc), row.label);
+        EXPECT_EQ(dayTimeLabel(row.moment, row.now, *row.calendar), row.label);
     // Day headings: the same words without the time, and days ahead by weekday.
     EXPECT_EQ(dayTitle(at(2026, 3, 10, 0, 1), kNow, kUtc), QStringLiteral("Today"));
     EXPECT_EQ(dayTitle(at(2026, 3, 9, 23, 59), kNow, kUtc), QStringLiteral("Yesterday"));
     EXPECT_EQ(dayTitle(at(2026, 3, 12, 9), kNow, kUtc), QStringLiteral("Thursday"));
     EXPECT_EQ(dayTitle(at(2026, 3, 3, 9), kNow, kUtc), QStringLiteral("Mar 3"));
+    EXPECT_EQ(dayTitle(at(2025, 3, 29, 12), mondayAfterSpring, london), QStringLiteral("Saturday"));
 
     EXPECT_EQ(meetingRecordLine(record("r", "Call", kNow, 30), kNow, kUtc), QStringLiteral("Today 4:05\u202FPM · 1 min"));
     const MeetingPeople people{MeetingPerson{QStringLiteral("Ana"), QStringLiteral("ana@example.com"), {}, {}},
