@@ -1,8 +1,9 @@
 // The gallery's pictures of the day book beside the list: the index in the
 // panel (its cards, and a search with its results), the page beside it on
 // today, on a past day and on the morning, and the side panes of today (after the wind-down
-// time, with open cards and a meeting, and gone clear with its celebration)
-// and of a past day that ended clear.
+// time, with open cards and a meeting; gone clear with its celebration; and
+// with closed cards but no entry of today in the history) and of a past day
+// that ended clear.
 
 #include "app/GalleryDay.h"
 #include "app/KitGallery.h"
@@ -156,6 +157,30 @@ QVariantMap todayClearFixture(QObject& owner) {
     return QVariantMap{{QStringLiteral("pane"), QVariant::fromValue(pane)}};
 }
 
+// The same day with no entry of today in the history (it was kept off, say),
+// and two cards closed since the morning: the pane says what went out from
+// the cards themselves, one card still open.
+QVariantMap todayClosedFixture(QObject& owner) {
+    brx::AppModel* model = bookDay(owner);
+    std::vector<Activity> earlier;
+    const brx::Calendar calendar = brx::Calendar::current();
+    for (const Activity& a : listState(*model).activity())
+        if (calendar.dayNumber(a.at) != calendar.dayNumber(galleryDayAt(12)))
+            earlier.push_back(a);
+    listState(*model).setActivity(earlier);
+    std::vector<brx::Loop> loops = coreState(*model).loops();
+    const auto close = [](brx::Loop& l, const char* resolution, Timestamp at) {
+        l.status = brx::Loop::Status::done;
+        l.resolution = QString::fromLatin1(resolution);
+        l.closedAt = at;
+    };
+    close(loops[0], "Sent", galleryDayAt(16, 5));
+    close(loops[1], "Marked done", galleryDayAt(14, 20));
+    coreState(*model).setLoops(loops);
+    auto* pane = new brx::day::BookTodayBesideModel(*model, nullptr, &owner);
+    return QVariantMap{{QStringLiteral("pane"), QVariant::fromValue(pane)}};
+}
+
 QVariantMap dayFixture(QObject& owner) {
     brx::AppModel* model = bookDay(owner);
     auto* pane = new brx::day::BookDayBesideModel(*model, daysBack(1, 12), nullptr, &owner);
@@ -195,6 +220,8 @@ const GalleryCases bookBesideCases{[] {
     cases.push_back({QStringLiteral("BookTodayBeside"), QStringLiteral("wound-down"), {}, todayFixture, {},
                      galleryQml(kTodayQml)});
     cases.push_back({QStringLiteral("BookTodayBeside"), QStringLiteral("clear"), {}, todayClearFixture, {},
+                     galleryQml(kTodayQml)});
+    cases.push_back({QStringLiteral("BookTodayBeside"), QStringLiteral("closed-items"), {}, todayClosedFixture, {},
                      galleryQml(kTodayQml)});
     cases.push_back({QStringLiteral("BookDayBeside"), QStringLiteral("clear-day"), {}, dayFixture, {},
                      galleryQml(kDayQml)});

@@ -6,6 +6,7 @@
 #include "app/KitGallery.h"
 #include "model/OwnedModel.h"
 
+#include "foundation/Clock.h"
 #include "foundation/Timestamp.h"
 #include "model/CoreState.h"
 #include "model/ModelParts.h"
@@ -22,6 +23,20 @@
 #include <vector>
 
 namespace voicepagesgallery {
+
+// The demo's clock in the pictures: standing at the point of the loop that
+// reduce motion shows (the words written, the pill gone).
+class DemoStillClock final : public brx::Clock {
+public:
+    brx::Timestamp now() const override { return brx::Timestamp{5.0}; }
+    double continuousNow() const override { return 0; }
+    void callAfter(double, QObject*, std::function<void()>) override {}
+};
+
+DemoStillClock& demoStill() {
+    static DemoStillClock clock;
+    return clock;
+}
 
 brx::AppModel* voiceModel(QObject& owner) {
     auto* model = brx::newModel(&owner);
@@ -130,7 +145,8 @@ std::function<QVariantMap(QObject&)> pageFixture(PageState state) {
                                    dictated(900, "Let's move the stand-up to ten tomorrow.")});
         auto* page = new brx::windows::VoicePageView(*model, *dictation, &owner);
         page->licenceFile = [] { return std::optional<QString>(); };
-        page->demo()->setReduceMotion(true);
+        page->demo()->setClock(demoStill());
+        page->demo()->tick();
         return QVariantMap{{QStringLiteral("page"), QVariant::fromValue(page)}};
     };
 }
@@ -145,7 +161,8 @@ const char* kPageQml = R"(Item {
 
 QVariantMap demoFixture(QObject& owner) {
     auto* demo = new brx::windows::VoiceDemoView(&owner);
-    demo->setReduceMotion(true);
+    demo->setClock(demoStill());
+    demo->tick();
     return {{QStringLiteral("demo"), QVariant::fromValue(demo)}};
 }
 

@@ -122,6 +122,17 @@ const GalleryCases workstreamsCases{[] {
                 p.choose(p.menuEntries().front().choice);
             },
             QSize(440, 420), QStringLiteral("the open dialog dims the page behind it")),
+        // The renewal quote on its way to a workstream of its own: the name
+        // still to type (its prompt shows), the area typed.
+        pageCase(
+            "new", grouped,
+            [](WorkstreamsPageState& p) {
+                p.dismissIntro();
+                p.openItemMenu(t("ws:quote"));
+                p.choose(p.menuEntries().front().entries.back().choice);
+                p.setNewArea(t("Acme"));
+            },
+            QSize(440, 460), QStringLiteral("the open dialog dims the page behind it")),
     };
 }};
 

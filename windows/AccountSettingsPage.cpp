@@ -184,14 +184,15 @@ QVariantMap windows::AccountSettingsPage::controlMap(const RowControl& control) 
     QVariantMap map{{QStringLiteral("title"), control.title},
                     {QStringLiteral("help"), built ? control.help : control.help + kNotBuiltHelp},
                     {QStringLiteral("prominent"), control.prominent},
-                    {QStringLiteral("enabled"), control.enabled && built},
+                    {QStringLiteral("enabled"), control.enabled && built && !underWay(control)},
                     {QStringLiteral("destructive"), control.destructive},
                     {QStringLiteral("key"), int(pressable_.size())}};
     pressable_.emplace_back(rowTitle_, control);
     QVariantList items;
     for (const RowControl& item : control.items) {
         QVariantMap entry{{QStringLiteral("title"), item.title},
-                          {QStringLiteral("enabled"), item.enabled && accountActionBuilt(item.action)},
+                          {QStringLiteral("enabled"),
+                           item.enabled && accountActionBuilt(item.action) && !underWay(item)},
                           {QStringLiteral("divider"), item.dividerBefore},
                           {QStringLiteral("key"), int(pressable_.size())}};
         pressable_.emplace_back(rowTitle_, item);
@@ -258,10 +259,18 @@ void windows::AccountSettingsPage::press(int key) {
     run(*pressed);
 }
 
+bool windows::AccountSettingsPage::underWay(const RowControl& control) const {
+    return control.action == RowAction::disconnectMeetingNotes && signingOutMeetingNotes_;
+}
+
 void windows::AccountSettingsPage::run(const RowControl& c) {
-    // A sign-in pressed again while one runs starts another (the user may
-    // have closed the browser tab of the first): the controls stay enabled
-    // and the newer sign-in takes over.
+    // The connects keep no guard: a sign-in pressed again while one runs
+    // starts another (the user may have closed the browser tab of the
+    // first), and the newer one takes over. The meeting-notes sign-out
+    // keeps its own: its call tells the service the user signs out, and a
+    // second press while it is out would tell it again.
+    if (underWay(c))
+        return;
     switch (c.action) {
     case RowAction::none:
         return;
@@ -323,7 +332,7 @@ void windows::AccountSettingsPage::run(const RowControl& c) {
         handOff(meetings::connectMeetingNotes(model_), "meeting-notes sign-in");
         return;
     case RowAction::disconnectMeetingNotes:
-        handOff(meetings::disconnectMeetingNotes(model_), "meeting-notes sign-out");
+        handOff(signOutMeetingNotes(), "meeting-notes sign-out");
         return;
     case RowAction::disconnectGitHub:
         trackers::disconnectGitHub(model_, true);
@@ -332,6 +341,20 @@ void windows::AccountSettingsPage::run(const RowControl& c) {
         trackers::disconnectLinear(model_, true);
         return;
     }
+}
+
+QCoro::Task<> windows::AccountSettingsPage::signOutMeetingNotes() {
+    QPointer<AccountSettingsPage> self(this);
+    signingOutMeetingNotes_ = true;
+    refreshRows();
+    emit changed();
+    QCoro::Task<void> signingOut = meetings::disconnectMeetingNotes(model_);
+    co_await std::move(signingOut);
+    if (!self)
+        co_return;
+    signingOutMeetingNotes_ = false;
+    refreshRows();
+    emit changed();
 }
 
 QCoro::Task<> windows::AccountSettingsPage::addKnown(QString name, QString server) {

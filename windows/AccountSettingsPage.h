@@ -12,7 +12,6 @@
 // pressed by its key, and the page carries out its action. The tasks it
 // starts hold a guard on the page and drop their result once it is gone.
 
-#include "foundation/Codec.h"
 #include "foundation/SoonOnce.h"
 #include "panel/SourceHealthLine.h"
 #include "model/records/SetupSheet.h"
@@ -326,6 +325,11 @@ class AccountSettingsPage : public QObject {
     // A control pressed, or a connect asked for from the account's
     // details. A connect records the agreement to data sharing itself.
     void run(const accounts::RowControl& control);
+    // Whether the control's work runs and the control waits for it,
+    // disabled: the meeting-notes sign-out alone.
+    bool underWay(const accounts::RowControl& control) const;
+    // The meeting-notes sign-out, its Disconnect waiting until it ends.
+    QCoro::Task<> signOutMeetingNotes();
     void refreshRows();
     void takePendingSetup();
     std::vector<AccountRowItem> rowItems(const std::vector<accounts::AccountRowFacts>& rows);
@@ -362,6 +366,7 @@ class AccountSettingsPage : public QObject {
     bool exporting_ = false;
     std::optional<QString> addingConnector_;
     std::optional<QString> addingKnown_;
+    bool signingOutMeetingNotes_ = false;
     std::optional<QString> addConnectorProblem_;
 
     AccountRowList* googleRows_;

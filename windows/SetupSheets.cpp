@@ -17,6 +17,7 @@
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
 #include "model/ModelSecrets.h"
+#include "model/ProblemTexts.h"
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/PendingHandoff.h"
@@ -26,7 +27,6 @@
 #include "trackers/GitHubSteps.h"
 #include "trackers/LinearClient.h"
 #include "trackers/LinearSync.h"
-#include "model/ProblemTexts.h"
 
 #include <QUrl>
 #include <array>

@@ -37,6 +37,17 @@ void track(AppModel& model, const QString& kind) {
     data::trackUsage(model, QStringLiteral("workstream_changed"), {{QStringLiteral("kind"), kind}});
 }
 
+// The workstreams are busy while the latest grouping asked, or a placement
+// into the stored map, is out, whatever the order the answers come in. A
+// request overtaken meanwhile (an older grouping, a placement into a map
+// thrown away) no longer counts, and its late answer does not end the
+// busy time of the one that does: while that is out a build asks nothing,
+// so no batch is offered twice and no grouping is asked beside the user's.
+void showBusy(AppModel& model) {
+    const WorkstreamsRun& run = WorkstreamsRun::of(model);
+    listState(model).setWorkstreamsBusy(run.latestGroupingOut || run.placingInto == run.generation);
+}
+
 // A whole new map (or none) in place of the stored one: a placement asked
 // about the old one no longer applies.
 void storeWholeMap(AppModel& model, std::optional<WorkstreamMap> map) {
@@ -71,10 +82,11 @@ QCoro::Task<> runPlacementRequest(ModelPointer model, std::shared_ptr<const Text
     const std::expected<QString, RequestError> answer = co_await std::move(asking);
     if (!model)
         co_return;
-    listState(*model).setWorkstreamsBusy(false);
+    WorkstreamsRun& run = WorkstreamsRun::of(*model);
+    if (run.placingInto == generation) run.placingInto.reset();
+    showBusy(*model);
     // Asked about a map that is no longer stored: its numbers mean other
     // workstreams now, so the items stay new.
-    WorkstreamsRun& run = WorkstreamsRun::of(*model);
     if (run.generation != generation || !listState(*model).workstreamMap()) co_return;
     if (!answer && (isTemporaryFailure(answer.error()) || ai::isAIPaused(*model))) {
         run.retryAt = coreState(*model).exactNow + retryAfterSeconds;
@@ -96,11 +108,13 @@ QCoro::Task<> runGroupingRequest(ModelPointer model, std::shared_ptr<const TextM
     const std::expected<QString, RequestError> answer = co_await std::move(asking);
     if (!model)
         co_return;
-    listState(*model).setWorkstreamsBusy(false);
     WorkstreamsRun& run = WorkstreamsRun::of(*model);
+    if (number == run.groupingsAsked) run.latestGroupingOut = false;
     // A grouping asked later is stored already, and the user may have
-    // changed it since: this older one is dropped.
+    // changed it since: this older one is dropped. The build that follows
+    // asks nothing while a request that counts is out.
     if (number < run.groupingStored) {
+        showBusy(*model);
         buildWorkstreams(*model);
         co_return;
     }
@@ -110,6 +124,7 @@ QCoro::Task<> runGroupingRequest(ModelPointer model, std::shared_ptr<const TextM
         built = fromAnswer(*answer, clusters, now);
     run.groupingStored = number;
     storeBuilt(*model, built ? std::move(*built) : groupByRules(clusters, now));
+    showBusy(*model);
     buildWorkstreams(*model);
 }
 
@@ -168,9 +183,11 @@ void buildWorkstreams(AppModel& model) {
                        update.unfiled.begin() + qsizetype(std::min(update.unfiled.size(), placementBatch)));
         if (const std::optional<QString> message =
                 sendable(placementList(update.map, batch, sampleLines(update.map, items)))) {
-            listState(model).setWorkstreamsBusy(true);
+            WorkstreamsRun& run = WorkstreamsRun::of(model);
+            run.placingInto = run.generation;
+            showBusy(model);
             handOff(runPlacementRequest(ModelPointer(&model), textModel, *message, std::move(batch),
-                                        update.unfiled.size(), WorkstreamsRun::of(model).generation),
+                                        update.unfiled.size(), run.generation),
                     "placing new items into workstreams");
             return;
         }
@@ -189,19 +206,27 @@ void regroupWorkstreams(AppModel& model) {
     const qint64 number = ++run.groupingsAsked;
     if (const std::shared_ptr<const TextModel> textModel = workstreamModel(model)) {
         if (const std::optional<QString> message = sendable(itemList(joined))) {
-            listState(model).setWorkstreamsBusy(true);
+            run.latestGroupingOut = true;
+            showBusy(model);
             handOff(runGroupingRequest(ModelPointer(&model), textModel, *message, std::move(joined), number),
                     "grouping the open items into workstreams");
             return;
         }
     }
+    // Stored now, this grouping is the latest: one asked before it that is
+    // still out no longer keeps the workstreams busy.
+    run.latestGroupingOut = false;
     run.groupingStored = number;
     storeBuilt(model, groupByRules(joined, coreState(model).exactNow));
+    showBusy(model);
 }
 
 void groupAgain(AppModel& model) {
     storeWholeMap(model, std::nullopt);
     regroupWorkstreams(model);
+    // A placement into the map thrown away keeps nothing waiting, also when
+    // nothing is open to group.
+    showBusy(model);
 }
 
 void renameWorkstream(AppModel& model, const QString& streamID, const QString& name) {

@@ -34,8 +34,8 @@ inline constexpr double retryAfterSeconds = 5 * 60;
 
 // What the requests keep while the app model lives, never saved: the
 // generation of the stored map, the groupings asked and the one whose map
-// is stored, and when a placement may be asked again. Owned by the model,
-// made on first use.
+// is stored, the requests out that keep the workstreams busy, and when a
+// placement may be asked again. Owned by the model, made on first use.
 class WorkstreamsRun : public QObject {
     Q_OBJECT
   public:
@@ -47,6 +47,10 @@ class WorkstreamsRun : public QObject {
     // number is below that of the stored grouping came too late.
     qint64 groupingsAsked = 0;
     qint64 groupingStored = 0;
+    // The latest grouping asked is out; the generation of the map a
+    // placement out was asked about.
+    bool latestGroupingOut = false;
+    std::optional<qint64> placingInto;
     std::optional<Timestamp> retryAt;
 };
 
@@ -61,7 +65,8 @@ LoopList workstreamItems(AppModel& model);
 std::shared_ptr<const TextModel> workstreamModel(const AppModel& model);
 
 // Brings the map up to date: nothing unless workstreams are on in the
-// glass look and no request is out; no map yet groups afresh; new items go
+// glass look and neither the latest grouping nor a placement into the
+// stored map is out; no map yet groups afresh; new items go
 // where their keys say, the rest to the AI model in batches of 12 (one
 // request at a time) or, without a model, into new workstreams by rules.
 // Returns at once.

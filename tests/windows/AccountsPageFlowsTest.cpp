@@ -212,6 +212,44 @@ TEST(AccountsPageFlows, GranolaConnectPressedAgainStartsAnotherSignIn) {
     }
 }
 
+// Disconnect on the Granola row waits, disabled, while its sign-out tells
+// the service: a second press meanwhile tells it nothing again.
+TEST(AccountsPageFlows, GranolaDisconnectWaitsForItsSignOut) {
+    PageWorld w;
+    AppModel& m = *w.model;
+    test::FakeMCPServer granola;
+    granola.methods[QStringLiteral("tools/call")] = [](const FakeHttpServer::Request&) { return PageReply::hang(); };
+    const QString mcp = granola.http.url(QStringLiteral("/mcp")).toString();
+    w.store.put(QString(Keychain::granolaTokens),
+                MCPAuth::encode(MCPAuth::Credentials{QStringLiteral("client-1"), std::nullopt,
+                                                     granola.http.url(QStringLiteral("/token")).toString(), mcp,
+                                                     QStringLiteral("token-1"), std::nullopt, std::nullopt}));
+    dayState(m).granola = std::make_shared<GranolaNotes>(std::make_shared<MCPClient>(
+        std::make_shared<MCPAuth>(mcp, QStringLiteral("Granola"), QString(Keychain::granolaTokens), w.http,
+                                  w.world.clock),
+        w.http, w.world.clock));
+    dayState(m).setGranolaConnected(true);
+    AccountSettingsPage page(m);
+    const auto disconnect = [&] {
+        return PageWorld::row(page.messageRows(), QStringLiteral("Granola"))
+            .value(QStringLiteral("controls")).toList().value(0).toMap();
+    };
+    ASSERT_EQ(disconnect().value(QStringLiteral("title")).toString(), u"Disconnect");
+    page.press(disconnect().value(QStringLiteral("key")).toInt());
+    ASSERT_TRUE(test::spinUntil([&] { return granola.posts(QStringLiteral("tools/call")).size() == 1; }));
+    EXPECT_FALSE(disconnect().value(QStringLiteral("enabled")).toBool());
+    page.press(disconnect().value(QStringLiteral("key")).toInt());
+    PageWorld::settle();
+
+    const FakeHttpServer::Request call = granola.posts(QStringLiteral("tools/call")).front();
+    ASSERT_TRUE(granola.http.answerHung(PageReply::json(200, test::rpcAnswer(call, QJsonObject{}))));
+    ASSERT_TRUE(test::spinUntil([&] { return !dayState(m).granolaConnected(); }));
+    PageWorld::settle();
+    EXPECT_EQ(granola.posts(QStringLiteral("tools/call")).size(), 1u);
+    EXPECT_EQ(disconnect().value(QStringLiteral("title")).toString(), u"Connect");
+    EXPECT_TRUE(disconnect().value(QStringLiteral("enabled")).toBool());
+}
+
 // A failing source's row: the full look shows the advice with the headline;
 // the simple look shows the headline alone, the advice kept for the tool tip.
 TEST(AccountsPageFlows, TheSimpleLookShowsAProblemByItsHeadline) {

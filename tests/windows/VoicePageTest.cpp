@@ -8,7 +8,9 @@
 
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "platform/DesktopAppearance.h"
 #include "tests/support/ModelEnv.h"
+#include "ui/Appearance.h"
 #include "windows/pages/VoiceDemo.h"
 #include "windows/pages/VoiceDictation.h"
 #include "windows/pages/VoiceSetup.h"
@@ -194,17 +196,21 @@ TEST(VoiceDemoLoop, ThePhasesFollowTheLoopAndTheLevelStaysInItsBand) {
     EXPECT_LE(high, 0.9);
 }
 
+// The desktop's reduce motion, turned on while the picture shows, stills it
+// at once.
 TEST(VoiceDemoLoop, UnderReducedMotionThePictureStaysStill) {
     test::FakeClock clock;
     VoiceDemoView demo;
     demo.setClock(clock);
-    demo.setReduceMotion(true);
+    Appearance::shared().setSource(std::make_unique<FixedAppearance>(AppearanceSettings{.reduceMotion = true}));
+    EXPECT_TRUE(demo.reduceMotion());
     const VoiceDemoFrame first = demo.frame();
     clock.advance(1.3);
     demo.tick();
     EXPECT_EQ(demo.frame(), first);
     EXPECT_FALSE(demo.showsPill());
     EXPECT_NE(first.body, QStringLiteral(" "));
+    Appearance::shared().setSource(std::make_unique<FixedAppearance>());
 }
 
 } // namespace

@@ -17,7 +17,9 @@
 #include "tests/support/ServedModel.h"
 #include "tests/windows/WorkstreamTestMaps.h"
 
+#include <deque>
 #include <functional>
+#include <set>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -303,20 +305,22 @@ TEST(WorkstreamsModel, APlacementThatFindsNoWayToTheModelLeavesItsItemsNew) {
     }
 }
 
+// A grouping answer naming its area.
+Reply groupedIn(const char* area) {
+    return test::relayAnswer(QString::fromLatin1(R"({"areas":[{"name":"%1","workstreams":[{"name":"Launch",)"
+                                                 R"("items":[1,2]}]}]})")
+                                 .arg(QLatin1StringView(area)));
+}
+
 // A second "Group again" while the first grouping is out asks again; the
 // first answer, coming after the second's map is stored, is dropped.
 TEST(WorkstreamsModel, GroupAgainWhileAGroupingIsOutAsksAgainAndTheLaterGroupingWins) {
     StreamsWorld w;
     listState(*w.model).setWorkstreamMap(pilotMap());
     w.openItems(2);
-    const auto grouped = [](const char* area) {
-        return test::relayAnswer(QString::fromLatin1(R"({"areas":[{"name":"%1","workstreams":[{"name":"Launch",)"
-                                                     R"("items":[1,2]}]}]})")
-                                     .arg(QLatin1StringView(area)));
-    };
     bool first = true;
     w.server.on("POST", kRelayPath, [&](const FakeHttpServer::Request&) {
-        return std::exchange(first, false) ? Reply::hang() : grouped("Second");
+        return std::exchange(first, false) ? Reply::hang() : groupedIn("Second");
     });
     ws::groupAgain(*w.model);
     ASSERT_TRUE(test::spinUntil([&] { return w.asked("workstream_build") == 1; }));
@@ -330,10 +334,139 @@ TEST(WorkstreamsModel, GroupAgainWhileAGroupingIsOutAsksAgainAndTheLaterGrouping
     // meanwhile is offered for the second map.
     w.server.on("POST", kRelayPath, test::relayAnswer(t(R"({"placements":[]})")));
     w.openItems(1, 3);
-    ASSERT_TRUE(w.server.answerHung(grouped("First")));
+    ASSERT_TRUE(w.server.answerHung(groupedIn("First")));
     ASSERT_TRUE(test::spinUntil([&] { return w.asked("workstream_place") == 1; }));
     w.settle();
     EXPECT_EQ(w.map().rfind("area:second=Second", 0), 0u) << w.map();
+}
+
+// The streams world with the Pilot map and two new items, whose relay
+// answers the groupings and the placements asked from their queues in turn
+// (and hangs once a queue is empty). Each time the workstreams stop being
+// busy it notes how many requests that count hang: the placements, and the
+// latest grouping asked.
+struct BusyWorld : StreamsWorld {
+    std::deque<Reply> groupings, placements;
+    // Runs as the n-th grouping is asked.
+    std::function<void(int)> whileGrouping = [](int) {};
+    int groupingsSeen = 0;
+    std::set<int> groupingsHung;
+    int placementsHung = 0;
+    std::vector<int> countingWhenIdle;
+
+    BusyWorld() {
+        listState(*model).setWorkstreamMap(pilotMap());
+        openItems(2);
+        QObject::connect(&listState(*model), &ListState::workstreamsBusyChanged, [this] {
+            if (!listState(*model).workstreamsBusy())
+                countingWhenIdle.push_back(placementsHung + int(groupingsHung.contains(groupingsSeen)));
+        });
+        server.on("POST", kRelayPath, [this](const FakeHttpServer::Request& r) {
+            const bool placing = r.json().value("feature").toString() == t("workstream_place");
+            if (!placing) whileGrouping(++groupingsSeen);
+            std::deque<Reply>& queue = placing ? placements : groupings;
+            Reply reply = Reply::hang();
+            if (!queue.empty()) {
+                reply = queue.front();
+                queue.pop_front();
+            }
+            if (reply.behaviour == Reply::Behaviour::hang) {
+                if (placing)
+                    ++placementsHung;
+                else
+                    groupingsHung.insert(groupingsSeen);
+            }
+            return reply;
+        });
+    }
+    // The oldest request that hangs ends: answered with `reply`, or (none)
+    // by its time-out, the clock having moved half of it before the next
+    // request left.
+    void end(bool placement, std::optional<Reply> reply = std::nullopt) {
+        if (placement)
+            --placementsHung;
+        else
+            groupingsHung.erase(groupingsHung.begin());
+        if (reply) {
+            ASSERT_TRUE(server.answerHung(*reply));
+            return;
+        }
+        const int open = server.openConnections();
+        world.clock.advance(TextModel::kTimeoutSeconds / 2 + 1);
+        // Its connection goes with it, so that the next answer finds the
+        // next request.
+        ASSERT_TRUE(test::spinUntil([&] { return server.openConnections() < open; }));
+    }
+    bool mapIn(const char* area) const { return map().rfind(std::string("area:") + area, 0) == 0; }
+};
+
+// Whatever order the answers come in, the workstreams stay busy while the
+// latest grouping or a placement is out: a build meanwhile (the page asks
+// one whenever the items change) asks nothing, so a batch is never offered
+// twice and no grouping is asked beside the user's. A grouping overtaken by
+// a later one keeps nothing waiting.
+TEST(WorkstreamsModel, TheWorkstreamsStayBusyWhileTheLatestRequestIsOut) {
+    struct Row {
+        const char* name;
+        std::function<void(BusyWorld&)> steps;
+        int groupings;
+        int placements;
+        const char* area; // of the map at the end
+    };
+    const Row rows[] = {
+        {"the earlier grouping ends last, with the later one's placement out",
+         [](BusyWorld& w) {
+             w.groupings = {Reply::hang(), groupedIn("Second")};
+             // An item opened while the second grouping is asked is new to
+             // its map.
+             w.whileGrouping = [&w](int n) {
+                 if (n == 2) w.openItems(1, 3);
+             };
+             ws::groupAgain(*w.model);
+             ASSERT_TRUE(test::spinUntil([&] { return w.groupingsSeen == 1; }));
+             w.world.clock.advance(TextModel::kTimeoutSeconds / 2);
+             ws::groupAgain(*w.model);
+             ASSERT_TRUE(test::spinUntil([&] { return w.mapIn("second") && w.placementsHung == 1; }));
+             w.end(false);
+             ws::buildWorkstreams(*w.model);
+             w.end(true, test::relayAnswer(t(R"({"placements":[{"item":"a","workstream":1}]})")));
+         },
+         2, 1, "second"},
+        {"the earlier grouping answers first",
+         [](BusyWorld& w) {
+             ws::groupAgain(*w.model);
+             ASSERT_TRUE(test::spinUntil([&] { return w.groupingsSeen == 1; }));
+             ws::groupAgain(*w.model);
+             ASSERT_TRUE(test::spinUntil([&] { return w.groupingsSeen == 2; }));
+             w.end(false, groupedIn("First"));
+             ASSERT_TRUE(test::spinUntil([&] { return w.mapIn("first"); }));
+             ws::buildWorkstreams(*w.model);
+             w.end(false, groupedIn("Second"));
+         },
+         2, 0, "second"},
+        {"a placement ends while the user's grouping is out",
+         [](BusyWorld& w) {
+             ws::buildWorkstreams(*w.model);
+             ASSERT_TRUE(test::spinUntil([&] { return w.placementsHung == 1; }));
+             w.world.clock.advance(TextModel::kTimeoutSeconds / 2);
+             ws::groupAgain(*w.model);
+             ASSERT_TRUE(test::spinUntil([&] { return w.groupingsSeen == 1; }));
+             w.end(true);
+             ws::buildWorkstreams(*w.model);
+             w.end(false, groupedIn("First"));
+         },
+         1, 1, "first"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BusyWorld w;
+        row.steps(w);
+        w.settle();
+        EXPECT_EQ(w.countingWhenIdle, std::vector<int>(w.countingWhenIdle.size(), 0));
+        EXPECT_EQ(w.asked("workstream_build"), row.groupings);
+        EXPECT_EQ(w.asked("workstream_place"), row.placements);
+        EXPECT_TRUE(w.mapIn(row.area)) << w.map();
+    }
 }
 
 TEST(WorkstreamsModel, TheUsersChangesChangeTheMapAndReportThem) {

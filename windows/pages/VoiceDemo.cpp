@@ -1,5 +1,6 @@
 #include "windows/pages/VoiceDemo.h"
 
+#include "ui/Appearance.h"
 #include "ui/VoiceWave.h"
 
 #include <algorithm>
@@ -38,14 +39,14 @@ double voiceDemoLevel(double seconds) {
     return std::max(0.05, 0.4 + 0.3 * std::sin(0.9 * u) * std::sin(0.23 * u) + 0.2 * jitter);
 }
 
-VoiceDemoView::VoiceDemoView(QObject* parent) : QObject(parent) { tick(); }
-
-void VoiceDemoView::setReduceMotion(bool on) {
-    if (on == reduceMotion_)
-        return;
-    reduceMotion_ = on;
+VoiceDemoView::VoiceDemoView(QObject* parent) : QObject(parent) {
+    // The picture follows the desktop's reduce motion as it changes: the
+    // still frame at once, or the loop again.
+    connect(&Appearance::shared(), &Appearance::changed, this, &VoiceDemoView::tick);
     tick();
 }
+
+bool VoiceDemoView::reduceMotion() const { return Appearance::shared().reduceMotion(); }
 
 int VoiceDemoView::waveMode() const {
     switch (frame_.phase) {
@@ -59,7 +60,7 @@ int VoiceDemoView::waveMode() const {
 
 void VoiceDemoView::tick() {
     const double seconds = clock_->now().seconds;
-    frame_ = voiceDemoAt(voiceDemoTime(seconds, reduceMotion_));
+    frame_ = voiceDemoAt(voiceDemoTime(seconds, reduceMotion()));
     level_ = voiceDemoLevel(seconds);
     emit changed();
 }

@@ -38,7 +38,8 @@ double voiceDemoLevel(double seconds);
 class VoiceDemoView : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
+    // The desktop's reduce motion (Appearance): the picture stands still.
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY changed)
     Q_PROPERTY(bool showsPill READ showsPill NOTIFY changed)
     // The wave's mode (VoiceWaveBars.Mode), bars and the pill's width.
     Q_PROPERTY(int waveMode READ waveMode NOTIFY changed)
@@ -55,8 +56,7 @@ class VoiceDemoView : public QObject {
 
     // The clock the frames read (the system's unless a test sets another).
     void setClock(Clock& clock) { clock_ = &clock; }
-    bool reduceMotion() const { return reduceMotion_; }
-    void setReduceMotion(bool on);
+    bool reduceMotion() const;
     const VoiceDemoFrame& frame() const { return frame_; }
     bool showsPill() const { return frame_.phase != VoiceDemoFrame::Phase::noPill; }
     int waveMode() const;
@@ -79,7 +79,6 @@ class VoiceDemoView : public QObject {
 
   private:
     Clock* clock_ = &Clock::system();
-    bool reduceMotion_ = false;
     VoiceDemoFrame frame_;
     double level_ = 0.4;
 };

@@ -68,22 +68,15 @@ C.Popup {
             color: root.messageIsProblem ? Paper.coral : Theme.inkSecondary
             font.pointSize: Theme.captionSize * Theme.pointScale
         }
-        C.TextField {
+        PaperTextField {
             id: field
             visible: root.hasField
             width: parent.width
             text: root.fieldText
             placeholderText: root.placeholder
-            color: Theme.primary
-            placeholderTextColor: Theme.secondary
             font.pointSize: Theme.bodySize * Theme.pointScale
             onTextEdited: root.fieldEdited(text)
             onAccepted: { root.answered = true; root.confirmed() }
-            background: Rectangle {
-                radius: 6
-                color: Theme.windowPaper
-                border.color: Theme.hairline
-            }
         }
         LinkButton {
             visible: root.linkText !== ""

@@ -8,9 +8,6 @@ CardFrame {
     id: root
 
     property string text
-    property bool shown: false
-
-    Component.onCompleted: shown = true
 
     implicitWidth: look.idealWidth
     focused: true
@@ -89,9 +86,12 @@ CardFrame {
             radius: look.boxRadius
             color: Theme.hoverWash
             clip: true
-            // Follows a new reply's height; the first one shows at once.
+            // Follows a new reply's height as the reply cross-fades in; the
+            // first reply, and the box laid out again at another width (the
+            // page made before its window has a size), take their height at
+            // once.
             Behavior on height {
-                enabled: root.shown
+                enabled: crossFade.running
                 NumberAnimation { duration: Theme.changeDuration; easing.type: Theme.changeEasing }
             }
 
@@ -108,6 +108,7 @@ CardFrame {
                 font.pointSize: look.draftSize * Theme.pointScale
                 Behavior on text {
                     SequentialAnimation {
+                        id: crossFade
                         NumberAnimation { target: draft; property: "opacity"; to: 0; duration: Theme.changeDuration / 2 }
                         PropertyAction { target: draft; property: "text" }
                         NumberAnimation { target: draft; property: "opacity"; to: 1; duration: Theme.changeDuration / 2 }

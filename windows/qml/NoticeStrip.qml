@@ -26,7 +26,11 @@ Item {
     onVisibleChanged: if (visible) strip.markShownOnScreen(Window.window)
     Connections {
         target: root.strip
-        function onChanged() { if (root.visible) root.strip.markShownOnScreen(root.Window.window) }
+        function onChanged() {
+            if (root.visible)
+                root.strip.markShownOnScreen(root.Window.window)
+            current.follow(root.strip.shown ? root.shows() : null, "id")
+        }
     }
     Connections {
         target: root.Window.window
@@ -42,41 +46,11 @@ Item {
         return { id: strip.noticeId, symbol: strip.symbol, line: strip.line, help: strip.help, action: strip.action,
                  actionHelp: strip.actionHelp, closeHelp: strip.closeHelp, failure: strip.failure }
     }
-    // The strip changed: the row shows what it now holds; another notice
-    // comes in while the one it replaces goes; a strip that closes takes its
-    // row away with what it last showed. The first notice is simply there.
-    property bool settled: false
-    function follow() {
-        if (!settled)
-            return
-        if (!strip.shown) {
-            current.go()
-            return
-        }
-        const next = shows()
-        if (current.values.id !== next.id && current.shown > 0) {
-            leaving.values = current.values
-            leaving.shown = current.shown
-            leaving.go()
-            current.values = next
-            current.shown = 0
-            current.come()
-        } else {
-            current.values = next
-            if (current.shown < 1)
-                current.come()
-        }
-    }
-    Connections {
-        target: root.strip
-        function onChanged() { root.follow() }
-    }
+    // The first notice is simply there; from then on another notice comes
+    // in while the one it replaces goes, and a strip that closes takes its
+    // row away with what it last showed.
     Component.onCompleted: {
-        if (strip.shown) {
-            current.values = shows()
-            current.shown = 1
-        }
-        settled = true
+        current.settle(strip.shown ? shows() : null)
         if (visible)
             strip.markShownOnScreen(Window.window)
     }
@@ -84,6 +58,7 @@ Item {
     NoticeRow {
         id: current
         objectName: "noticeRow"
+        leavingRow: leaving
     }
     // The row another notice took the place of, while it goes.
     NoticeRow {
@@ -93,37 +68,15 @@ Item {
     }
 
     // One notice on the wash of its colour, as tall as the open strip.
-    component NoticeRow: Item {
+    component NoticeRow: EdgeRow {
         id: row
-        property var values: ({})
-        // 1 in place, 0 gone past the bottom edge.
-        property real shown: 0
-        // On its way out: it takes no click or key as it goes.
-        property bool exiting: false
         readonly property real contentHeight: parts.implicitHeight
         readonly property color tone: values.failure ? Paper.dusk : Paper.sea
         // The symbol in the same colour, lifted where the surface is dark.
         readonly property color ink: values.failure ? Paper.duskInk : Paper.sea
-        function come() {
-            away.stop()
-            exiting = false
-            coming.restart()
-        }
-        function go() {
-            coming.stop()
-            if (shown > 0) {
-                exiting = true
-                away.restart()
-            }
-        }
-        NumberAnimation { id: coming; target: row; property: "shown"; to: 1; duration: root.motionMs; easing.type: Theme.changeEasing }
-        NumberAnimation { id: away; target: row; property: "shown"; to: 0; duration: root.motionMs; easing.type: Theme.changeEasing }
+        duration: root.motionMs
         width: root.width
         height: root.fullHeight
-        opacity: shown
-        visible: shown > 0
-        enabled: !exiting
-        transform: EdgeMove { item: row; edge: Qt.BottomEdge; away: 1 - row.shown }
 
         Rectangle {
             anchors.fill: parent

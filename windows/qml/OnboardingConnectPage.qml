@@ -30,12 +30,17 @@ Item {
         visible: connect.layout !== "quick"
         contentWidth: availableWidth
         clip: true
-        C.ScrollBar.vertical.policy: rows.implicitHeight > height ? C.ScrollBar.AlwaysOn : C.ScrollBar.AsNeeded
+        // The rows are taller than the view: the bar stays on, and the rows
+        // keep room for it. Not before the view has a size: a page made
+        // before its window is laid out would turn the bar on, and the bar
+        // takes most of a second to fade after it is turned off, drawn over
+        // rows that already took their whole width back.
+        readonly property bool overflows: height > 0 && rows.implicitHeight > height
+        C.ScrollBar.vertical.policy: overflows ? C.ScrollBar.AlwaysOn : C.ScrollBar.AsNeeded
 
         Column {
             id: rows
-            // Room for the scroll bar while the rows are taller than the view.
-            width: scroller.availableWidth - (implicitHeight > scroller.height ? 12 : 0)
+            width: scroller.availableWidth - (scroller.overflows ? 12 : 0)
             spacing: connect.rowSpacing
 
             Repeater {

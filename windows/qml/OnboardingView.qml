@@ -143,7 +143,9 @@ Item {
             }
             root.heading = null
             area.making = true
-            const page = made.createObject(area, {flow: root.flow})
+            // Made at the area's size: a page laid out first at none would
+            // animate its first heights (a draft's box growing into place).
+            const page = made.createObject(area, {flow: root.flow, width: area.width, height: area.height})
             area.making = false
             if (!page) {
                 console.warn(made.errorString())

@@ -186,26 +186,19 @@ FocusScope {
                         Layout.alignment: Qt.AlignBaseline
                         baselineOffset: input.y + input.baselineOffset
                         spacing: 4
-                        C.TextField {
+                        PaperTextField {
                             id: input
                             objectName: "setupField" + fieldCell.index
                             width: parent.width
                             focus: fieldCell.index === 0
                             echoMode: fieldCell.modelData.secret ? TextInput.Password : TextInput.Normal
                             placeholderText: root.guide.placeholders[fieldCell.index] ?? ""
-                            placeholderTextColor: Theme.secondary
-                            color: Theme.primary
                             font.pointSize: 13 * Theme.pointScale
                             Accessible.name: fieldCell.modelData.label
                             Component.onCompleted: text = fieldCell.modelData.text
                             onTextEdited: root.guide.edit(fieldCell.index, text)
                             onAccepted: root.guide.save()
                             Keys.onEscapePressed: root.guide.cancel()
-                            background: Rectangle {
-                                radius: 6
-                                color: Theme.windowPaper
-                                border.color: Theme.hairline
-                            }
                             Connections {
                                 target: root.guide
                                 function onSecretsTaken() {

@@ -80,7 +80,9 @@ Item {
                 return
             }
             area.making = true
-            const page = made.createObject(scroller.contentItem, {flow: root.flow})
+            // Made at the area's width: a page laid out first at none would
+            // animate its first heights.
+            const page = made.createObject(scroller.contentItem, {flow: root.flow, width: area.width})
             area.making = false
             if (!page) {
                 console.warn(made.errorString())

@@ -30,48 +30,22 @@ Item {
             leading: toast.leading, trailing: toast.trailing
         }
     }
-    // The line changed: the row shows what it now holds; a row of another
-    // identity comes in while the one it replaces goes; a line that ends
-    // takes its row away with what it last showed.
-    function follow() {
-        if (!settled)
-            return
-        if (!toast || !shown) {
-            current.go()
-            return
-        }
-        const next = shows()
-        if (current.values.identity !== next.identity && current.shown > 0) {
-            leaving.values = current.values
-            leaving.shown = current.shown
-            leaving.go()
-            current.values = next
-            current.shown = 0
-            current.come()
-        } else {
-            current.values = next
-            if (current.shown < 1)
-                current.come()
-        }
-    }
+    // The row that is there when the line is made is simply there; from
+    // then on a row of another identity comes in while the one it replaces
+    // goes, and a line that ends takes its row away with what it last
+    // showed.
+    function follow() { current.follow(shown ? shows() : null, "identity") }
     Connections {
         target: root.toast
         function onChanged() { root.follow() }
     }
     onToastChanged: follow()
-    // The row that is there when the line is made is simply there.
-    property bool settled: false
-    Component.onCompleted: {
-        if (shown) {
-            current.values = shows()
-            current.shown = 1
-        }
-        settled = true
-    }
+    Component.onCompleted: current.settle(shown ? shows() : null)
 
     ToastRow {
         id: current
         objectName: "toastRow"
+        leavingRow: leaving
     }
     // The row a newer one took the place of, while it goes.
     ToastRow {
@@ -81,32 +55,8 @@ Item {
     }
 
     // One row: its grey capsule, the words, the offer and Undo.
-    component ToastRow: Item {
+    component ToastRow: EdgeRow {
         id: row
-        property var values: ({})
-        // 1 in place, 0 gone past the bottom edge.
-        property real shown: 0
-        // On its way out: it takes no click or key as it goes.
-        property bool exiting: false
-        function come() {
-            away.stop()
-            exiting = false
-            coming.restart()
-        }
-        function go() {
-            coming.stop()
-            if (shown > 0) {
-                exiting = true
-                away.restart()
-            }
-        }
-        NumberAnimation { id: coming; target: row; property: "shown"; to: 1; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-        NumberAnimation { id: away; target: row; property: "shown"; to: 0; duration: Theme.changeDuration; easing.type: Theme.changeEasing }
-        opacity: shown
-        visible: shown > 0
-        enabled: !exiting
-        transform: EdgeMove { item: row; edge: Qt.BottomEdge; away: 1 - row.shown }
-
         readonly property real leadingPad: values.leading !== undefined ? values.leading : 16
         readonly property real trailingPad: values.trailing !== undefined ? values.trailing : 16
         readonly property real buttonsWidth: (offer.visible ? offer.implicitWidth + parts.spacing : 0)

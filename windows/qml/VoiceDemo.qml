@@ -16,7 +16,6 @@ Rectangle {
     Accessible.role: Accessible.Graphic
     Accessible.name: demo.accessibleName
 
-    Binding { target: root.demo; property: "reduceMotion"; value: Appearance.reduceMotion }
     Timer {
         interval: root.demo.interval
         repeat: true

@@ -319,11 +319,10 @@ Item {
             font.pointSize: Theme.bodySize * Theme.pointScale
             font.weight: Font.DemiBold
         }
-        contentItem: C.TextField {
+        contentItem: PaperTextField {
             focus: true
             text: root.page.renameText
             placeholderText: root.words.renamePlaceholder
-            color: Theme.primary
             placeholderTextColor: Theme.tertiary
             onTextEdited: root.page.renameText = text
             onAccepted: root.page.rename()
@@ -378,20 +377,18 @@ Item {
                 color: Theme.inkSecondary
                 font.pointSize: Theme.captionSize * Theme.pointScale
             }
-            C.TextField {
+            PaperTextField {
                 width: parent.width
                 focus: true
                 text: root.page.newName
                 placeholderText: root.words.newNamePlaceholder
-                color: Theme.primary
                 placeholderTextColor: Theme.tertiary
                 onTextEdited: root.page.newName = text
             }
-            C.TextField {
+            PaperTextField {
                 width: parent.width
                 text: root.page.newArea
                 placeholderText: root.words.newAreaPlaceholder
-                color: Theme.primary
                 placeholderTextColor: Theme.tertiary
                 onTextEdited: root.page.newArea = text
             }
