@@ -23,7 +23,7 @@ Item {
                        : card.pages.page === "shortcuts" ? shortcutsPage
                        : card.pages.page === "people" && card.pages.people ? peoplePage
                        : card.pages.page === "peopleColumn" && card.pages.peopleColumn ? peopleColumn
-                       : card.pages.page === "person" && card.main.keptPersonView ? personPage
+                       : card.pages.page === "person" && card.pages.personView ? personPage
                        : card.pages.page === "ask" && card.pages.ask ? askPage
                        : card.pages.page === "history" && card.pages.book ? bookPage
                        : card.pages.page === "history" && card.pages.history ? historyPage
@@ -174,13 +174,8 @@ Item {
         id: personPage
         Loader {
             id: person
-            Component.onCompleted: setSource("../../people/qml/PersonView.qml", { view: card.main.keptPersonView })
-            Binding {
-                target: person.item
-                when: person.item !== null && card.main.keptPersonView !== null
-                property: "view"
-                value: card.main.keptPersonView
-            }
+            Component.onCompleted: setSource("../../people/qml/PersonView.qml", { view: card.pages.personView })
+            Follows { page: person; key: "view"; model: "personView" }
         }
     }
     Component {
