@@ -97,14 +97,17 @@ ComponentCase pagesCase(const char* state, QSize size,
                 pages->setInputs(inputs);
                 auto* area = keep(h, new brx::PanelListAreaModel(*h->model, *h->state));
                 return QVariantMap{{QStringLiteral("pages"), QVariant::fromValue(pages)},
-                                   {QStringLiteral("area"), QVariant::fromValue(area)}};
+                                   {QStringLiteral("area"), QVariant::fromValue(area)},
+                                   {QStringLiteral("glass"), h->state->glassSea}};
             },
             size, sized(R"(Item {
     id: root
     width: %1; height: %2
     required property PanelPagesModel pages
     required property PanelListAreaModel area
-    Environment.glassSea: pages.glassSea
+    // The look the panel lies in, as the panel's window sets it.
+    required property bool glass
+    Environment.glassSea: glass
     PanelMainArea { width: root.width; pages: root.pages; area: root.area }
 })", size)};
 }

@@ -392,13 +392,6 @@ void LoopCardView::setFinalList(bool on) {
     contextChanged(false);
 }
 
-void LoopCardView::setGlassSea(bool on) {
-    if (context_.glassSea == on)
-        return;
-    context_.glassSea = on;
-    contextChanged(false);
-}
-
 void LoopCardView::setLayout(Layout layout) {
     const CardLayout next = layout == Detail ? CardLayout::detail : CardLayout::card;
     if (context_.layout == next)

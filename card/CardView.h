@@ -103,7 +103,6 @@ class LoopCardView : public QObject {
     Q_PROPERTY(bool isSelected READ isSelected WRITE setSelected NOTIFY changed)
     Q_PROPERTY(bool hovering READ hovering WRITE setHovering NOTIFY changed)
     Q_PROPERTY(bool finalList READ finalList WRITE setFinalList NOTIFY changed)
-    Q_PROPERTY(bool glassSea READ glassSea WRITE setGlassSea NOTIFY changed)
     Q_PROPERTY(Layout layout READ layout WRITE setLayout NOTIFY changed)
 
     Q_PROPERTY(QString loopId READ loopId CONSTANT)
@@ -243,7 +242,6 @@ class LoopCardView : public QObject {
     bool finalList() const { return context_.finalList; }
     void setFinalList(bool on);
     bool glassSea() const { return context_.glassSea; }
-    void setGlassSea(bool on);
     Layout layout() const { return context_.layout == CardLayout::detail ? Detail : Card; }
     void setLayout(Layout layout);
     // All of how the window shows the card at once, so that the card works

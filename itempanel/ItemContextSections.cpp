@@ -241,13 +241,13 @@ void ItemContextSectionsView::refresh() {
         return;
     stale_ = false;
     shownFor_ = body_.loopId();
+    glassSea_ = glassSea;
     const Loop* card = glassSea ? body_.loop() : nullptr;
     list::ItemContextShown next =
         card ? list::itemContextShown(body_.model(), *card, list::messageAbove(body_)) : list::ItemContextShown{};
-    if (next == shown_ && glassSea == glassSea_)
+    if (next == shown_)
         return;
     shown_ = std::move(next);
-    glassSea_ = glassSea;
     emit changed();
 }
 

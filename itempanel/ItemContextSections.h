@@ -292,9 +292,9 @@ class ItemContextSectionsView : public QObject {
 
     windows::ItemBody& body_;
     list::ItemContextShown shown_;
+    // The item and the look the sections were worked out for, and whether
+    // the model changed since.
     bool glassSea_ = false;
-    // The item the sections were worked out for, and whether the model
-    // changed since.
     QString shownFor_;
     bool stale_ = true;
 };

@@ -161,7 +161,7 @@ QString PanelMessageView::form() const {
 
 void PanelMessageView::refresh() {
     list::MessageSlot next = list::messageSlot(body_);
-    if (next == slot_ && body_.glassSea() == glassSea_)
+    if (next == slot_)
         return;
     if (next.work != slot_.work) {
         if (workLine_)
@@ -169,7 +169,6 @@ void PanelMessageView::refresh() {
         workLine_ = next.work ? new windows::AgentWorkLineModel(*next.work, this) : nullptr;
     }
     slot_ = std::move(next);
-    glassSea_ = body_.glassSea();
     emit changed();
 }
 

@@ -165,7 +165,6 @@ class PanelMessageView : public QObject {
 
     windows::ItemBody& body_;
     list::MessageSlot slot_;
-    bool glassSea_ = false;
     // Made again only for another glance, so that files the user unfolded
     // stay unfolded while the item stays.
     windows::AgentWorkLineModel* workLine_ = nullptr;

@@ -121,7 +121,6 @@ class PanelPagesModel : public QObject {
     Q_PROPERTY(QString transition READ transition NOTIFY changed)
     // The title of the page shown: the person's name, the meeting's title.
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
-    Q_PROPERTY(bool glassSea READ glassSea NOTIFY changed)
     Q_PROPERTY(ShortcutsSheet* shortcuts READ shortcuts CONSTANT)
     // The People page while it shows, made afresh (nothing picked) each time
     // it comes; null otherwise.
@@ -162,7 +161,6 @@ class PanelPagesModel : public QObject {
     bool pageCard() const { return choice_.pageCard; }
     QString transition() const;
     QString pageTitle() const;
-    bool glassSea() const { return glassSea_; }
     ShortcutsSheet* shortcuts() { return &sheet_; }
     QObject* people() const;
     QObject* peopleColumn() const;

@@ -5,7 +5,7 @@
 // a page that replaces the list. Each has a glass form (a rounded glass
 // surface, for now a flat fill) and a plain form that leaves the part as it
 // is. QML: ListPane { on: ... }, BottomCard { inPane: ... }, PageCard { on:
-// ... } (list/qml), each drawn by a PanelSurfaceLook in the glass look it
+// ... } (panel/qml), each drawn by a PanelSurfaceLook in the glass look it
 // lies in (Environment.glassSea).
 
 #include "ui/GlassSurface.h"

@@ -89,9 +89,11 @@ Item {
             height: childrenRect.height
             // It comes down from the top edge, its whole height, as it fades
             // in, and goes back up as it fades out, cut at the body's edge;
-            // with reduced motion it only fades.
+            // with reduced motion it only fades. As it goes it takes no
+            // click or key: what it holds acts on a card that is settling.
             opacity: root.frame.contentShown ? 1 : 0
             visible: opacity > 0
+            enabled: root.frame.contentShown
             Behavior on opacity { enabled: root.live; NumberAnimation { duration: root.motionMs; easing.type: root.motionEasing } }
             transform: EdgeMove { item: body; away: root.reduceMotion ? 0 : 1 - body.opacity }
         }

@@ -190,30 +190,25 @@ NamedActionsItem {
                 // Its coming and going: it fades in while moving down from
                 // the card's top edge, the row growing with it, and goes back
                 // the same way, in the card's motion.
-                Item {
+                EdgeSlot {
                     id: openPart
                     objectName: "openPart"
                     // Follows the card's own focus, told after the card has chosen the
                     // motion it moves in.
-                    property real reveal: root.card.isFocused ? 1 : 0
-                    Behavior on reveal {
+                    shown: root.card.isFocused ? 1 : 0
+                    Behavior on shown {
                         NumberAnimation {
                             duration: root.card.motionMs
                             easing.type: root.card.motionEasing
                         }
                     }
                     width: parent.width
-                    height: focusedPart.height * reveal
-                    visible: reveal > 0
                     enabled: root.card.isFocused
-                    clip: reveal < 1
                     Loader {
                         id: focusedPart
                         readonly property bool now: root.isFocused
                         active: root.isFocused || root.prepared || focusedPart.item !== null
                         width: parent.width
-                        opacity: openPart.reveal
-                        transform: Translate { y: -(1 - openPart.reveal) * focusedPart.height }
                         function make() {
                             if (!active) {
                                 source = ""

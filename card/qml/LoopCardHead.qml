@@ -101,7 +101,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: root.card.glassSea ? Paper.ink : Theme.primary
+                color: Environment.glassSea ? Paper.ink : Theme.primary
                 font.pointSize: root.card.nameSize * Theme.pointScale
                 font.weight: Font.DemiBold
                 Accessible.role: root.card.nameIsButton ? Accessible.Button : Accessible.StaticText
@@ -179,7 +179,7 @@ Item {
             wrapMode: Text.Wrap
             maximumLineCount: shownTitle ? 3 : root.card.askLines
             elide: Text.ElideRight
-            color: shownTitle ? (root.card.glassSea ? Paper.ink : Theme.primary)
+            color: shownTitle ? (Environment.glassSea ? Paper.ink : Theme.primary)
                  : finalAsk ? Paper.inkSoft : Theme.inkSecondary
             font.pointSize: (shownTitle || finalAsk ? 13.5 : Theme.bodySize) * Theme.pointScale
             font.weight: shownTitle ? Font.DemiBold : Font.Normal

@@ -111,7 +111,9 @@ Item {
                 footer: Text {
                     visible: root.history.emptyText !== ""
                     width: list.width
-                    height: visible ? implicitHeight : 0
+                    // Read from its words, not from `visible`, which turns with
+                    // the page's place as it comes in.
+                    height: root.history.emptyText !== "" ? implicitHeight : 0
                     topPadding: root.size.emptyPadY
                     bottomPadding: root.size.emptyPadY
                     leftPadding: root.size.emptyPadX

@@ -35,6 +35,9 @@ Column {
                 height: shown ? contentHeight : 0
                 clip: true
                 visible: height > 0
+                // Drawn while it sinks away, but a notice that went takes no
+                // click or key.
+                enabled: shown
                 Behavior on height { PanelAnimation {} }
 
                 // What stands as the list is made does not move in.

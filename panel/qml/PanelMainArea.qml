@@ -17,10 +17,7 @@ Item {
     // A page that is open as the panel comes up shows at once; only pages
     // opened later come in with their motion.
     property bool settled: false
-    Component.onCompleted: {
-        keepPersonView()
-        Qt.callLater(() => root.settled = true)
-    }
+    Component.onCompleted: Qt.callLater(() => root.settled = true)
 
     implicitHeight: showsList ? listArea.implicitHeight
                               : (pageCard.item && pageCard.item.page && pageCard.item.page.item
@@ -47,19 +44,6 @@ Item {
         to: 1
         duration: Theme.changeDuration
         easing.type: Theme.changeEasing
-    }
-
-    // The person view stays bound to its model while the page goes, until
-    // the loader has let it go: it takes each view there is, and never the
-    // null of one that went.
-    property QtObject keptPersonView: null
-    function keepPersonView() {
-        if (root.pages.personView !== null)
-            root.keptPersonView = root.pages.personView
-    }
-    Connections {
-        target: root.pages
-        function onChanged() { root.keepPersonView() }
     }
 
     // The page card and the pages (PanelPageCard.qml), read and made the

@@ -23,7 +23,7 @@ Item {
                        : card.pages.page === "shortcuts" ? shortcutsPage
                        : card.pages.page === "people" && card.pages.people ? peoplePage
                        : card.pages.page === "peopleColumn" && card.pages.peopleColumn ? peopleColumn
-                       : card.pages.page === "person" && card.main.keptPersonView ? personPage
+                       : card.pages.page === "person" && card.pages.personView ? personPage
                        : card.pages.page === "ask" && card.pages.ask ? askPage
                        : card.pages.page === "history" && card.pages.book ? bookPage
                        : card.pages.page === "history" && card.pages.history ? historyPage
@@ -32,20 +32,26 @@ Item {
                        : card.pages.page === "deck" && card.pages.deck ? deckPage
                        : null
     property PageSlot current: null
+    // The slot the last page came in, shown or leaving.
+    property PageSlot last: null
     onChosenChanged: follow()
     Component.onCompleted: follow()
     // Another page (or the list): the one shown goes, the new one comes in
-    // the other slot. A page that is there as the panel comes up is simply
-    // there.
+    // the slot the last page did not take, so that a page still on its way
+    // out (the list showed for a moment) goes on leaving. A page that is
+    // there as the panel comes up is simply there.
     function follow() {
         if (current && current.shows === chosen)
             return
         const edge = card.pages.transition === "trailing" ? Qt.RightEdge : Qt.TopEdge
         if (current)
             current.leave()
-        current = chosen ? (current === first ? second : first) : null
-        if (current)
-            current.enter(chosen, edge, card.main.settled)
+        current = null
+        if (!chosen)
+            return
+        current = last === first ? second : first
+        last = current
+        current.enter(chosen, edge, card.main.settled)
     }
 
     component PageSlot: PageCard {
@@ -73,6 +79,9 @@ Item {
             width = Qt.binding(() => card.width)
             height = Qt.binding(() => card.height)
             edge = from
+            // Made afresh, with the models there are now: a slot taken
+            // again as its page leaves does not keep the page that goes.
+            shows = null
             shows = component
             shown = moves ? 0 : 1
             if (moves)
@@ -165,13 +174,8 @@ Item {
         id: personPage
         Loader {
             id: person
-            Component.onCompleted: setSource("../../people/qml/PersonView.qml", { view: card.main.keptPersonView })
-            Binding {
-                target: person.item
-                when: person.item !== null && card.main.keptPersonView !== null
-                property: "view"
-                value: card.main.keptPersonView
-            }
+            Component.onCompleted: setSource("../../people/qml/PersonView.qml", { view: card.pages.personView })
+            Follows { page: person; key: "view"; model: "personView" }
         }
     }
     Component {
@@ -215,6 +219,7 @@ Item {
             id: history
             Component.onCompleted: setSource("../../day/qml/HistoryView.qml",
                                              { history: card.pages.history, inWindow: card.main.area.fillsHeight })
+            Follows { page: history; key: "history"; model: "history" }
         }
     }
     // The deck walk comes from its file when a deck starts.

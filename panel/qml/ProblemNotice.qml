@@ -24,10 +24,9 @@ Item {
         // baseline, the lowest of theirs; the glass look centres them.
         readonly property real firstBaseline: Math.max(words.baselineOffset, fix.visible ? fix.baselineOffset : 0,
                                                   dismiss.baselineOffset)
-        height: (root.look.glassSea ? Math.max(words.implicitHeight, buttons.implicitHeight)
-                                    : Math.max(words.y + words.implicitHeight, buttons.y + buttons.height)
-                                      - root.look.problemPadY)
-                + 2 * root.look.problemPadY
+        height: root.look.glassSea
+                ? Math.max(words.implicitHeight, buttons.implicitHeight) + 2 * root.look.problemPadY
+                : Math.max(words.y + words.implicitHeight, buttons.y + buttons.height) + root.look.problemPadY
         radius: root.look.radius
 
         GlassSurface {

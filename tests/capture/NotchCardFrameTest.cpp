@@ -38,15 +38,21 @@ TEST(NotchCardFrame, TheFrameIsTheTopRowAndTheContentAtItsOwnHeight) {
     QObject* frame = w.window->property("frame").value<QObject*>();
     QQuickItem* card = w.item("card");
     ASSERT_TRUE(frame && card);
-    // (arrived, settled, the frame's height)
+    QQuickItem* content = w.item("content");
+    ASSERT_TRUE(content);
+    // (arrived, settled, the frame's height, whether the content takes
+    // clicks and keys: not while it fades out as the card settles)
     struct Case {
         bool arrived, settled;
         double height;
+        bool takesInput;
     };
-    for (const Case& c : {Case{false, false, 32}, Case{true, true, 32}, Case{true, false, 32 + 60}}) {
+    for (const Case& c :
+         {Case{false, false, 32, false}, Case{true, false, 32 + 60, true}, Case{true, true, 32, false}}) {
         frame->setProperty("arrived", c.arrived);
         frame->setProperty("settled", c.settled);
         EXPECT_EQ(card->implicitHeight(), c.height) << c.arrived << c.settled;
+        EXPECT_EQ(content->isEnabled(), c.takesInput) << c.arrived << c.settled;
     }
     EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }

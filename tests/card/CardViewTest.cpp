@@ -627,7 +627,7 @@ TEST_F(CardViewTest, AListCardsRowIsMadeOnceTheListsValuesHaveReachedTheCard) {
         EXPECT_EQ(changesSeenByARow, 0) << "the row was made before the card had the list's values";
         EXPECT_LE(changesTold, 1) << "the card told of the list's values one by one";
         EXPECT_EQ(view->property("layout").toInt(), int(LoopCardView::Card));
-        EXPECT_EQ(view->property("glassSea").toBool(), c.glassSea);
+        EXPECT_EQ(view->glassSea(), c.glassSea);
         EXPECT_EQ(view->property("finalList").toBool(), c.finalList);
         EXPECT_GT(card->property("implicitHeight").toDouble(), 0);
     }

@@ -772,6 +772,18 @@ TEST_F(PanelListSectionsView, TheListIsLaidOutAgainOnlyAtItsFinalWidth) {
         ADD_FAILURE() << str(w);
 }
 
+// The main area's page card in the window, once made.
+QQuickItem* pageCardIn(QQuickWindow* window) {
+    const std::vector<QObject*> made = test::madeOf(window, "PanelPageCard");
+    return made.empty() ? nullptr : qobject_cast<QQuickItem*>(made.back());
+}
+
+// The page the card shows now, none while the list shows.
+QQuickItem* pageShownBy(QQuickItem* card) {
+    auto* page = card ? card->property("page").value<QQuickItem*>() : nullptr;
+    return page ? page->property("item").value<QQuickItem*>() : nullptr;
+}
+
 // The page card is read and made the first time a page shows, not with the
 // list; the page then comes in with its motion and goes with it, and the card
 // stays once the page has gone. A deck walk's page comes and goes by the
@@ -793,11 +805,9 @@ TEST_F(PanelListSectionsView, ThePageCardIsMadeWhenAPageFirstShowsAndItsPageCome
 
     QQuickItem* card = nullptr;
     // The page the card shows now.
-    const auto shown = [&]() -> QQuickItem* {
-        if (const std::vector<QObject*> made = test::madeOf(framed.window, "PanelPageCard"); !made.empty())
-            card = qobject_cast<QQuickItem*>(made.back());
-        auto* page = card ? card->property("page").value<QQuickItem*>() : nullptr;
-        return page ? page->property("item").value<QQuickItem*>() : nullptr;
+    const auto shown = [&] {
+        card = pageCardIn(framed.window);
+        return pageShownBy(card);
     };
     // The page comes down from the top edge, its whole height, as it fades
     // in; it goes back up as the list shows again, drawn until it has gone.
@@ -821,6 +831,54 @@ TEST_F(PanelListSectionsView, ThePageCardIsMadeWhenAPageFirstShowsAndItsPageCome
     const test::Travel deckGoing = test::travelOf(shown(), [&] { day::endDeck(model); }, test::Rest::before);
     EXPECT_GE(deckGoing.farthest.x(), test::kSeenShare * deckGoing.size.width());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !card->isVisible(); }, 2000));
+    for (const QString& w : framed.warnings)
+        ADD_FAILURE() << str(w);
+}
+
+// A page opened again while it still leaves (the list showed for a moment)
+// comes in afresh, with the model its page has now, while the one that went
+// goes on leaving; the model that went, let go of, is read no more.
+TEST_F(PanelListSectionsView, APageOpenedAgainAsItLeavesComesAfreshWithItsNewModel) {
+    PanelPagesModel pages(model, state);
+    PanelListAreaModel area(model, state);
+    test::QmlWindow framed(kFramedListArea,
+                           {{q("pages"), QVariant::fromValue(&pages)}, {q("area"), QVariant::fromValue(&area)}});
+    ASSERT_TRUE(framed.window) << framed.error;
+    QTest::qWait(20);
+    listState(model).setHistoryOpen(true);
+    QQuickItem* card = nullptr;
+    // The history view shown now, and the model it reads.
+    const auto history = [&]() -> QQuickItem* {
+        QQuickItem* page = pageShownBy(card);
+        return page ? page->property("item").value<QQuickItem*>() : nullptr;
+    };
+    const auto modelShown = [&] { return history()->property("history").value<QObject*>(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        card = pageCardIn(framed.window);
+        return history() && !card->property("moving").toBool();
+    }));
+    QObject* went = pages.history();
+    ASSERT_TRUE(went);
+    EXPECT_EQ(modelShown(), went);
+
+    listState(model).setHistoryOpen(false);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(card->property("leaving").toBool());
+    listState(model).setHistoryOpen(true);
+    QCoreApplication::processEvents();
+    QObject* now = pages.history();
+    ASSERT_TRUE(now);
+    ASSERT_NE(now, went);
+    EXPECT_TRUE(card->property("leaving").toBool()) << "the page that went goes on leaving";
+    ASSERT_TRUE(history());
+    EXPECT_EQ(modelShown(), now);
+
+    // Past the time the model that went is kept for its leaving page.
+    QTest::qWait(1000);
+    ASSERT_TRUE(history());
+    EXPECT_TRUE(history()->isVisible());
+    EXPECT_EQ(modelShown(), pages.history());
+    EXPECT_FALSE(card->property("leaving").toBool());
     for (const QString& w : framed.warnings)
         ADD_FAILURE() << str(w);
 }

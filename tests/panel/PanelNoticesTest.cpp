@@ -475,6 +475,12 @@ TEST(PanelNotices, TheDrawnButtonsAnswerAndANoticeThatGoesFoldsAway) {
         };
         click(button(q("Always")));
         EXPECT_EQ(w.clashAnswers, (std::vector<std::pair<bool, bool>>{{true, true}}));
+        // The answered notice is drawn while its member folds away, but takes
+        // no click or key.
+        auto* answered = stack->childItems().value(0)->property("item").value<QQuickItem*>();
+        ASSERT_TRUE(answered);
+        EXPECT_TRUE(answered->isVisible());
+        EXPECT_FALSE(answered->isEnabled());
 
         OpenedLinks links;
         click(button(q("Reconnect")));

@@ -2,11 +2,14 @@
 #include "ui/CardSurface.h"
 #include "ui/Theme.h"
 
+#include "tests/support/QmlWindow.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -125,6 +128,77 @@ TEST(CardLook, WashOutDriftsAndBlursUnlessStill) {
     EXPECT_EQ(washOut(false, true), (WashOutEffect{1, 0, 0}));
     EXPECT_EQ(washOut(false, false), (WashOutEffect{0, 26, 3}));
     EXPECT_EQ(washOut(true, false), (WashOutEffect{0, 0, 0}));
+}
+
+// Forty rows in a list that keeps the rows scrolled out for those scrolled
+// in, each washing out as it leaves.
+constexpr const char* kReusedRows = R"(import QtQuick
+import Brenvix
+Window {
+    width: 300; height: 200; visible: true
+    property alias list: list
+    ListModel { id: rows }
+    function removeFirst() { rows.remove(0) }
+    Component.onCompleted: {
+        for (let i = 0; i < 40; ++i)
+            rows.append({ name: "row " + i })
+    }
+    ListView {
+        id: list
+        anchors.fill: parent
+        model: rows
+        reuseItems: true
+        cacheBuffer: 0
+        remove: WashOut {}
+        delegate: WashRow {
+            required property string name
+            objectName: name
+            width: ListView.view.width
+            height: 40
+        }
+    }
+})";
+
+// A row kept for reuse after it washed out comes back whole: drawn, and
+// taking clicks and keys.
+TEST(WashRow, ARowReusedAfterItWashedOutIsWholeAndTakesInput) {
+    test::QmlWindow w(kReusedRows);
+    ASSERT_TRUE(w.window) << w.error;
+    auto* list = w.item("list");
+    ASSERT_TRUE(list);
+    // The list's rows, drawn or kept.
+    const auto washRows = [&] {
+        std::vector<QQuickItem*> found;
+        for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems())
+            if (QByteArray(row->metaObject()->className()).startsWith("WashRow_QMLTYPE"))
+                found.push_back(row);
+        return found;
+    };
+    QTest::qWait(20);
+    QQuickItem* leaving = nullptr;
+    for (QQuickItem* row : washRows())
+        if (row->objectName() == QStringLiteral("row 0"))
+            leaving = row;
+    ASSERT_TRUE(leaving);
+    QMetaObject::invokeMethod(w.window, "removeFirst");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return leaving->property("wash").toDouble() == 1; }));
+    // Scrolled down the list, the rows coming in take those kept.
+    for (int y = 40; y <= 800; y += 40) {
+        list->setProperty("contentY", y);
+        QTest::qWait(10);
+    }
+    std::vector<QQuickItem*> shown;
+    for (QQuickItem* row : washRows())
+        if (row->isVisible() && row->y() + row->height() > list->property("contentY").toDouble())
+            shown.push_back(row);
+    ASSERT_FALSE(shown.empty());
+    for (QQuickItem* row : shown) {
+        SCOPED_TRACE(row->objectName().toStdString());
+        EXPECT_EQ(row->property("wash").toDouble(), 0);
+        EXPECT_FALSE(row->property("leaving").toBool());
+        EXPECT_EQ(row->opacity(), 1);
+    }
+    EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.join(u'\n').toStdString();
 }
 
 // An engine of the app's views, keeping what it warned of.

@@ -96,10 +96,12 @@ TEST_F(BookViewX11, OpensOnTodayTurnsSearchesAndCloses) {
     // A press on an open item of today's page.
     listState(model).setHistoryOpen(true);
     ASSERT_TRUE(test::pumpUntil([&] { return shownBook(window); }));
+    // The row of the page that came, not of the one still leaving (which
+    // takes no press).
     QQuickItem* row = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] {
         row = test::itemNamed(window, QStringLiteral("bookOpenRow"));
-        return row && row->height() > 0;
+        return row && row->height() > 0 && row->isEnabled();
     })) << "the card is still open";
     ASSERT_NE(coreState(model).focusedLoopID(), std::optional<QString>(QStringLiteral("gmail:1")));
     // The page comes in on the change motion: the row is pressed where it

@@ -17,6 +17,13 @@ Item {
 
     readonly property var washed: CardKit.washedOut(still)
 
+    // A list that keeps its rows for reuse (reuseItems) keeps one that
+    // washed out too: given another row, it stands whole again.
+    ListView.onReused: {
+        wash = 0
+        leaving = false
+    }
+
     opacity: 1 - wash * (1 - washed.opacity)
 
     Item {
