@@ -95,7 +95,9 @@ Item {
                 Layout.alignment: Qt.AlignVCenter
                 Layout.leftMargin: root.view.noticeLead
                 Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                // Whole pixels: the layout rounds a width down, which would
+                // wrap words that fit on one line.
+                Layout.maximumWidth: Math.ceil(implicitWidth)
             }
             Item { Layout.fillWidth: true }
         }
