@@ -44,19 +44,22 @@ QString MeetingFiles::recordPath(const QString& id) const { return folder_ + u'/
 
 QString MeetingFiles::recordingFolder(const QString& id) const { return folder_ + u'/' + kRecordingPrefix + id; }
 
-void MeetingFiles::changed(const QString& id) {
-    // The count moves once, under the listing's lock, before either cache is
-    // emptied: a listing or a search text made before this change then finds
-    // the count moved when it comes to be kept, and is not kept; one kept
-    // before the count moved is emptied right after.
+void MeetingFiles::changed(const QString& id, std::optional<quint64> saved) {
+    // The count moves once, under the listing's lock, before the listing is
+    // emptied: a listing made before this change then finds the count moved
+    // when it comes to be kept, and is not kept; one kept before the count
+    // moved is emptied right after.
     {
         std::lock_guard held(listLock_);
         ++generation_;
         list_.reset();
     }
+    // The id's text goes with the version it was made from; from now on only
+    // a text of the version saved here is kept under the id.
     {
         std::lock_guard held(searchLock_);
         searchTexts_.remove(id);
+        lastSaved_.insert(id, saved);
     }
 }
 
@@ -103,7 +106,7 @@ bool MeetingFiles::save(const MeetingRecord& record) {
     bool saved = false;
     if (isRecordID(record.id)) saved = saveJSONFile(record, recordPath(record.id), kLabel);
     else qCWarning(meetingsLog) << "not saving a meeting whose id is not a record id";
-    changed(record.id);
+    changed(record.id, hashOf(record));
     return saved;
 }
 
@@ -111,24 +114,26 @@ bool MeetingFiles::deleteRecord(const QString& id) {
     if (!isRecordID(id)) return false;
     const QString path = recordPath(id);
     const bool gone = QFile::remove(path) || !QFileInfo::exists(path);
-    changed(id);
+    changed(id, std::nullopt);
     return gone;
 }
 
 QString MeetingFiles::searchText(const MeetingRecord& record) {
-    quint64 asked = 0;
     {
         std::lock_guard held(searchLock_);
         const auto found = searchTexts_.constFind(record.id);
         if (found != searchTexts_.constEnd()) return *found;
-        asked = generation_.load();
     }
     QString text = MeetingRecord::searchText(record);
+    const quint64 madeFrom = hashOf(record);
     if (beforeKeeping_) beforeKeeping_();
-    // Kept only when no save or delete ended meanwhile: the record may be
-    // the one that save replaced.
+    // The record may have been listed before a save or delete that has
+    // ended since (before this call or while the text was made): its text
+    // is kept only when it is of the version last saved, so it can never
+    // answer for a newer one. One entry per id, the saved version's.
     std::lock_guard held(searchLock_);
-    if (generation_.load() == asked) searchTexts_.insert(record.id, text);
+    const auto saved = lastSaved_.constFind(record.id);
+    if (saved == lastSaved_.constEnd() || *saved == madeFrom) searchTexts_.insert(record.id, text);
     return text;
 }
 

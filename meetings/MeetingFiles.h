@@ -69,7 +69,10 @@ public:
     // when no file of the record is left.
     bool deleteRecord(const QString& id);
     // The record's search text (MeetingRecord::searchText), kept per id until
-    // the record is saved or deleted (not kept when one ended meanwhile).
+    // the record is saved or deleted. Once a record was saved in this run, a
+    // text is kept only when made from the version last saved (and none once
+    // it was deleted): a record listed before a save ended, or one edited and
+    // not yet saved, never leaves its text to answer for the saved one.
     QString searchText(const MeetingRecord& record);
 
     // Every "recording-<id>" folder with a record id. One whose
@@ -102,7 +105,9 @@ public:
 private:
     QString recordPath(const QString& id) const;
     QString recordingFolder(const QString& id) const;
-    void changed(const QString& id);
+    // `saved`: the digest (hashOf) of the record just saved; none for a
+    // delete.
+    void changed(const QString& id, std::optional<quint64> saved);
 
     const QString folder_;
     std::atomic<quint64> generation_ = 0;
@@ -110,6 +115,9 @@ private:
     std::optional<std::vector<MeetingRecord>> list_;
     std::mutex searchLock_;
     QHash<QString, QString> searchTexts_;
+    // Per id saved or deleted in this run: the digest of the version last
+    // saved, none once deleted. Ids not in it hold what was on disk at start.
+    QHash<QString, std::optional<quint64>> lastSaved_;
     std::function<void()> beforeKeeping_;
 };
 

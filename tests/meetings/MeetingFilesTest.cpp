@@ -98,13 +98,19 @@ TEST_F(MeetingFilesTest, SavedRecordsAreSealedListedOnceAndReadAgainAfterAChange
 }
 
 // A save or delete that ends, on another thread, while the folder is read
-// or a search text is made leaves nothing kept from before it.
+// or a search text is made, or between the listing and the texts made from
+// it, leaves nothing kept from before it.
 TEST_F(MeetingFilesTest, NothingIsKeptFromBeforeASaveOrDeleteThatEndedMeanwhile) {
     const MeetingRecord planning = record(kA, "Planning");
     MeetingRecord withNotes = planning;
     withNotes.notes = q("Bring cake");
     const auto listing = [&] { (void)files().loadAll(); };
     const auto searching = [&] { (void)files().searchText(planning); };
+    // As the context search does: the texts are made from the listed records.
+    const auto listingThenSearching = [&] {
+        for (const MeetingRecord& listed : files().loadAll())
+            (void)files().searchText(listed);
+    };
     const struct {
         const char* name;
         std::function<void()> asked;
@@ -116,6 +122,8 @@ TEST_F(MeetingFilesTest, NothingIsKeptFromBeforeASaveOrDeleteThatEndedMeanwhile)
         {"a delete while listing", listing, [&] { files().deleteRecord(kA); },
          [&] { return files().loadAll().empty(); }},
         {"a save while making a search text", searching, [&] { files().save(withNotes); },
+         [&] { return files().searchText(withNotes).contains(q("cake")); }},
+        {"a save between a search's listing and its texts", listingThenSearching, [&] { files().save(withNotes); },
          [&] { return files().searchText(withNotes).contains(q("cake")); }},
     };
     for (const auto& row : rows) {
