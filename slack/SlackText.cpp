@@ -6,11 +6,13 @@
 #include "model/SlackMentions.h"
 
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unicode/uchar.h>
 #include <utility>
 
 namespace brx {
@@ -154,6 +156,77 @@ QString withSlackEscapesUndone(QStringView text) {
     return out;
 }
 
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool isShortcodeNameCharacter(QChar c) {
+    return (c >= u'a' && c <= u'z') || isAsciiDigit(c) || c == u'_' || c == u'+' || c == u'-' || c == u'\'';
+}
+
+// Where the emoji code that starts at `at` ends (":tada:", ":+1:"; a skin
+// tone, ":+1::skin-tone-4:", is a code of its own), or `at` when none starts
+// there. A code of digits only with a digit just outside it is a time or a
+// ratio ("10:30:45", "1:2:3"), not a code; a code glued to a word
+// ("Done:tada:") is one, as Slack writes an emoji typed against a word.
+qsizetype shortcodeEnd(QStringView text, qsizetype at) {
+    if (text[at] != u':')
+        return at;
+    qsizetype close = at + 1;
+    bool digitsOnly = true;
+    for (; close < text.size() && isShortcodeNameCharacter(text[close]); ++close)
+        digitsOnly = digitsOnly && isAsciiDigit(text[close]);
+    if (close == at + 1 || close == text.size() || text[close] != u':')
+        return at;
+    if (digitsOnly && ((at > 0 && isAsciiDigit(text[at - 1])) ||
+                       (close + 1 < text.size() && isAsciiDigit(text[close + 1]))))
+        return at;
+    return close + 1;
+}
+
+// Whether a user-perceived character is an emoji: it starts with a
+// pictograph, a character shown as an emoji by default, a regional indicator
+// (a flag is two) or a skin tone, or it is a keycap ("1\uFE0F\u20E3"). Joined
+// sequences, variation selectors and skin tones belong to the character.
+bool isEmojiCharacter(QStringView character) {
+    qsizetype width = 0;
+    const auto first = UChar32(codePointAt(character, 0, &width));
+    return u_hasBinaryProperty(first, UCHAR_EXTENDED_PICTOGRAPHIC) ||
+           u_hasBinaryProperty(first, UCHAR_EMOJI_PRESENTATION) ||
+           u_hasBinaryProperty(first, UCHAR_REGIONAL_INDICATOR) ||
+           u_hasBinaryProperty(first, UCHAR_EMOJI_MODIFIER) || character.contains(u'\u20E3');
+}
+
+// The text without its emoji and emoji codes: Slack gives an emoji that was
+// posted back as its code, and may give a code as the emoji, under any of
+// its names. White space after one left out is left out too when white space
+// came before it, so "Done \U0001F389 now" and "Done :tada: now" both read
+// "Done now".
+QString withoutEmoji(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    bool collapsing = false;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = shortcodeEnd(text, at);
+        bool emoji = end > at;
+        if (!emoji) {
+            characters.setPosition(at);
+            end = characters.toNextBoundary();
+            emoji = isEmojiCharacter(text.sliced(at, end - at));
+        }
+        const QStringView character = text.sliced(at, end - at);
+        if (emoji) {
+            collapsing = collapsing || out.isEmpty() || out.back().isSpace();
+        } else if (!collapsing || !std::ranges::all_of(character, [](QChar c) { return c.isSpace(); })) {
+            collapsing = false;
+            out.append(character);
+        }
+        at = end;
+    }
+    return out;
+}
+
 } // namespace
 
 QString slack::slackPlainText(QStringView text, const TextMap<QString>& directory) {
@@ -208,7 +281,7 @@ QString slack::slackComparableText(QStringView text) {
     QString plain = withSlackEscapesUndone(out);
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     plain.replace(u'\r', u'\n');
-    return canonicalText(trimmedText(plain));
+    return canonicalText(trimmedText(withoutEmoji(plain)));
 }
 
 QString slack::slackTextWithoutLinks(QStringView text, const TextMap<QString>& directory) {

@@ -33,8 +33,13 @@ QString slackPlainText(QStringView text, const TextMap<QString>& directory);
 // span of that markup becomes a link's label (its address when it has none)
 // or the bare "<@U…>", "<#C…>", "<!…>"; an angle bracket that opens no such
 // span is text; then Slack's three escapes are undone (other character
-// references stay as written, as Slack keeps them), line ends are "\n", the
-// ends are trimmed and the text is in canonical composition.
+// references stay as written, as Slack keeps them), line ends are "\n".
+// Slack gives an emoji back as its code (":tada:", ":+1::skin-tone-4:") and
+// may give a code as the emoji, under any of its names: both are left out,
+// and so is the white space after one when white space came before it (a
+// code of digits only with a digit just outside it, as in "10:30:45" or
+// "1:2:3", is text). Last the ends are trimmed and the text is in canonical
+// composition.
 QString slackComparableText(QStringView text);
 
 // slackPlainText without any link: link spans are dropped before the markup

@@ -395,6 +395,10 @@ TEST_F(SlackClientTest, ALostPostIsFoundInTheFormSlackKeepsItIn) {
         {"a text escaped before it went", "*Tom &amp; Ann* &lt;b&gt;", "*Tom &amp; Ann* &lt;b&gt;"},
         {"other character references as written", "&quot;quoted&quot;", "&amp;quot;quoted&amp;quot;"},
         {"Windows line ends", "First line\r\nSecond line\r\n", "First line\nSecond line\n"},
+        {"an emoji, given back as its code", "Done \U0001F389 now", "Done :tada: now"},
+        {"a skin tone, a joined emoji, a flag and a keycap",
+         "\U0001F44D\U0001F3FD \U0001F469\u200D\U0001F4BB \U0001F1E9\U0001F1EA 1\uFE0F\u20E3 On it",
+         ":+1::skin-tone-4: :female-technologist: :flag-de: :one: On it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

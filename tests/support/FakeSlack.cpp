@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace brx::test {
 
@@ -56,6 +57,27 @@ QString linkedAndEscaped(QStringView text) {
     return out + escaped(text.sliced(from));
 }
 
+// The emoji written as their codes, as Slack writes them; joined sequences
+// before their parts. A skin tone is a code of its own after its emoji's.
+QString withEmojiCodes(QString text) {
+    static const std::pair<QString, QString> codes[] = {
+        {QStringLiteral("\U0001F469\u200D\U0001F4BB"), QStringLiteral(":female-technologist:")},
+        {QStringLiteral("1\uFE0F\u20E3"), QStringLiteral(":one:")},
+        {QStringLiteral("\U0001F1E9\U0001F1EA"), QStringLiteral(":flag-de:")},
+        {QStringLiteral("\U0001F389"), QStringLiteral(":tada:")},
+        {QStringLiteral("\U0001F44D"), QStringLiteral(":+1:")},
+        {QStringLiteral("\U0001F680"), QStringLiteral(":rocket:")},
+        {QStringLiteral("\U0001F3FB"), QStringLiteral(":skin-tone-2:")},
+        {QStringLiteral("\U0001F3FC"), QStringLiteral(":skin-tone-3:")},
+        {QStringLiteral("\U0001F3FD"), QStringLiteral(":skin-tone-4:")},
+        {QStringLiteral("\U0001F3FE"), QStringLiteral(":skin-tone-5:")},
+        {QStringLiteral("\U0001F3FF"), QStringLiteral(":skin-tone-6:")},
+    };
+    for (const auto& [emoji, code] : codes)
+        text.replace(emoji, code);
+    return text;
+}
+
 // Whether `inside`, the text between "<" and ">", is Slack's markup.
 bool isMarkup(QStringView inside) {
     static const QRegularExpression markup(QStringLiteral(R"(^(?:[@#!][^\s|]+|[A-Za-z][A-Za-z0-9+.-]*:[^\s|]+)(?:\|.*)?$)"));
@@ -73,7 +95,7 @@ FakeSlack::FakeSlack(FakeHttpServer& server, QString base, QString me, const Clo
 }
 
 QString FakeSlack::keptText(const QString& sent, const std::map<QString, QString>& channelNames) {
-    QString text = sent;
+    QString text = fakeslack::withEmojiCodes(sent);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QString out;
     qsizetype from = 0;

@@ -7,12 +7,13 @@
 // address becomes "<https://…>", a mail address "<mailto:…|…>", a channel
 // mention gains the channel's name ("<#C9|general>"), "&", "<" and ">" that
 // open none of its markup are escaped (the escapes already written stay),
-// and line ends become "\n". "conversations.history" lists a conversation's
-// top-level messages newest first and "conversations.replies" a thread, its
-// parent first on every page and the replies oldest first; both list only
-// what is newer than `oldest` (the parent aside), in pages of `limit` (100
-// when not given), with "has_more" and an opaque
-// "response_metadata.next_cursor".
+// line ends become "\n", and the emoji it knows become their codes (a
+// thumbs-up with a skin tone ":+1::skin-tone-4:"). "conversations.history"
+// lists a conversation's top-level messages newest first and
+// "conversations.replies" a thread, its parent first on every page and the
+// replies oldest first; both list only what is newer than `oldest` (the
+// parent aside), in pages of `limit` (100 when not given), with "has_more"
+// and an opaque "response_metadata.next_cursor".
 
 #include "tests/support/FakeHttpServer.h"
 
