@@ -171,10 +171,16 @@ MCPClient::send(const QByteArray& body, const QString& token, std::optional<qint
     // the server's own requests on the way are answered at once.
     auto reading = std::make_shared<std::unique_ptr<MCPAnswerReader>>();
     const auto replies = std::make_shared<Replies>();
-    const auto read = [this, reading, replies, id, token](const HttpResponse& answerHead, QByteArrayView piece) {
+    // Whether the answer began with a 2xx head: from then on the server had
+    // the message, and whatever fails later (the stream cut, its take-up
+    // refused or out of reach) leaves the outcome unknown, never "not sent".
+    const auto began = std::make_shared<bool>(false);
+    const auto read = [this, reading, replies, began, id, token](const HttpResponse& answerHead,
+                                                                 QByteArrayView piece) {
         if (!*reading) {
             const bool events = answerHead.header("Content-Type").contains("text/event-stream");
             *reading = std::make_unique<MCPAnswerReader>(answerHead.isSuccess() ? id : std::nullopt, events);
+            *began = answerHead.isSuccess();
         }
         const bool done = (*reading)->add(piece);
         QByteArray session = answerHead.header("Mcp-Session-Id");
@@ -190,11 +196,14 @@ MCPClient::send(const QByteArray& body, const QString& token, std::optional<qint
             co_await std::move((*replies)[i]);
         replies->clear();
     };
+    const auto failed = [began](RequestError error) {
+        return std::unexpected(*began ? failedAfterAnswerBegan(std::move(error)) : std::move(error));
+    };
     // A stream that broke after an event id may be taken up again.
     const bool resumable = *reading && id && (*reading)->lastEventID();
     if (!result && !(resumable && result.error().kind == HttpError::Kind::connectionLost)) {
         co_await exchanged();
-        co_return std::unexpected(RequestError{result.error()});
+        co_return failed(RequestError{result.error()});
     }
     Exchange exchange;
     if (result) {
@@ -214,10 +223,10 @@ MCPClient::send(const QByteArray& body, const QString& token, std::optional<qint
             session = sessionID_->toUtf8();
         QCoro::Task<std::optional<RequestError>> resuming =
             resume(reader, token, session, deadline, cancel, replies);
-        const std::optional<RequestError> failed = co_await std::move(resuming);
-        if (failed) {
+        std::optional<RequestError> notTakenUp = co_await std::move(resuming);
+        if (notTakenUp) {
             co_await exchanged();
-            co_return std::unexpected(*failed);
+            co_return failed(std::move(*notTakenUp));
         }
     }
     co_await exchanged();

@@ -340,6 +340,12 @@ RequestError failedBeforeSending(RequestError error) {
     return HttpError{HttpError::Kind::cannotConnect, describe(error)};
 }
 
+RequestError failedAfterAnswerBegan(RequestError error) {
+    if (!errorMeansNotSent(error))
+        return error;
+    return HttpError{HttpError::Kind::connectionLost, describe(error)};
+}
+
 bool isTemporaryFailure(const RequestError& error) {
     const auto* api = std::get_if<APIError>(&error);
     if (!api)

@@ -73,6 +73,14 @@ bool errorMeansNotSent(const RequestError& error);
 // taken for one that may have gone.
 RequestError failedBeforeSending(RequestError error);
 
+// The failure of a request after its answer began with a 2xx head (its
+// stream cut, the stream's take-up refused or out of reach): the server had
+// the request, so whatever went wrong then leaves its outcome unknown. A
+// failure that says so already comes back as it is; any other is told in its
+// own words as a lost answer (`connectionLost`), so that no write that may
+// have been done is taken for one that was not.
+RequestError failedAfterAnswerBegan(RequestError error);
+
 // A failure worth trying again later: any failure on the way (no HTTP
 // answer), and an API error whose status is 429 or above 499 or whose body
 // names a rate limit, an internal or fatal error, an unavailable service or

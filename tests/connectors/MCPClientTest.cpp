@@ -780,6 +780,8 @@ TEST(MCPClient, AnswersTheServersRequests) {
 // A stream the server ends after an event id and before the answer is taken
 // up with a GET naming the last event id, after the wait the server asked
 // for and within the call's own time; the call itself is never posted again.
+// The call's post had a 2xx head, so a call that still fails (the stream cut,
+// its take-up refused or out of reach) may have been carried out.
 TEST(MCPClient, TakesUpAStreamEndedBeforeItsAnswer) {
     struct Case {
         const char* what;
@@ -788,7 +790,11 @@ TEST(MCPClient, TakesUpAStreamEndedBeforeItsAnswer) {
         std::optional<QString> error; // none: "done"
         std::vector<QByteArray> lastEventIDs;
         double waited;
+        bool cut = false;         // the post's stream breaks midway
+        bool unreachable = false; // the server takes no connection after the post
     };
+    // Past the half of the stream where a cut one breaks off.
+    const QByteArray padding = ": " + QByteArray(200, 'x') + "\n\n";
     const Case cases[] = {
         {"primed and closed, answered on the GET", "id: e1\nretry: 500\ndata:\n\n",
          {events("id: e2\ndata: " + kDone + "\n\n")}, std::nullopt, {"e1"}, 0.5},
@@ -802,6 +808,11 @@ TEST(MCPClient, TakesUpAStreamEndedBeforeItsAnswer) {
         {"the GET refused", "id: e1\nretry: 10\n\n", {Reply::json(405, R"({"error":"no streams"})")},
          describe(RequestError{APIError::http(QStringLiteral("Notes"), 405, R"({"error":"no streams"})")}), {"e1"},
          0.01},
+        {"cut midway, the GET refused the token", "id: e1\nretry: 10\n\n" + padding,
+         {Reply::json(401, R"({"error":"expired"})")},
+         QStringLiteral("Notes didn't accept the key. Check it in Settings → Advanced."), {"e1"}, 0.01, true},
+        {"the GET finds no server", "id: e1\nretry: 10\n\n", {}, QStringLiteral("Couldn't connect to 127.0.0.1."), {},
+         0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -810,7 +821,9 @@ TEST(MCPClient, TakesUpAStreamEndedBeforeItsAnswer) {
         std::vector<double> gotAt;
         world.server.methods[QStringLiteral("tools/call")] = [&](const Request&) {
             postedAt = world.clock.continuousNow();
-            return events(c.stream);
+            if (c.unreachable)
+                world.server.http.stopListening();
+            return c.cut ? Reply::cutShort(events(c.stream)) : events(c.stream);
         };
         std::vector<Request> gets;
         world.server.http.on("GET", QStringLiteral("/mcp"), [&](const Request& r) {
@@ -822,6 +835,7 @@ TEST(MCPClient, TakesUpAStreamEndedBeforeItsAnswer) {
         if (c.error) {
             ASSERT_FALSE(got);
             EXPECT_EQ(text(got.error()), *c.error);
+            EXPECT_FALSE(errorMeansNotSent(got.error()));
         } else {
             ASSERT_TRUE(got) << text(got.error()).toStdString();
             EXPECT_EQ(got->text, QStringLiteral("done"));

@@ -414,31 +414,48 @@ TEST(RecipeConnectors, TheCardMakerFindsCardsAgainAfterItsWait) {
 }
 
 TEST(RecipeConnectors, DoneAndUndoWriteOncePerPressAlsoWhenTheAnswerIsLost) {
-    for (const bool dropped : {false, true}) {
+    // How the answer to each write is lost after the server did it: not at
+    // all, the connection closed before answering, or an answer's stream
+    // begun (200, an event id) and ended, its take-up refused.
+    enum class Lost { no, dropped, takeUpRefused };
+    for (const Lost lost : {Lost::no, Lost::dropped, Lost::takeUpRefused}) {
+        SCOPED_TRACE(int(lost));
+        const bool dropped = lost != Lost::no;
         TodoWorld w;
         w.server.tasks = {FakeTodoServer::task("9", "Send the invoice")};
         read(w);
         ASSERT_TRUE(w.card(QStringLiteral("9")));
-        if (dropped) {
-            // The server reads the request, does it, and closes the
-            // connection before answering.
-            w.server.tools[kComplete] = [&w](const Request&) {
-                w.server.takeOut(QStringLiteral("9"));
+        const auto lose = [lost](const Request&) {
+            if (lost == Lost::dropped)
                 return Reply::close();
+            Reply begun = Reply::json(200, "id: e1\nretry: 0\n\n");
+            begun.headers = {{"Content-Type", "text/event-stream"}};
+            return begun;
+        };
+        w.server.http.on("GET", QStringLiteral("/mcp"), Reply::json(404, R"({"error":"no such stream"})"));
+        if (dropped) {
+            w.server.tools[kComplete] = [&w, lose](const Request& r) {
+                w.server.takeOut(QStringLiteral("9"));
+                return lose(r);
             };
-            w.server.tools[kReopen] = [](const Request&) { return Reply::close(); };
+            w.server.tools[kReopen] = lose;
         }
+        // A stream is taken up after the wait it names.
+        const auto writesEnded = [&] {
+            w.world.clock.advance(0);
+            return sourcesState(*w.model).connectorWrites.empty();
+        };
         list::markDone(*w.model, QStringLiteral("todoist:9"));
-        ASSERT_TRUE(test::spinUntil([&] { return sourcesState(*w.model).connectorWrites.empty(); }))
-            << "the write never ended";
+        ASSERT_TRUE(test::spinUntil(writesEnded)) << "the write never ended";
         EXPECT_EQ(w.server.count(kComplete), 1) << dropped;
         const Loop* card = w.card(QStringLiteral("9"));
         ASSERT_TRUE(card);
         EXPECT_EQ(card->status, LoopStatus::done);
-        // A lost answer leaves the check-off unconfirmed, and tells the user
-        // nothing yet.
+        // A lost answer leaves the check-off unconfirmed, tells the user
+        // nothing yet and has the list read at the next chance.
         EXPECT_EQ(card->connector->completed == true, !dropped);
         EXPECT_FALSE(problem(*w.model)) << dropped;
+        EXPECT_EQ(sourcesState(*w.model).connectorsReadAt.contains(QStringLiteral("todoist")), !dropped);
 
         // The next read asks the list first; the item is gone, so nothing is
         // written again.
@@ -448,8 +465,7 @@ TEST(RecipeConnectors, DoneAndUndoWriteOncePerPressAlsoWhenTheAnswerIsLost) {
         EXPECT_EQ(w.server.calls().back(), kDue) << dropped;
 
         sending::undoLast(*w.model);
-        ASSERT_TRUE(test::spinUntil([&] { return sourcesState(*w.model).connectorWrites.empty(); }))
-            << "the write never ended";
+        ASSERT_TRUE(test::spinUntil(writesEnded)) << "the write never ended";
         EXPECT_EQ(w.server.count(kReopen), 1) << dropped;
         EXPECT_EQ(w.card(QStringLiteral("9"))->status, LoopStatus::open);
     }

@@ -80,6 +80,9 @@ public:
     void closeConnectionsUnread(bool close) { closeUnread_ = close; }
     // Connections accepted so far.
     int connectionsMade() const { return connectionsMade_; }
+    // From now on no connection is taken (the port refuses it); those open
+    // go on.
+    void stopListening() { server_.close(); }
     // Answers the oldest request that hung (Reply::hang) and is still open
     // with `reply`, late; false when none waits.
     bool answerHung(const Reply& reply);
