@@ -20,7 +20,6 @@
 #include "model/Problems.h"
 #include "sending/SendInterrupted.h"
 #include "sending/ServerSend.h"
-#include "model/records/BrenvixSession.h"
 
 #include <algorithm>
 #include <functional>
@@ -51,24 +50,42 @@ void clearEntries(AppModel& model, const QString& cardId, const std::function<bo
     sending::saveSendReports(model, std::move(file));
 }
 
-// The card's entry recorded under seven days ago whose `what` `matches`:
-// while signed in to the service, one recorded under the signed-in account;
-// while signed out, one recorded with no account.
+// The card's entry recorded under seven days ago whose `what` `matches`.
+// Who is signed in to the service now plays no part: an entry speaks of the
+// card and of what may have gone, and a sign-in, a sign-out or a renewal
+// lost between two presses must not hide it, or the next press would send
+// a second copy without looking.
 std::optional<MayHaveGone> entryOf(AppModel& model, const QString& cardId,
                                    const std::function<bool(const std::optional<QString>&)>& matches) {
-    // Signed out, only an entry made while signed out can match: otherwise a
-    // send that may have gone while signed out would never be checked, and
-    // pressing Send again would send a second copy.
-    const std::optional<BrenvixSession::Renewal> renewal =
-        BrenvixSession::Renewal::loadStored(model);
-    const std::optional<QString> account =
-        renewal ? std::optional<QString>(renewal->accountID) : std::optional<QString>();
     for (const MayHaveGone& entry : sending::loadedSendReports(model).mayHaveGone) {
-        if (textEquals(entry.card, cardId) && matches(entry.what) && sameOptionalText(entry.account, account) &&
+        if (textEquals(entry.card, cardId) && matches(entry.what) &&
             coreState(model).exactNow.seconds - entry.since.seconds < kMayHaveGoneSeconds)
             return entry;
     }
     return std::nullopt;
+}
+
+// `later` with what `earlier` (of the same card and `what`) knew and `later`
+// does not say: the claim's op and name with the account that holds them,
+// the mail's Message-ID with its recipients, and the post with its time (the
+// read-back starts there).
+MayHaveGone mergedEntry(const MayHaveGone& earlier, MayHaveGone later) {
+    if (!later.op && !later.name && (earlier.op || earlier.name)) {
+        later.op = earlier.op;
+        later.name = earlier.name;
+        later.account = earlier.account;
+    }
+    if (!later.account)
+        later.account = earlier.account;
+    if (!later.rfcMessageId && earlier.rfcMessageId) {
+        later.rfcMessageId = earlier.rfcMessageId;
+        later.to = earlier.to;
+    }
+    if (!later.post && earlier.post) {
+        later.post = earlier.post;
+        later.since = Timestamp{std::min(earlier.since.seconds, later.since.seconds)};
+    }
+    return later;
 }
 
 } // namespace
@@ -87,10 +104,14 @@ std::optional<QString> sending::mayHaveGoneKeyOfKind(AppModel& model, const QStr
 void sending::recordMayHaveGone(AppModel& model, MayHaveGone entry) {
     SendReportsFile file = sending::loadedSendReports(model);
     const double now = coreState(model).exactNow.seconds;
-    std::erase_if(file.mayHaveGone, [&](const MayHaveGone& e) {
-        return (textEquals(e.card, entry.card) && sameOptionalText(e.what, entry.what)) ||
-               now - e.since.seconds >= kMayHaveGoneSeconds;
-    });
+    const auto stale = [&](const MayHaveGone& e) { return now - e.since.seconds >= kMayHaveGoneSeconds; };
+    const auto sameSend = [&](const MayHaveGone& e) {
+        return textEquals(e.card, entry.card) && sameOptionalText(e.what, entry.what);
+    };
+    for (const MayHaveGone& earlier : file.mayHaveGone)
+        if (sameSend(earlier) && !stale(earlier))
+            entry = mergedEntry(earlier, std::move(entry));
+    std::erase_if(file.mayHaveGone, [&](const MayHaveGone& e) { return sameSend(e) || stale(e); });
     file.mayHaveGone.push_back(std::move(entry));
     sending::saveSendReports(model, std::move(file));
 }
@@ -116,8 +137,10 @@ void sending::noteInterruptedSends(AppModel& model, const TextList& cardIds) {
     for (const QString& id : cardIds) {
         const Loop* card = findLoop(model, id);
         if (!card) continue;
-        // A Gmail send made its entry, with the message's id, before it went;
-        // any other send gets one now.
+        // A Gmail send made its entry, with the message's id, before it went,
+        // and a Slack post with its text: such an entry stays as it is, also
+        // while the keyring has not yet said who is signed in. Any other
+        // send gets one now.
         if (!sending::mayHaveGone(model, id, std::nullopt))
             sending::recordMayHaveGone(
                 model, sending::sendEntry(model, id, std::nullopt, std::nullopt,

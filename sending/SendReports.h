@@ -53,14 +53,17 @@ void deliverSendReportsIfDue(AppModel& model);
 QCoro::Task<> deliverSendReportsBeforeSignOut(AppModel& model, QString token, std::optional<QString> accountID);
 
 // The entry for the card and `what` (both absent count as equal) recorded
-// under seven days ago: while signed in to the service, one recorded under
-// the signed-in account; while signed out, one recorded with no account.
+// under seven days ago, whoever is signed in to the service now (or was
+// when it was made): a change of sign-in between two presses hides no send
+// that may have gone.
 std::optional<MayHaveGone> mayHaveGone(AppModel& model, const QString& cardId, const std::optional<QString>& what);
 // The `what` of the card's entry (matched as above) that begins with
 // `prefix`, for a send that goes once per card whatever its addressees.
 std::optional<QString> mayHaveGoneKeyOfKind(AppModel& model, const QString& cardId, const QString& prefix);
 // Keeps `entry` in place of the card's entry for the same `what`, drops
-// entries seven days old or more, and saves.
+// entries seven days old or more, and saves. What the earlier entry knew and
+// `entry` does not say stays: its claim's op and name (with their account),
+// its Message-ID and recipients, its post (with its time).
 void recordMayHaveGone(AppModel& model, MayHaveGone entry);
 // Removes every entry of the card.
 void clearMayHaveGone(AppModel& model, const QString& cardId);
@@ -72,8 +75,10 @@ void clearSendMayHaveGone(AppModel& model, const QString& cardId, const std::opt
 void clearHandOffMayHaveGone(AppModel& model, const QString& cardId);
 // Cards whose send had begun when the app ended (restored open and marked
 // interrupted): each keeps a may-have-gone entry, so that its next send looks
-// first, and the user is told it may have gone. The model's step as the saved
-// state is put back (model/InterruptedSends.h).
+// first, and the user is told it may have gone. An entry the card already
+// has stays as it is; one is written only for a card without. The model's
+// step as the saved state is put back, before the keyring may have answered
+// (model/InterruptedSends.h).
 void noteInterruptedSends(AppModel& model, const TextList& cardIds);
 
 } // namespace brx::sending

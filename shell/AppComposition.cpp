@@ -462,7 +462,7 @@ AppWiring shell::composedAppWiring() {
         entry.card = card;
         entry.what = trackers::kLinearAddMayHaveGone;
         entry.since = coreState(model).exactNow;
-        // Found again only under the account it was made under.
+        // The service account of the time, as every record keeps it.
         if (const auto renewal = BrenvixSession::Renewal::loadStored(model))
             entry.account = renewal->accountID;
         sending::recordMayHaveGone(model, std::move(entry));

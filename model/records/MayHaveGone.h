@@ -29,7 +29,9 @@ struct MayHaveGone {
 
     // `post` and `to` are absent in records written before they were kept
     // (and in those of sends that have neither): the look then goes by the
-    // card as it is.
+    // card as it is. `account` is the service account signed in when the
+    // record was made: the send report of its claim (`name`) goes to that
+    // account; the record itself is found whoever is signed in.
 #define BRX_MAYHAVEGONE_FIELDS(F)                                                                        \
     F(QString, card)                                                                                     \
     F(std::optional<QString>, op)                                                                        \

@@ -16,18 +16,21 @@
 #include "model/records/AgentDraft.h"
 #include "model/records/PeopleBook.h"
 #include "sending/AgentDraftActions.h"
+#include "sending/PerformSend.h"
 
 #include "foundation/Keychain.h"
 #include "foundation/LocalCipher.h"
 #include "slack/SlackClient.h"
 #include "model/Toast.h"
 #include "tests/sending/SendingWorld.h"
+#include "tests/service/StoredSession.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/FakeSlack.h"
 #include "tests/support/Text.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -140,6 +143,23 @@ TEST(AgentDraftDelivery, OnePressReachesTheServerOnceWhateverTheAnswer) {
     }
 }
 
+// The sign-in to the service between the two presses: none, signed in
+// before the first and out before the next, the other way round, or the
+// session's renewal gone meanwhile.
+enum class SignIn { none, signsOut, signsIn, renewalGone };
+
+void signInBefore(test::SendingWorld& s, SignIn change, bool first) {
+    const bool signedIn = first ? change == SignIn::signsOut || change == SignIn::renewalGone
+                                : change == SignIn::signsIn;
+    if (signedIn)
+        test::storeServiceSession(s.w, q("acc"));
+    if (!first && change != SignIn::none && !signedIn) {
+        saveSecret(s.model, QString(), Keychain::brenvixRenewal);
+        if (change == SignIn::signsOut)
+            saveSecret(s.model, QString(), Keychain::brenvixSession);
+    }
+}
+
 TEST(AgentDraftDelivery, TheNextPressLooksForAnUnsureSendBeforeSendingAgain) {
     struct Row {
         const char* what;
@@ -149,6 +169,7 @@ TEST(AgentDraftDelivery, TheNextPressLooksForAnUnsureSendBeforeSendingAgain) {
         Reply notFound;
         Reply found;
         bool edited; // the text changes before the next press
+        SignIn signIn = SignIn::none;
     };
     const Row rows[] = {
         {"Gmail", AgentDraft::Via::email, test::kGmailSendPath, test::kGmailListPath,
@@ -158,11 +179,19 @@ TEST(AgentDraftDelivery, TheNextPressLooksForAnUnsureSendBeforeSendingAgain) {
         // The look reads for the text that went, not the edit.
         {"Slack, edited", AgentDraft::Via::slack, kPostPath, kHistoryPath, kEmptyHistory,
          Reply::json(200, historyWithOurPost()), true},
+        // Whoever is signed in to the service at the next press.
+        {"Gmail, signed out of the service between", AgentDraft::Via::email, test::kGmailSendPath,
+         test::kGmailListPath, kNoneInSent, kInSent, false, SignIn::signsOut},
+        {"Slack, signed in to the service between", AgentDraft::Via::slack, kPostPath, kHistoryPath, kEmptyHistory,
+         Reply::json(200, historyWithOurPost()), false, SignIn::signsIn},
+        {"Slack, the service's renewal gone between", AgentDraft::Via::slack, kPostPath, kHistoryPath,
+         kEmptyHistory, Reply::json(200, historyWithOurPost()), false, SignIn::renewalGone},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         test::SendingWorld s;
         slackSignedIn(s);
+        signInBefore(s, row.signIn, true);
         s.w.server.on("POST", row.path, Reply::json(503, R"({"ok":false})"));
         s.w.server.on("GET", row.readPath, row.notFound);
         s.addSending(draftCard(row.via));
@@ -174,6 +203,7 @@ TEST(AgentDraftDelivery, TheNextPressLooksForAnUnsureSendBeforeSendingAgain) {
         }
 
         // Send again: it is there after all, so nothing more goes.
+        signInBefore(s, row.signIn, false);
         if (row.edited)
             sending::saveAgentDraftEdit(s.model, kCard, q("The fix is live now."));
         s.w.server.on("GET", row.readPath, row.found);
@@ -227,9 +257,15 @@ TEST(AgentDraftDelivery, ALostPostOfALinkIsFoundAtTheNextPressPagesBack) {
 // saved then is what the next start reads), or quits after a send nobody
 // confirmed. After the restart the user is told whom it was for and where
 // to look; the next press looks there first: found, nothing more goes; not
-// found, it goes once; unreadable, nothing goes.
+// found, it goes once; unreadable, nothing goes. Signed in to the service,
+// a keyring that gives the session only after the start (or not even by
+// the press) leaves the record of what went (its text, its Message-ID) as
+// it was.
 TEST(AgentDraftDelivery, ASendTheAppsEndCutOffIsLookedForAfterTheRestart) {
     enum class End { killed, quit };
+    // Signed in to the service or not; when signed in, the keyring after the
+    // restart answers at the start, only at the press, or not by then.
+    enum class Keyring { signedOut, answers, late, silent };
     struct Row {
         const char* what;
         AgentDraft::Via via;
@@ -239,7 +275,10 @@ TEST(AgentDraftDelivery, ASendTheAppsEndCutOffIsLookedForAfterTheRestart) {
         Loop::Status status;
         const char* told; // after the restart (killed) or before it (quit)
         bool edited;      // the text changes after the restart
+        Keyring keyring = Keyring::signedOut;
     };
+    const QString renewal =
+        q(R"({"refreshToken":"R","expiresAt":4102444800,"accountID":"acc","signInEmails":["a@x.com"]})");
     const char* slackTold = "Didn't send to #eng. It may have been posted already. Check #eng in Slack, then press "
                             "Send again: Brenvix looks for it first.";
     const char* mailTold =
@@ -259,6 +298,11 @@ TEST(AgentDraftDelivery, ASendTheAppsEndCutOffIsLookedForAfterTheRestart) {
          Loop::Status::done, slackTold, false},
         {"mail killed mid-send, in Sent", AgentDraft::Via::email, End::killed, kInSent, 1, Loop::Status::done,
          mailTold, false},
+        {"Slack killed mid-post, signed in, the keyring late at the restart, there after all",
+         AgentDraft::Via::slack, End::killed, Reply::json(200, historyWithOurPost()), 1, Loop::Status::done,
+         slackTold, false, Keyring::late},
+        {"mail killed mid-send, signed in, the keyring silent until after the press, in Sent",
+         AgentDraft::Via::email, End::killed, kInSent, 1, Loop::Status::done, mailTold, false, Keyring::silent},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -275,6 +319,9 @@ TEST(AgentDraftDelivery, ASendTheAppsEndCutOffIsLookedForAfterTheRestart) {
 
         auto before = std::make_unique<test::SendingWorld>(folder.path());
         slackSignedIn(*before);
+        const bool signedIn = row.keyring != Keyring::signedOut;
+        if (signedIn)
+            saveSecret(before->model, renewal, Keychain::brenvixRenewal);
         before->w.server.on("POST", sendPath, [&](const test::FakeHttpServer::Request&) {
             ++sends;
             return row.end == End::killed ? Reply::hang() : Reply::close();
@@ -293,8 +340,13 @@ TEST(AgentDraftDelivery, ASendTheAppsEndCutOffIsLookedForAfterTheRestart) {
         scheduleSave(before->model);
         saveNow(before->model);
 
-        // Started again from what was saved.
-        test::SendingWorld after(folder.path());
+        // Started again from what was saved, with the keyring as it is then.
+        const bool lateKeyring = row.keyring == Keyring::late || row.keyring == Keyring::silent;
+        test::SendingWorld after(folder.path(), [&](test::FakeSecretStore& keyring) {
+            if (signedIn)
+                keyring.put(QString(Keychain::brenvixRenewal), renewal.toUtf8());
+            keyring.setUnavailable(lateKeyring);
+        });
         slackSignedIn(after);
         after.w.server.on("POST", sendPath, [&](const test::FakeHttpServer::Request&) {
             ++sends;
@@ -309,11 +361,25 @@ TEST(AgentDraftDelivery, ASendTheAppsEndCutOffIsLookedForAfterTheRestart) {
             EXPECT_EQ(after.problem(), q(row.told));
         }
 
+        if (lateKeyring) {
+            ASSERT_TRUE(secretUnavailable(after.model, QString(Keychain::brenvixRenewal)));
+            // What the killed send left is still there as it was.
+            EXPECT_TRUE(std::ranges::any_of(after.mayHaveGone(), [&](const MayHaveGone& e) {
+                return e.account == q("acc") && (slack ? e.post && e.post->text == q("The fix is live.")
+                                                       : e.rfcMessageId.has_value());
+            }));
+        }
+        if (row.keyring == Keyring::late)
+            after.w.store.setUnavailable(false);
+
         if (row.edited)
             sending::saveAgentDraftEdit(after.model, kCard, q("The fix is live now."));
         sending::sendAgentDraft(after.model, kCard);
         ASSERT_EQ(after.card(kCard).status, Loop::Status::sending);
-        deliver(after);
+        // As the send tick hands it over: the keyring is asked again first.
+        test::finish(sending::performSend(after.model, kCard));
+        EXPECT_EQ(secretUnavailable(after.model, QString(Keychain::brenvixRenewal)),
+                  row.keyring == Keyring::silent);
         EXPECT_EQ(after.requestsTo(lookPath).size(), 1u) << "looked before sending again";
         EXPECT_EQ(sends, row.sendsInAll) << "one send per press at most";
         EXPECT_EQ(after.card(kCard).status, row.status);

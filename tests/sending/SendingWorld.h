@@ -25,6 +25,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace brx::test {
@@ -38,8 +39,9 @@ struct SendingWorld {
     std::deque<Reply> claims;
 
     // Saved in `folder` when given, so that a second world on it is the
-    // program started again.
-    explicit SendingWorld(QString folder = {}) : w(std::move(folder)) {
+    // program started again; its keyring as `keyringAtStart` sets it up.
+    explicit SendingWorld(QString folder = {}, const std::function<void(FakeSecretStore&)>& keyringAtStart = {})
+        : w(std::move(folder), keyringAtStart) {
         sourcesState(model).setGoogleAccounts({googleAccount(model, QStringLiteral("me@acme.com"), true)});
         connectedAddresses(model) = {QStringLiteral("me@acme.com")};
     }

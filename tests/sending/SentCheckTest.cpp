@@ -122,10 +122,13 @@ protected:
     }
     Result send() { return test::finish(startSend()); }
     // Signed in to the service or out, as the model holds it.
-    void signedIn(bool in) {
+    void signedIn(bool in) { signedInAs(in ? std::optional<QString>(QStringLiteral("acct-1")) : std::nullopt); }
+    // Signed in to the service account `account`, or out without one.
+    void signedInAs(const std::optional<QString>& account) {
         sourcesState(*model).mutateSecrets([&](TextMap<QString>& all) {
-            if (in)
-                all[QStringLiteral("brenvix_renewal")] = QString::fromUtf8(kRenewal);
+            if (account)
+                all[QStringLiteral("brenvix_renewal")] =
+                    QString::fromUtf8(kRenewal).replace(QStringLiteral("acct-1"), *account);
             else
                 all.erase(QStringLiteral("brenvix_renewal"));
         });
@@ -349,26 +352,48 @@ TEST_F(SentCheck, ARetryLooksInSentFirst) {
     }
 }
 
-// Signed out of the service, an unconfirmed send is kept with no account and
-// the next attempt, still signed out, checks it rather than sending again.
-TEST_F(SentCheck, SignedOutARecordWithoutAccountStillGuardsTheRetry) {
-    signedIn(false);
-    server.on("POST", kGmailSendPath, Reply::json(502, "{}"));
-    server.on("GET", kGmailListPath, nothingListed());
-    ASSERT_FALSE(send().has_value());
-    ASSERT_EQ(entries().size(), 1u);
-    EXPECT_FALSE(entries()[0].account);
+// An unconfirmed send is kept with the service account of the time (none
+// while signed out), and the next attempt checks it rather than sending
+// again, whatever sign-in came or went between the two presses.
+TEST_F(SentCheck, AChangeOfSignInBetweenTwoPressesStillGuardsTheRetry) {
+    const std::optional<QString> out;
+    struct Case {
+        const char* name;
+        std::optional<QString> first; // the service account at each press
+        std::optional<QString> second;
+    };
+    const Case cases[] = {
+        {"signed out at both", out, out},
+        {"signed in, then out", QStringLiteral("acct-1"), out},
+        {"signed out, then in", out, QStringLiteral("acct-1")},
+        {"signed in, then in to another account", QStringLiteral("acct-1"), QStringLiteral("acct-2")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sending::loadedSendReports(*model).mayHaveGone.clear();
+        server.clearRequests();
+        signedInAs(c.first);
+        server.on("POST", kGmailSendPath, Reply::json(502, "{}"));
+        server.on("GET", kGmailListPath, nothingListed());
+        ASSERT_FALSE(send().has_value());
+        ASSERT_EQ(entries().size(), 1u);
+        EXPECT_EQ(entries()[0].account, c.first);
 
-    server.clearRequests();
-    server.on("GET", kGmailListPath, listed("first"));
-    const Result retry = send();
-    ASSERT_TRUE(retry.has_value());
-    EXPECT_EQ(retry->id, "first");
-    EXPECT_EQ(server.count(kGmailSendPath), 0);
-    EXPECT_TRUE(entries().empty());
+        signedInAs(c.second);
+        server.clearRequests();
+        server.on("GET", kGmailListPath, listed("first"));
+        const Result retry = send();
+        ASSERT_TRUE(retry.has_value());
+        EXPECT_EQ(retry->id, "first");
+        EXPECT_EQ(server.count(kGmailSendPath), 0) << "no second copy";
+        EXPECT_TRUE(entries().empty());
+    }
 }
 
-TEST_F(SentCheck, OnlyAFreshEntryOfTheSameAccountAndKeyMatches) {
+// Who is signed in to the service now, or was when the entry was made,
+// plays no part: a sign-in, a sign-out or a renewal gone between two presses
+// hides no send that may have gone.
+TEST_F(SentCheck, AFreshEntryOfTheSameKeyMatchesWhoeverIsSignedIn) {
     struct Case {
         const char* name;
         bool signedIn;
@@ -380,13 +405,15 @@ TEST_F(SentCheck, OnlyAFreshEntryOfTheSameAccountAndKeyMatches) {
         {"same account", true, entry(QStringLiteral("acct-1"), 0), kWhat, true},
         {"a second under seven days", true, entry(QStringLiteral("acct-1"), 604799), kWhat, true},
         {"seven days old", true, entry(QStringLiteral("acct-1"), 604800), kWhat, false},
-        {"another account", true, entry(QStringLiteral("acct-2"), 0), kWhat, false},
-        {"no account while signed in", true, entry(std::nullopt, 0), kWhat, false},
+        {"another account", true, entry(QStringLiteral("acct-2"), 0), kWhat, true},
+        {"no account while signed in", true, entry(std::nullopt, 0), kWhat, true},
         {"another key", true, entry(QStringLiteral("acct-1"), 0), QStringLiteral("other"), false},
         {"both keys absent", true, entry(QStringLiteral("acct-1"), 0, std::nullopt), std::nullopt, true},
         {"one key absent", true, entry(QStringLiteral("acct-1"), 0, std::nullopt), kWhat, false},
         {"signed out, no account", false, entry(std::nullopt, 0), kWhat, true},
-        {"signed out, an account", false, entry(QStringLiteral("acct-1"), 0), kWhat, false},
+        {"signed out, an account", false, entry(QStringLiteral("acct-1"), 0), kWhat, true},
+        {"signed out, another key", false, entry(QStringLiteral("acct-1"), 0), QStringLiteral("other"), false},
+        {"signed out, seven days old", false, entry(std::nullopt, 604800), kWhat, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -412,6 +439,30 @@ TEST_F(SentCheck, RecordingReplacesTheCardsEntryForThatKeyAndDropsOldOnes) {
     // The next run reads the same from the sealed file.
     model = makeModel();
     EXPECT_EQ(entries().size(), 3u);
+
+    // A later entry that says less (one written at a start before the
+    // keyring said who is signed in, say) keeps what the earlier one knew:
+    // the claim with its account, the Message-ID with its recipients, the
+    // post with its time.
+    MayHaveGone knew = entry(QStringLiteral("acct-1"), 100);
+    knew.op = QStringLiteral("op-1");
+    knew.name = ClaimName{QStringLiteral("s1"), QStringLiteral("a1"), 90, QStringLiteral("op-1")};
+    knew.to = std::vector<EmailAddress>{{QStringLiteral("Ann"), QStringLiteral("ann@x.com")}};
+    knew.post = MayHaveGone::Post{QStringLiteral("C1"), QStringLiteral("1.0001"), QStringLiteral("On it.")};
+    sending::loadedSendReports(*model).mayHaveGone = {knew};
+    MayHaveGone less = entry(std::nullopt, 0);
+    less.rfcMessageId.reset();
+    sending::recordMayHaveGone(*model, less);
+    ASSERT_EQ(entries().size(), 1u);
+    EXPECT_EQ(entries()[0], knew);
+    // One that carries its own keeps them.
+    MayHaveGone own = entry(QStringLiteral("acct-2"), 0);
+    own.rfcMessageId = QStringLiteral("<m2@brenvix.local>");
+    own.op = QStringLiteral("op-2");
+    own.post = MayHaveGone::Post{QStringLiteral("C1"), std::nullopt, QStringLiteral("On it, Friday.")};
+    sending::recordMayHaveGone(*model, own);
+    ASSERT_EQ(entries().size(), 1u);
+    EXPECT_EQ(entries()[0], own);
 }
 
 TEST_F(SentCheck, ASecondSendOfTheSameCardIsRefusedWhileTheFirstRuns) {

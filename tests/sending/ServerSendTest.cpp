@@ -119,11 +119,12 @@ struct ServerSending : ::testing::Test {
     }
     std::vector<MayHaveGone>& records() { return sending::loadedSendReports(model).mayHaveGone; }
     std::vector<SendReport>& reports() { return sending::loadedSendReports(model).reports; }
-    MayHaveGone record(std::optional<QString> op, std::optional<QString> rfc) {
+    MayHaveGone record(std::optional<QString> op, std::optional<QString> rfc,
+                       std::optional<QString> account = QStringLiteral("acc")) {
         MayHaveGone e;
         e.card = kCard;
         e.op = std::move(op);
-        e.account = QStringLiteral("acc");
+        e.account = std::move(account);
         e.rfcMessageId = std::move(rfc);
         e.since = coreState(model).exactNow;
         return e;
@@ -200,6 +201,13 @@ TEST_F(ServerSending, EachClaimAnswerGivesItsOutcome) {
          found("g-any"), claimOutcome(Kind::unconfirmed), 1, 0, {}, QStringLiteral("op-2")},
         {"earlier attempt found in Sent", record(QStringLiteral("op-0"), kRfc), {}, found("g-0"),
          claimOutcome(Kind::alreadyWent, QStringLiteral("g-0")), 0, 1, {}, {}},
+        // Made while signed out, or under another account: it is looked for
+        // all the same.
+        {"earlier attempt while signed out, found in Sent", record(std::nullopt, kRfc, std::nullopt), {},
+         found("g-0"), claimOutcome(Kind::alreadyWent, QStringLiteral("g-0")), 0, 1, {}, {}},
+        {"earlier attempt under another account, not in Sent, granted",
+         record(QStringLiteral("op-0"), kRfc, QStringLiteral("other")), {Reply::json(200, "{}")}, noneFound(),
+         claimOutcome(Kind::go), 1, 1, 120.0, {}},
         {"earlier attempt, Sent unreadable", record(QStringLiteral("op-0"), kRfc), {}, Reply::json(502, "{}"),
          claimOutcome(Kind::cannotTell), 0, 1, {}, QStringLiteral("op-0")},
         {"earlier attempt not in Sent, granted", record(QStringLiteral("op-0"), kRfc), {Reply::json(200, "{}")},

@@ -13,6 +13,7 @@
 #include "tests/support/ModelEnv.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace brx::test {
@@ -39,9 +40,20 @@ struct WithSecretStore {
     FakeSecretStore store;
 };
 
-// A served model whose secrets are in the in-memory `store`.
+// A served model whose secrets are in the in-memory `store`; `keyringAtStart`,
+// when given, sets the store up before the model is made (the items a
+// restart finds, a keyring that cannot answer yet).
 struct ServedModelWithSecrets : WithSecretStore, ServedModel {
-    explicit ServedModelWithSecrets(QString folder = {}) : ServedModel(&store, std::move(folder)) {}
+    explicit ServedModelWithSecrets(QString folder = {},
+                                    const std::function<void(FakeSecretStore&)>& keyringAtStart = {})
+        : ServedModel(setUp(store, keyringAtStart), std::move(folder)) {}
+
+  private:
+    static SecretStore* setUp(FakeSecretStore& store, const std::function<void(FakeSecretStore&)>& keyringAtStart) {
+        if (keyringAtStart)
+            keyringAtStart(store);
+        return &store;
+    }
 };
 
 } // namespace brx::test
