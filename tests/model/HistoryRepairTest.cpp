@@ -4,6 +4,7 @@
 
 #include "data/ActivityLog.h"
 #include "data/HistoryUndo.h"
+#include "day/RemoveGoogle.h"
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "foundation/LocalCipher.h"
@@ -22,6 +23,7 @@
 #include "model/ModelParts.h"
 #include "model/ModelRuns.h"
 #include "model/PromiseRef.h"
+#include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "model/records/Interaction.h"
 #include "model/records/InteractionsFile.h"
@@ -210,6 +212,8 @@ TEST_F(HistoryRepair, ACopyTheUserForgotStaysForgottenAcrossAStart) {
         card.slack->place = QStringLiteral("#eng");
     };
     const auto forgetSlack = [&] { data::forgetAccountHistory(*model, QStringLiteral("slack"), true); };
+    const auto olderMail = [](Loop& card) { card.gmail = GmailRef{}; };
+    const auto removeFirst = [&] { google::forgetGoogleAccount(*model, address); };
     const Row rows[] = {
         {"Slack", fromSlack, forgetSlack, true},
         {"a Google account",
@@ -220,9 +224,15 @@ TEST_F(HistoryRepair, ACopyTheUserForgotStaysForgottenAcrossAStart) {
          [&] { data::forgetAccountHistory(*model, address, false); }, true},
         {"Slack, a card closed elsewhere", fromSlack, forgetSlack, false},
         {"Slack, an entry that says it forgot no copy", fromSlack, forgetSlack, true, true},
+        // Of two accounts the first goes: an older card whose mail names no
+        // account was the first account's, and so is its entry.
+        {"the first of two Google accounts, an older card closed elsewhere", olderMail, removeFirst, false},
+        {"the first of two Google accounts, an older entry", olderMail, removeFirst, true},
     };
     world->clock.advance(now - world->clock.now());
     for (const Row& row : rows) {
+        sourcesState(*model).setGoogleAccounts(
+            {test::googleAccount(address), test::googleAccount(QStringLiteral("two@x.example"))});
         Loop card = closed(QStringLiteral("a"), now - 100);
         row.from(card);
         Activity done = entry("e", Kind::markedDone, now - 100);
@@ -238,14 +248,16 @@ TEST_F(HistoryRepair, ACopyTheUserForgotStaysForgottenAcrossAStart) {
         data::replaceActivity(*model, row.recorded ? std::vector<Activity>{done} : std::vector<Activity>{});
         row.forget();
 
-        data::loadActivityLog(*model);
-        linkHistoryToCards(*model);
-        backfillClosedCardHistory(*model);
-        ActivityFile::waitForWrites();
-        const std::vector<Activity> log = ActivityFile::load(file());
-        ASSERT_EQ(log.size(), 1u) << row.name;
-        EXPECT_FALSE(log[0].card) << row.name;
-        EXPECT_EQ(listState(*model).activity(), log) << row.name;
+        for (int start = 1; start <= 2; ++start) {
+            data::loadActivityLog(*model);
+            linkHistoryToCards(*model);
+            backfillClosedCardHistory(*model);
+            ActivityFile::waitForWrites();
+            const std::vector<Activity> log = ActivityFile::load(file());
+            ASSERT_EQ(log.size(), 1u) << row.name << ", start " << start;
+            EXPECT_FALSE(log[0].card) << row.name << ", start " << start;
+            EXPECT_EQ(listState(*model).activity(), log) << row.name << ", start " << start;
+        }
     }
 }
 
