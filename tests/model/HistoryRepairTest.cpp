@@ -149,15 +149,34 @@ TEST_F(HistoryRepair, ClosedCardsWithoutAnEntryGetOne) {
     slack.slack->place = QStringLiteral("#eng");
     Loop ancient = closed(QStringLiteral("ancient"), now - 7776000 - 10);
     ancient.title = QStringLiteral("Old");
-    coreState(*model).setLoops(
-        {closed("listed", now - 203), forMe, olderForMe, bare, agent, open, noClose, slack, ancient});
-    listState(*model).setActivity({group, older});
+    // A listed line covers one card, the one whose line it is now first: the
+    // group that marked Dana's mail "Draft" done says nothing of her promise
+    // to the user of that title, closed two seconds later, though an older
+    // version would have listed that promise so too.
+    Activity mailDone = entry("maildone", Kind::markedDone, now - 300);
+    mailDone.counterpart = QStringLiteral("2 things");
+    mailDone.title = QStringLiteral("Everything");
+    mailDone.text = QStringLiteral("Dana: Draft\nBo: Notes");
+    Loop mail = closed(QStringLiteral("mail"), now - 300);
+    mail.counterpart = QStringLiteral("Dana");
+    mail.title = QStringLiteral("Draft");
+    Loop promised = forMe;
+    promised.id = QStringLiteral("promised");
+    promised.closedAt = now - 298;
+    coreState(*model).setLoops({closed("listed", now - 203), forMe, olderForMe, bare, agent, open, noClose, slack,
+                                ancient, promised, mail});
+    listState(*model).setActivity({group, older, mailDone});
     backfillClosedCardHistory(*model);
     const std::vector<Activity>& log = listState(*model).activity();
-    ASSERT_EQ(log.size(), 3u) << "the groups list the first four; the old one is trimmed at once";
+    ASSERT_EQ(log.size(), 5u) << "the groups list the first four and the mail; the old one is trimmed at once";
     EXPECT_EQ(log[0].id, QStringLiteral("older"));
-    EXPECT_EQ(log[1].id, QStringLiteral("g"));
-    const Activity& made = log[2];
+    EXPECT_EQ(log[1].id, QStringLiteral("maildone"));
+    EXPECT_EQ(log[2].kind, Kind::closedOnItsOwn);
+    EXPECT_EQ(log[2].at, now - 298);
+    ASSERT_TRUE(log[2].card);
+    EXPECT_EQ(log[2].card->id, QStringLiteral("promised"));
+    EXPECT_EQ(log[3].id, QStringLiteral("g"));
+    const Activity& made = log[4];
     EXPECT_EQ(made.kind, Kind::closedOnItsOwn);
     EXPECT_EQ(made.at, now - 30);
     EXPECT_EQ(made.text, QStringLiteral("Replied in Slack"));
