@@ -115,16 +115,15 @@ void data::forgetAccountHistory(AppModel& model, const QString& account, bool sl
         return;
     }
     const QString address = lowercased(account);
-    // The last Google account going takes the copies of mail recorded while
-    // none named its account with it.
-    const bool lastGoogle =
-        std::ranges::none_of(sourcesState(model).googleAccounts(), [&](const GoogleAccount& a) {
-            return a.email && lowercased(*a.email) != address;
-        });
-    for (Activity& entry : entries) {
-        if (!entry.gmail) continue;
-        if (entry.gmail->account ? lowercased(*entry.gmail->account) == address : lastGoogle) forget(entry);
-    }
+    // Mail that names no account is the first account's, as its card is;
+    // with no account listed, the account going takes it.
+    const auto ofAccount = [&](const GmailRef& ref) {
+        if (ref.account) return lowercased(*ref.account) == address;
+        const GoogleAccount* first = googleAccountOf(sourcesState(model).googleAccounts(), ref);
+        return !first || (first->email && lowercased(*first->email) == address);
+    };
+    for (Activity& entry : entries)
+        if (entry.gmail && ofAccount(*entry.gmail)) forget(entry);
     if (changed) replaceActivity(model, std::move(entries));
 }
 

@@ -37,8 +37,11 @@ void replaceActivity(AppModel& model, std::vector<Activity> entries);
 // stay without their item copies, each entry of one item marked
 // `cardForgotten` so that no start gives it a copy again. For Slack (`slack`
 // true) those about a Slack item; for a mail account those whose Gmail
-// reference names it (any case) and, when no other Google account is left,
-// those naming none. The file is written only when something changed.
+// reference names it (any case) and, when it is the first Google account
+// listed or none is, those naming none. Called while the account is still
+// listed: whose mail is whose, in the entries it first gives closed cards
+// too, is read from the accounts listed. The file is written only when
+// something changed.
 void forgetAccountHistory(AppModel& model, const QString& account, bool slack);
 // Records one action on one card: a new entry with the card's source,
 // counterpart, title, place and references, and a kept copy of the card

@@ -193,6 +193,12 @@ QString google::accountRemovalNote(const AppModel& model, const QString& address
 
 void google::forgetGoogleAccount(AppModel& model, const QString& address) {
     const std::vector<Loop> gone = google::accountLoops(model, address);
+    // The history too, while the account is listed: mail naming no account
+    // is the first account's, and a closed card's entry made now (one closed
+    // on another computer) names the account its mail belongs to. Once the
+    // account is gone, such mail would be the next account's and keep its
+    // copy.
+    data::forgetAccountHistory(model, address, false);
 
     dayState(model).setLastEmails({});
     dayState(model).setSharedForMeeting({});
@@ -227,7 +233,6 @@ void google::forgetGoogleAccount(AppModel& model, const QString& address) {
     sourcesState(model).voiceSamples = voiceSamplesWithout(model, address);
 
     service::forgetAccount(model, address);
-    data::forgetAccountHistory(model, address, false);
     ai::forgetWritingEdits(model, address);
     triage::forgetInvitations(model, address);
     context::forgetGoogleAccountInContext(model, address);

@@ -187,24 +187,11 @@ QString Activity::groupLine(const Loop& item) {
     return who + QStringLiteral(": ") + item.title;
 }
 
-TextList Activity::groupLines(const Loop& item) {
-    TextList lines{groupLine(item)};
-    if (!item.counterpart.isEmpty()) {
-        QString older = item.counterpart + QStringLiteral(": ") + item.title;
-        if (older != lines.front()) lines.push_back(std::move(older));
-    }
-    return lines;
-}
-
-bool Activity::listsLine(const QString& text, const QString& line) {
-    // Whole lines only: a title alone must not be found inside another
-    // item's line.
-    for (qsizetype from = 0; (from = text.indexOf(line, from)) >= 0; ++from) {
-        const qsizetype end = from + line.size();
-        if ((from == 0 || text.at(from - 1) == u'\n') && (end == text.size() || text.at(end) == u'\n'))
-            return true;
-    }
-    return false;
+std::optional<QString> Activity::olderGroupLine(const Loop& item) {
+    if (item.counterpart.isEmpty()) return std::nullopt;
+    QString older = item.counterpart + QStringLiteral(": ") + item.title;
+    if (older == groupLine(item)) return std::nullopt;
+    return older;
 }
 
 std::vector<Activity> Activity::keepRecent(std::vector<Activity> entries, Timestamp now) {

@@ -101,12 +101,11 @@ struct Activity {
     // counterpart ("For you" for a promise to the user), ": " and its title;
     // the title alone when it has no counterpart.
     static QString groupLine(const Loop& item);
-    // The lines an entry for several may hold for the item: groupLine, and
-    // the line older versions wrote before a promise to the user was listed
-    // "For you" (its counterpart, ": " and its title), when that differs.
-    static TextList groupLines(const Loop& item);
-    // True when `text`, an entry's text, holds `line` as one of its lines.
-    static bool listsLine(const QString& text, const QString& line);
+    // The line older versions wrote for the item in an entry for several,
+    // before a promise to the user was listed "For you" (its counterpart,
+    // ": " and its title); none when it is groupLine or the item has no
+    // counterpart.
+    static std::optional<QString> olderGroupLine(const Loop& item);
     // The entries after `now` minus 90 days, in order; there is no count limit.
     static std::vector<Activity> keepRecent(std::vector<Activity> entries, Timestamp now);
 };

@@ -8,9 +8,12 @@
 #include "model/SourcesState.h"
 #include "model/records/GoogleAccount.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -25,6 +28,33 @@ bool withinMatchWindow(Timestamp a, Timestamp b) { return std::fabs(a - b) < 5; 
 bool takesPart(const Loop& l) { return !l.isDemo && !l.isFromCodingAgent(); }
 
 bool isDone(const Loop& l) { return l.status == Loop::Status::done; }
+
+// An entry near a closing, with the lines of its text (cut only once a
+// closing asks) and which of them already cover a card.
+struct NearEntry {
+    const Activity* entry;
+    QStringList lines = {};
+    std::vector<bool> taken = {};
+    bool cut = false;
+
+    // Takes a line of the text equal to `line` that covers no card yet.
+    bool take(const QString& line) {
+        if (!entry->text)
+            return false;
+        if (!cut) {
+            lines = entry->text->split(u'\n');
+            taken.assign(std::size_t(lines.size()), false);
+            cut = true;
+        }
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!taken[std::size_t(i)] && lines[i] == line) {
+                taken[std::size_t(i)] = true;
+                return true;
+            }
+        }
+        return false;
+    }
+};
 
 void saveHistory(const AppModel& model) {
     if (model.env().folder)
@@ -96,47 +126,75 @@ void AppModel::linkHistoryToCards() {
 
 // Every closed card the history says nothing of gets a "closed on its own"
 // entry. An entry within 5 seconds of the closing covers the card when it
-// holds its copy, names its counterpart and title, or lists it as a group
-// entry does ("counterpart: title", "For you: title" for a promise to the
-// user, the title alone without a counterpart) or as older versions wrote
-// it ("counterpart: title" for a promise to the user too).
+// holds its copy or names its counterpart and title; a line of an entry's
+// text covers one card, as a group entry lists it ("counterpart: title",
+// "For you: title" for a promise to the user, the title alone without a
+// counterpart), or else as older versions wrote it ("counterpart: title" for
+// a promise to the user too). A line goes first to the card whose line it is
+// now, the older form only to a card no line of its own covers: a group that
+// closed Dana's mail "Draft" says nothing of her promise "Draft" closed
+// beside it.
 void AppModel::backfillClosedCardHistory() {
     const std::vector<Activity>& entries = list().activity();
     // The entries by their moment, so that each closing looks only at those
     // within its window: a year of closed cards beside a year of history
     // stays linear. Entries at no finite moment are within no window.
-    std::vector<const Activity*> byMoment;
+    std::vector<NearEntry> byMoment;
     byMoment.reserve(entries.size());
     for (const Activity& a : entries) {
         if (std::isfinite(a.at.seconds))
-            byMoment.push_back(&a);
+            byMoment.push_back(NearEntry{&a});
     }
     std::stable_sort(byMoment.begin(), byMoment.end(),
-                     [](const Activity* a, const Activity* b) { return a->at < b->at; });
-    std::vector<Activity> added;
-    for (const Loop& l : core().loops()) {
-        if (!isDone(l) || !takesPart(l) || !l.closedAt)
-            continue;
-        const Timestamp closed = *l.closedAt;
-        // The group entry's lines for the card are put together only for an
-        // entry that could list it: most closings have their own entry.
-        std::optional<TextList> listed;
-        const auto lists = [&](const QString& text) {
-            if (!listed)
-                listed = Activity::groupLines(l);
-            return std::ranges::any_of(*listed, [&](const QString& line) { return Activity::listsLine(text, line); });
-        };
+                     [](const NearEntry& a, const NearEntry& b) { return a.entry->at < b.entry->at; });
+    // The entries strictly less than 5 seconds from a closing.
+    const auto near = [&](Timestamp closed) {
         const auto from = std::partition_point(byMoment.begin(), byMoment.end(),
-                                               [&](const Activity* a) { return a->at - closed <= -5; });
-        bool covered = false;
-        for (auto it = from; !covered && it != byMoment.end() && (*it)->at - closed < 5; ++it) {
-            const Activity& a = **it;
-            covered = withinMatchWindow(a.at, closed) &&
-                      ((a.card && a.card->id == l.id) || (a.counterpart == l.counterpart && a.title == l.title) ||
-                       (a.text && lists(*a.text)));
+                                               [&](const NearEntry& n) { return n.entry->at - closed <= -5; });
+        const auto to = std::partition_point(from, byMoment.end(),
+                                             [&](const NearEntry& n) { return n.entry->at - closed < 5; });
+        return std::ranges::subrange(from, to);
+    };
+    std::vector<const Loop*> closings;
+    for (const Loop& l : core().loops()) {
+        if (isDone(l) && takesPart(l) && l.closedAt)
+            closings.push_back(&l);
+    }
+    std::vector<bool> covered(closings.size(), false);
+    for (std::size_t i = 0; i < closings.size(); ++i) {
+        const Loop& l = *closings[i];
+        const auto around = near(*l.closedAt);
+        covered[i] = std::ranges::any_of(around, [&](const NearEntry& n) {
+            const Activity& a = *n.entry;
+            return (a.card && a.card->id == l.id) || (a.counterpart == l.counterpart && a.title == l.title);
+        });
+        // The card takes its line even when covered otherwise: it is the one
+        // the line was written for.
+        const QString line = Activity::groupLine(l);
+        for (NearEntry& n : around) {
+            if (n.take(line)) {
+                covered[i] = true;
+                break;
+            }
         }
-        if (!covered)
-            added.push_back(entryForClosedLoop(*this, l));
+    }
+    for (std::size_t i = 0; i < closings.size(); ++i) {
+        if (covered[i])
+            continue;
+        const std::optional<QString> older = Activity::olderGroupLine(*closings[i]);
+        if (!older)
+            continue;
+        for (NearEntry& n : near(*closings[i]->closedAt)) {
+            if (n.take(*older)) {
+                covered[i] = true;
+                break;
+            }
+        }
+    }
+    std::vector<Activity> added;
+    for (std::size_t i = 0; i < closings.size(); ++i) {
+        if (!covered[i])
+            added.push_back(entryForClosedLoop(*this, *closings[i]));
     }
     if (added.empty())
         return;

@@ -2,18 +2,21 @@
 
 #include "foundation/Text.h"
 #include "model/Loop.h"
+#include "model/MailRefs.h"
 
 #include <QSet>
 
 namespace brx {
 
 const GoogleAccount* googleAccountOf(const std::vector<GoogleAccount>& accounts, const Loop& loop) {
-    if (!loop.gmail)
-        return nullptr;
-    if (!loop.gmail->account)
+    return loop.gmail ? googleAccountOf(accounts, *loop.gmail) : nullptr;
+}
+
+const GoogleAccount* googleAccountOf(const std::vector<GoogleAccount>& accounts, const GmailRef& ref) {
+    if (!ref.account)
         return accounts.empty() ? nullptr : &accounts.front();
     for (const GoogleAccount& account : accounts)
-        if (account.email && textEquals(*account.email, *loop.gmail->account))
+        if (account.email && textEquals(*account.email, *ref.account))
             return &account;
     return nullptr;
 }

@@ -44,12 +44,15 @@ struct GoogleAccount {
     void applySendAs(const std::vector<GmailSendAs>& sendAs, Timestamp now);
 };
 
+struct GmailRef;
 struct Loop;
 
 // The connected account a loop's mail belongs to: none without a Gmail
 // reference; the first account when the reference names none; else the
 // account whose address is the one it names (none when it was removed).
 const GoogleAccount* googleAccountOf(const std::vector<GoogleAccount>& accounts, const Loop& loop);
+// The same for a Gmail reference itself (a history entry's).
+const GoogleAccount* googleAccountOf(const std::vector<GoogleAccount>& accounts, const GmailRef& ref);
 
 // The connected account whose address is exactly `address` (an address
 // spelt differently is another account); none when no account has it.

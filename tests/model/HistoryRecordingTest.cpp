@@ -309,7 +309,8 @@ TEST_F(HistoryRecording, ForgettingAMailAccountKeepsEntriesWithoutTheirCopies) {
                 ids.push_back(a.id);
         return ids;
     };
-    // Another account is left: the copies of entries naming none stay.
+    // Another account is listed first: the copies of entries naming none
+    // are its own and stay.
     sourcesState(*model).setGoogleAccounts({test::googleAccount(QStringLiteral("two@firm.example"))});
     listState(*model).setActivity(log);
     data::forgetAccountHistory(*model, QStringLiteral("me@firm.EXAMPLE"), false);
@@ -317,7 +318,7 @@ TEST_F(HistoryRecording, ForgettingAMailAccountKeepsEntriesWithoutTheirCopies) {
     EXPECT_EQ(withCard(), (TextList{"other", "none"}));
     EXPECT_EQ(ActivityFile::load(file()), listState(*model).activity());
 
-    // The last account going takes the copies naming none too.
+    // With no account listed, the one going takes the copies naming none too.
     sourcesState(*model).setGoogleAccounts({});
     data::forgetAccountHistory(*model, QStringLiteral("two@firm.example"), false);
     EXPECT_EQ(listState(*model).activity().size(), 3u);

@@ -4,6 +4,7 @@
 
 #include "data/ActivityLog.h"
 #include "data/HistoryUndo.h"
+#include "day/RemoveGoogle.h"
 #include "foundation/APIError.h"
 #include "foundation/Codec.h"
 #include "foundation/LocalCipher.h"
@@ -22,6 +23,7 @@
 #include "model/ModelParts.h"
 #include "model/ModelRuns.h"
 #include "model/PromiseRef.h"
+#include "model/SourcesState.h"
 #include "model/Toast.h"
 #include "model/records/Interaction.h"
 #include "model/records/InteractionsFile.h"
@@ -147,15 +149,34 @@ TEST_F(HistoryRepair, ClosedCardsWithoutAnEntryGetOne) {
     slack.slack->place = QStringLiteral("#eng");
     Loop ancient = closed(QStringLiteral("ancient"), now - 7776000 - 10);
     ancient.title = QStringLiteral("Old");
-    coreState(*model).setLoops(
-        {closed("listed", now - 203), forMe, olderForMe, bare, agent, open, noClose, slack, ancient});
-    listState(*model).setActivity({group, older});
+    // A listed line covers one card, the one whose line it is now first: the
+    // group that marked Dana's mail "Draft" done says nothing of her promise
+    // to the user of that title, closed two seconds later, though an older
+    // version would have listed that promise so too.
+    Activity mailDone = entry("maildone", Kind::markedDone, now - 300);
+    mailDone.counterpart = QStringLiteral("2 things");
+    mailDone.title = QStringLiteral("Everything");
+    mailDone.text = QStringLiteral("Dana: Draft\nBo: Notes");
+    Loop mail = closed(QStringLiteral("mail"), now - 300);
+    mail.counterpart = QStringLiteral("Dana");
+    mail.title = QStringLiteral("Draft");
+    Loop promised = forMe;
+    promised.id = QStringLiteral("promised");
+    promised.closedAt = now - 298;
+    coreState(*model).setLoops({closed("listed", now - 203), forMe, olderForMe, bare, agent, open, noClose, slack,
+                                ancient, promised, mail});
+    listState(*model).setActivity({group, older, mailDone});
     backfillClosedCardHistory(*model);
     const std::vector<Activity>& log = listState(*model).activity();
-    ASSERT_EQ(log.size(), 3u) << "the groups list the first four; the old one is trimmed at once";
+    ASSERT_EQ(log.size(), 5u) << "the groups list the first four and the mail; the old one is trimmed at once";
     EXPECT_EQ(log[0].id, QStringLiteral("older"));
-    EXPECT_EQ(log[1].id, QStringLiteral("g"));
-    const Activity& made = log[2];
+    EXPECT_EQ(log[1].id, QStringLiteral("maildone"));
+    EXPECT_EQ(log[2].kind, Kind::closedOnItsOwn);
+    EXPECT_EQ(log[2].at, now - 298);
+    ASSERT_TRUE(log[2].card);
+    EXPECT_EQ(log[2].card->id, QStringLiteral("promised"));
+    EXPECT_EQ(log[3].id, QStringLiteral("g"));
+    const Activity& made = log[4];
     EXPECT_EQ(made.kind, Kind::closedOnItsOwn);
     EXPECT_EQ(made.at, now - 30);
     EXPECT_EQ(made.text, QStringLiteral("Replied in Slack"));
@@ -210,6 +231,8 @@ TEST_F(HistoryRepair, ACopyTheUserForgotStaysForgottenAcrossAStart) {
         card.slack->place = QStringLiteral("#eng");
     };
     const auto forgetSlack = [&] { data::forgetAccountHistory(*model, QStringLiteral("slack"), true); };
+    const auto olderMail = [](Loop& card) { card.gmail = GmailRef{}; };
+    const auto removeFirst = [&] { google::forgetGoogleAccount(*model, address); };
     const Row rows[] = {
         {"Slack", fromSlack, forgetSlack, true},
         {"a Google account",
@@ -220,9 +243,15 @@ TEST_F(HistoryRepair, ACopyTheUserForgotStaysForgottenAcrossAStart) {
          [&] { data::forgetAccountHistory(*model, address, false); }, true},
         {"Slack, a card closed elsewhere", fromSlack, forgetSlack, false},
         {"Slack, an entry that says it forgot no copy", fromSlack, forgetSlack, true, true},
+        // Of two accounts the first goes: an older card whose mail names no
+        // account was the first account's, and so is its entry.
+        {"the first of two Google accounts, an older card closed elsewhere", olderMail, removeFirst, false},
+        {"the first of two Google accounts, an older entry", olderMail, removeFirst, true},
     };
     world->clock.advance(now - world->clock.now());
     for (const Row& row : rows) {
+        sourcesState(*model).setGoogleAccounts(
+            {test::googleAccount(address), test::googleAccount(QStringLiteral("two@x.example"))});
         Loop card = closed(QStringLiteral("a"), now - 100);
         row.from(card);
         Activity done = entry("e", Kind::markedDone, now - 100);
@@ -238,14 +267,16 @@ TEST_F(HistoryRepair, ACopyTheUserForgotStaysForgottenAcrossAStart) {
         data::replaceActivity(*model, row.recorded ? std::vector<Activity>{done} : std::vector<Activity>{});
         row.forget();
 
-        data::loadActivityLog(*model);
-        linkHistoryToCards(*model);
-        backfillClosedCardHistory(*model);
-        ActivityFile::waitForWrites();
-        const std::vector<Activity> log = ActivityFile::load(file());
-        ASSERT_EQ(log.size(), 1u) << row.name;
-        EXPECT_FALSE(log[0].card) << row.name;
-        EXPECT_EQ(listState(*model).activity(), log) << row.name;
+        for (int start = 1; start <= 2; ++start) {
+            data::loadActivityLog(*model);
+            linkHistoryToCards(*model);
+            backfillClosedCardHistory(*model);
+            ActivityFile::waitForWrites();
+            const std::vector<Activity> log = ActivityFile::load(file());
+            ASSERT_EQ(log.size(), 1u) << row.name << ", start " << start;
+            EXPECT_FALSE(log[0].card) << row.name << ", start " << start;
+            EXPECT_EQ(listState(*model).activity(), log) << row.name << ", start " << start;
+        }
     }
 }
 
