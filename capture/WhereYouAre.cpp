@@ -72,8 +72,6 @@ std::vector<MeetingBrief::Item> MeetingBrief::ledgerItems(const people::PersonLe
 
 namespace {
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
 // The length of a citation link "[[12]](…)" at `at`, or 0.
 qsizetype citationAt(const QString& text, qsizetype at) {
     const qsizetype n = text.size();

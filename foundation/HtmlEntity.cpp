@@ -25,7 +25,6 @@ constexpr std::array<NamedEntity, 26> kNames = {{
 }};
 
 bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isHexDigit(QChar c) { return hexDigitValue(c.unicode()) >= 0; }
 
 // The length of the character reference that starts at `start` ("&"), or 0

@@ -13,6 +13,9 @@ namespace brx {
 
 // True when every UTF-16 unit is below 0x80.
 bool isAscii(QStringView s);
+// True for the ASCII digits 0 to 9 alone (QChar::isDigit takes every
+// script's).
+inline bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // `bytes` read as UTF-8; none when they are not UTF-8.
 std::optional<QString> strictUtf8(QByteArrayView bytes);

@@ -128,7 +128,6 @@ bool looksLikeHtml(QStringView s) {
 // Decimal text as a number: an optional sign, digits, an optional fraction
 // and exponent; nothing else, no white space.
 std::optional<double> decimalNumber(const QString& text) {
-    auto isAsciiDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     qsizetype i = 0;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         ++i;

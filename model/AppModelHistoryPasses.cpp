@@ -23,7 +23,10 @@ namespace {
 
 // An entry and the closing of a card belong together when they lie strictly
 // less than 5 seconds apart.
-bool withinMatchWindow(Timestamp a, Timestamp b) { return std::fabs(a - b) < 5; }
+// How near, in seconds, an entry is to a closing it may speak of.
+constexpr double kMatchWindow = 5;
+
+bool withinMatchWindow(Timestamp a, Timestamp b) { return std::fabs(a - b) < kMatchWindow; }
 
 bool takesPart(const Loop& l) { return !l.isDemo && !l.isFromCodingAgent(); }
 
@@ -147,12 +150,13 @@ void AppModel::backfillClosedCardHistory() {
     }
     std::stable_sort(byMoment.begin(), byMoment.end(),
                      [](const NearEntry& a, const NearEntry& b) { return a.entry->at < b.entry->at; });
-    // The entries strictly less than 5 seconds from a closing.
+    // The entries within the match window of a closing.
     const auto near = [&](Timestamp closed) {
-        const auto from = std::partition_point(byMoment.begin(), byMoment.end(),
-                                               [&](const NearEntry& n) { return n.entry->at - closed <= -5; });
-        const auto to = std::partition_point(from, byMoment.end(),
-                                             [&](const NearEntry& n) { return n.entry->at - closed < 5; });
+        const auto from = std::partition_point(byMoment.begin(), byMoment.end(), [&](const NearEntry& n) {
+            return n.entry->at - closed <= -kMatchWindow;
+        });
+        const auto to = std::partition_point(
+            from, byMoment.end(), [&](const NearEntry& n) { return n.entry->at - closed < kMatchWindow; });
         return std::ranges::subrange(from, to);
     };
     std::vector<const Loop*> closings;

@@ -147,9 +147,9 @@ public:
     // given) after `oldest`, from every page of the conversation back to
     // `oldest`; none when there is no such message. Texts are compared as
     // slack::slackComparableText makes them (Slack's links, mentions,
-    // escapes and emoji codes read as what was posted). More pages than it reads, or a page
-    // without its list of messages, fail as an unexpected answer: the post
-    // can't be told absent.
+    // escapes and emoji codes read as what was posted). More pages than it
+    // reads, or a page without its list of messages, fail as an unexpected
+    // answer: the post can't be told absent.
     Result<std::optional<QString>> postedMessage(QString channel, std::optional<QString> thread, QString user,
                                                  QString text, QString oldest) const;
     // "chat.getPermalink".

@@ -156,10 +156,6 @@ QString withSlackEscapesUndone(QStringView text) {
     return out;
 }
 
-bool isAsciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
 bool isShortcodeNameCharacter(QChar c) {
     return (c >= u'a' && c <= u'z') || isAsciiDigit(c) || c == u'_' || c == u'+' || c == u'-' || c == u'\'';
 }

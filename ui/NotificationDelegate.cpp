@@ -1,19 +1,12 @@
 #include "ui/NotificationDelegate.h"
 
+#include "foundation/Text.h"
 #include "platform/LinkOpener.h"
 
 #include <QUrl>
 #include <algorithm>
 
 namespace brx {
-
-namespace {
-
-bool isAsciiDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-} // namespace
 
 void NotificationDelegate::notePosted(quint32 number, const QString& identifier, std::optional<Url> link) {
     if (number == 0 || identifier.isEmpty()) return;
