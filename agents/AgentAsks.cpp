@@ -358,22 +358,27 @@ void agents::handBackToTerminal(AppModel& model, const QString& requestId, bool 
     if (const Loop* card = firstLoop(coreState(model).loops(), id, [](const Loop&) { return true; }))
         copy = *card;
     closeLoop(model, id, QStringLiteral("Left for the terminal"), /*undoable=*/false, /*toast=*/false);
-    if (!copy || !copy->agent || (copy->kind != LoopKind::approval && copy->kind != LoopKind::question))
+    if (copy)
+        agents::showAskedInTerminal(model, *copy);
+}
+
+void agents::showAskedInTerminal(AppModel& model, const Loop& ask) {
+    if (!ask.agent || (ask.kind != LoopKind::approval && ask.kind != LoopKind::question))
         return;
     // The agent asks in its terminal now: a card says so until it goes on.
     Loop terminal;
-    terminal.id = QLatin1String(LoopIdPrefix::agentWait) + copy->agent->sessionId;
-    terminal.source = copy->source;
+    terminal.id = QLatin1String(LoopIdPrefix::agentWait) + ask.agent->sessionId;
+    terminal.source = ask.source;
     terminal.kind = LoopKind::waiting;
     terminal.status = LoopStatus::open;
     terminal.title = QStringLiteral("Asked you in the terminal");
-    terminal.counterpart = copy->counterpart;
-    terminal.why = copy->why;
+    terminal.counterpart = ask.counterpart;
+    terminal.why = ask.why;
     AgentRef agent;
-    agent.sessionId = copy->agent->sessionId;
-    agent.cwd = copy->agent->cwd;
+    agent.sessionId = ask.agent->sessionId;
+    agent.cwd = ask.agent->cwd;
     agent.tool = QStringLiteral("terminal");
-    agent.detail = copy->kind == LoopKind::approval && copy->agent->detail ? *copy->agent->detail : copy->title;
+    agent.detail = ask.kind == LoopKind::approval && ask.agent->detail ? *ask.agent->detail : ask.title;
     terminal.agent = agent;
     terminal.receivedAt = coreState(model).exactNow;
     takeIncomingLoop(model, std::move(terminal));

@@ -55,6 +55,9 @@ bool roomForWaitingAsk(const AppModel& model, const QString& sessionId);
 // terminal", else the card stays and its Slack relay hears that the agent
 // waits in the terminal.
 void handBackToTerminal(AppModel& model, const QString& id, bool closesOnExpiry);
+// The session's card "Asked you in the terminal" for the approval or
+// question card `ask` (nothing for another kind): the agent asks there now.
+void showAskedInTerminal(AppModel& model, const Loop& ask);
 // Ends the wait under `id` whose agent stopped asking: its open card, unless
 // a waiting card, closes as the agent's name and " stopped asking".
 void agentStoppedAsking(AppModel& model, const QString& id);

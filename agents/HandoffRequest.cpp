@@ -17,6 +17,7 @@
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/LocalData.h"
 #include "model/Loop.h"
 #include "model/LoopEnums.h"
 #include "model/LoopProperties.h"
@@ -217,6 +218,9 @@ QCoro::Task<HandoffOutcome> agents::receiveHandoff(ModelPointer model, HandoffRe
                                                    LoopSource agent) {
     if (!model)
         co_return std::unexpected(HandoffProblem{QStringLiteral("Brenvix is quitting.")});
+    // Nothing lands on a list that is not read yet.
+    if (!dataOpen(*model))
+        co_return std::unexpected(HandoffProblem{dataClosedForAgents(dataAccess(*model))});
     if (const std::optional<QString> problem = request.problem())
         co_return std::unexpected(HandoffProblem{*problem});
     std::map<qsizetype, AgentDraft> drafts;

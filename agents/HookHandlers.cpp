@@ -29,6 +29,8 @@
 #include "model/ModelParts.h"
 #include "platform/AgentPresence.h"
 
+#include <QUuid>
+
 #include <algorithm>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -206,7 +208,8 @@ bool waitsForInput(const std::optional<QString>& type) {
 // else the session's card follows when the agent stays idle. The session
 // stays at work while its background tasks run and from the moment a next
 // prompt goes back to it.
-QCoro::Task<std::optional<QByteArray>> finishTurn(ModelPointer model, HookInput input, LoopSource agent) {
+QCoro::Task<std::optional<QByteArray>> finishTurn(ModelPointer model, HookInput input, LoopSource agent,
+                                                  bool answered) {
     const QString session = input.sessionId;
     const QString project = agents::hookProject(input.cwd.value_or(QString()));
     keepLastMessage(*model, session, input.lastAssistantMessage);
@@ -220,7 +223,8 @@ QCoro::Task<std::optional<QByteArray>> finishTurn(ModelPointer model, HookInput 
         co_return std::nullopt;
     }
     agents::forgetAgentWork(*model, session);
-    if (agent != LoopSource::cursor) {
+    // A prompt queued for the session waits for a stop it can still go with.
+    if (agent != LoopSource::cursor && !answered) {
         if (const auto queued = agentsState(*model).goAheadsQueued().find(session);
             queued != agentsState(*model).goAheadsQueued().end()) {
             const QString prompt = queued->second;
@@ -230,7 +234,7 @@ QCoro::Task<std::optional<QByteArray>> finishTurn(ModelPointer model, HookInput 
             co_return ClaudeHooks::nextPromptReply(prompt);
         }
     }
-    const bool holds = agent != LoopSource::cursor && !agents::quietAtTerminalNow(*model) &&
+    const bool holds = !answered && agent != LoopSource::cursor && !agents::quietAtTerminalNow(*model) &&
                        agents::mayHoldForNextPrompt(*model, session, agent) &&
                        agents::roomForWaitingAsk(*model, session);
     if (!holds) {
@@ -269,11 +273,29 @@ QCoro::Task<std::optional<QByteArray>> askQuestions(ModelPointer model, HookInpu
     co_return co_await std::move(asking);
 }
 
+// An ask the agent took to its terminal already (answered with nothing
+// while the event waited): the session's card says it asks there.
+void askedInTerminal(AppModel& model, const HookInput& input, LoopSource agent) {
+    const QString project = agents::hookProject(input.cwd.value_or(QString()));
+    const Timestamp now = coreState(model).exactNow;
+    const AgentQuestionList questions =
+        input.toolName == QStringLiteral("AskUserQuestion") ? ClaudeHooks::questions(input.toolInput)
+                                                            : AgentQuestionList{};
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    agents::showAskedInTerminal(model, questions.empty() ? agents::approvalCard(input, agent, uuid, now)
+                                                         : agents::questionCard(input, questions, agent, project,
+                                                                                uuid, now));
+}
+
 QCoro::Task<std::optional<QByteArray>> permissionRequest(ModelPointer model, HookInput input,
-                                                         LoopSource agent, CancelToken hungUp) {
+                                                         LoopSource agent, CancelToken hungUp, bool answered) {
     if (coreState(*model).agentsWorking().contains(input.sessionId))
         agents::noteAgentWork(*model, input.sessionId, agent, agents::hookProject(input.cwd.value_or(QString())));
     closeTerminalWait(*model, input.sessionId);
+    if (answered) {
+        askedInTerminal(*model, input, agent);
+        co_return std::nullopt;
+    }
     // At the agent's own terminal the user answers there; so does an ask
     // beyond what may wait at once.
     if (agents::quietAtTerminalNow(*model) || !agents::roomForWaitingAsk(*model, input.sessionId))
@@ -302,7 +324,8 @@ bool fromOwnChatRun(AppModel& model, const HookInput& input) {
 // that get no reply let the agent go on as it would without us. What the
 // session's events show of the terminal settles its asks.
 QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(ModelPointer model, QByteArray body,
-                                                               LoopSource agent, CancelToken hungUp) {
+                                                               LoopSource agent, CancelToken hungUp,
+                                                               bool answered) {
     std::optional<HookInput> input = HookInput::decode(body);
     if (!model || !input || fromOwnChatRun(*model, *input))
         co_return std::nullopt;
@@ -313,10 +336,15 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(ModelPointer mode
     const QString& event = input->hookEventName;
     const QString& session = input->sessionId;
     if (event == QStringLiteral("PermissionRequest"))
-        co_return co_await permissionRequest(model, std::move(*input), agent, std::move(hungUp));
+        co_return co_await permissionRequest(model, std::move(*input), agent, std::move(hungUp), answered);
     if (event == QStringLiteral("PreToolUse")) {
-        if (input->toolName != QStringLiteral("AskUserQuestion") || !input->toolInput ||
-            agents::quietAtTerminalNow(*model) || !agents::roomForWaitingAsk(*model, session))
+        if (input->toolName != QStringLiteral("AskUserQuestion") || !input->toolInput)
+            co_return std::nullopt;
+        if (answered) {
+            askedInTerminal(*model, *input, agent);
+            co_return std::nullopt;
+        }
+        if (agents::quietAtTerminalNow(*model) || !agents::roomForWaitingAsk(*model, session))
             co_return std::nullopt;
         QCoro::Task<std::optional<QByteArray>> asking = askQuestions(model, std::move(*input), agent);
         co_return co_await std::move(asking);
@@ -326,7 +354,7 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(ModelPointer mode
                                 QStringLiteral("Answered in ") + sourceDisplayName(agent));
         closeTerminalWait(*model, session);
     } else if (event == QStringLiteral("Stop")) {
-        co_return co_await finishTurn(model, std::move(*input), agent);
+        co_return co_await finishTurn(model, std::move(*input), agent, answered);
     } else if (event == QStringLiteral("Notification") && waitsForInput(input->notificationType)) {
         agents::forgetAgentWork(*model, session);
         agents::cancelWaitingSoon(*model, session);
@@ -363,7 +391,7 @@ QCoro::Task<std::optional<QByteArray>> agents::answerHookEvent(ModelPointer mode
 // message as the turn's, and is an interruption when it was aborted. Any
 // other event, and an event of no conversation or session (or an empty
 // conversation), is dropped.
-QCoro::Task<> agents::takeCursorEvent(ModelPointer model, QByteArray body) {
+QCoro::Task<> agents::takeCursorEvent(ModelPointer model, QByteArray body, bool answered) {
     const std::expected<JSONValue, DecodeError> parsed = JSONValue::parse(body);
     if (!model || !parsed || !parsed->asObject())
         co_return;
@@ -406,7 +434,8 @@ QCoro::Task<> agents::takeCursorEvent(ModelPointer model, QByteArray body) {
     if (const std::optional<QString> prompt = text("prompt"))
         event.emplace_back(QStringLiteral("prompt"), JSONValue::string(*prompt));
     // Cursor gets the route's own answer, never this event's.
-    co_await answerHookEvent(model, JSONValue::object(std::move(event)).toJson(), LoopSource::cursor, CancelToken());
+    co_await answerHookEvent(model, JSONValue::object(std::move(event)).toJson(), LoopSource::cursor, CancelToken(),
+                             answered);
 }
 
 } // namespace brx

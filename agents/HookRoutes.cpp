@@ -15,6 +15,8 @@
 #include "model/AgentsState.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/LocalData.h"
+#include "model/TickGate.h"
 #include "model/LoopEnums.h"
 #include "model/ModelLoops.h"
 #include "model/ModelParts.h"
@@ -22,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -93,6 +96,7 @@ MCPToolHandlers agentToolHandlers(ModelPointer model, LoopSource agent) {
         co_return co_await agents::requestReview(model, std::move(request), agent);
     };
     h.handOff = [model, agent](HandoffRequest given) { return agents::receiveHandoff(model, std::move(given), agent); };
+    if (model && !dataOpen(*model)) h.refusal = dataClosedForAgents(dataAccess(*model));
     return h;
 }
 
@@ -114,17 +118,70 @@ QCoro::Task<HTTPResponse> serveChatTools(AppModel& model, HTTPRequest request) {
         if (appWiring().addContextTools) appWiring().addContextTools(model, h);
         if (appWiring().addLabelColorTools) appWiring().addLabelColorTools(model, h);
     }
+    if (!dataOpen(model)) h.refusal = dataClosedForAgents(dataAccess(model));
     co_return co_await answerMCPRequest(std::move(request), agentsState(model).hookToken, std::move(h));
 }
 
-// Cursor's hooks wait for an answer only before a prompt goes: "continue".
-QCoro::Task<HTTPResponse> serveCursorHook(ModelPointer model, QByteArray body) {
+// What Cursor's hook is answered: it waits for an answer only before a
+// prompt goes, "continue".
+QByteArray cursorAnswer(const QByteArray& body) {
     const QJsonDocument event = QJsonDocument::fromJson(body);
-    if (!event.isObject()) co_return answer(200, "{}");
     const bool beforePrompt =
+        event.isObject() &&
         event.object().value(QLatin1StringView("hook_event_name")).toString() == QLatin1StringView("beforeSubmitPrompt");
-    co_await agents::takeCursorEvent(model, std::move(body));
-    co_return answer(200, beforePrompt ? QByteArray(R"({"continue":true})") : QByteArray("{}"));
+    return beforePrompt ? QByteArray(R"({"continue":true})") : QByteArray("{}");
+}
+
+QCoro::Task<HTTPResponse> serveCursorHook(ModelPointer model, QByteArray body) {
+    const QByteArray reply = cursorAnswer(body);
+    if (QJsonDocument::fromJson(body).isObject()) co_await agents::takeCursorEvent(model, std::move(body));
+    co_return answer(200, reply);
+}
+
+// The hook events that came while the saved files waited for their key,
+// kept by the model they came to, oldest first. Each agent had its answer
+// at once (nothing, as when the user answers in its terminal): an agent
+// never waits for the keyring.
+class HeldHookEvents : public QObject {
+  public:
+    explicit HeldHookEvents(QObject* model) : QObject(model) { setObjectName(kName); }
+    static constexpr const char* kName = "brenvix-hook-events-held";
+    // The most kept: a flood while the keyring asks for its password does
+    // not fill memory; the oldest go first.
+    static constexpr std::size_t kMostKept = 500;
+    static HeldHookEvents& of(AppModel& model) {
+        if (auto* found = modelObject(model)->findChild<HeldHookEvents*>(QLatin1String(kName),
+                                                                         Qt::FindDirectChildrenOnly))
+            return *found;
+        return *new HeldHookEvents(modelObject(model));
+    }
+    std::deque<std::pair<LoopSource, QByteArray>> events;
+};
+
+// Takes the events held, in order, each as the event its agent was answered
+// for already.
+QCoro::Task<> takeHeldHookEvents(ModelPointer model) {
+    while (model) {
+        std::deque<std::pair<LoopSource, QByteArray>>& held = HeldHookEvents::of(*model).events;
+        if (held.empty()) co_return;
+        auto [agent, body] = std::move(held.front());
+        held.pop_front();
+        if (agent == LoopSource::cursor)
+            co_await agents::takeCursorEvent(model, std::move(body), /*answered=*/true);
+        else
+            co_await agents::answerHookEvent(model, std::move(body), agent, CancelToken(), /*answered=*/true);
+    }
+}
+
+void holdHookEvent(AppModel& model, LoopSource agent, QByteArray body) {
+    std::deque<std::pair<LoopSource, QByteArray>>& held = HeldHookEvents::of(model).events;
+    if (held.size() >= HeldHookEvents::kMostKept) held.pop_front();
+    const bool first = held.empty();
+    held.emplace_back(agent, std::move(body));
+    if (first)
+        whenDataOpen(model, [self = ModelPointer(&model)] {
+            if (self) handOff(takeHeldHookEvents(self), "hook events held");
+        });
 }
 
 std::optional<LoopSource> hookAgent(const QString& path) {
@@ -153,6 +210,13 @@ QCoro::Task<HTTPResponse> agents::handleLocalRequest(ModelPointer model, HTTPReq
     if (request.method != QLatin1StringView("POST")) co_return answer(404);
     if (request.headers.isEmpty() || !carriesToken(request, agentsState(*model).hookToken))
         co_return answer(401);
+    // While the saved files wait for their key the agent is answered at
+    // once; what the event adds to the list comes once they are read.
+    if (!dataOpen(*model)) {
+        const QByteArray reply = *agent == LoopSource::cursor ? cursorAnswer(request.body) : QByteArray();
+        holdHookEvent(*model, *agent, std::move(request.body));
+        co_return answer(200, reply);
+    }
     if (*agent == LoopSource::cursor) co_return co_await serveCursorHook(model, std::move(request.body));
     const std::optional<QByteArray> reply =
         co_await answerHookEvent(model, std::move(request.body), *agent, std::move(hungUp));

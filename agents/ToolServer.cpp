@@ -378,6 +378,7 @@ QCoro::Task<QJsonObject> callTool(QJsonValue id, QJsonObject params, MCPToolHand
     const QJsonValue nameValue = params.value("name");
     const QString name = nameValue.isString() ? nameValue.toString() : QString();
     const QJsonObject arguments = params.value("arguments").toObject();
+    if (h.refusal && offeredToolNames(h).contains(name)) co_return toolAnswer(id, *h.refusal, true);
     if (h.list && (name == QLatin1StringView("get_list") || name == QLatin1StringView("get_today"))) {
         MCPListRequest request;
         request.today = name == QLatin1StringView("get_today");

@@ -76,6 +76,10 @@ struct MCPToolHandlers {
     // get_label_colors and set_label_colors.
     MCPTool labelColors;
     MCPTool setLabelColors;
+    // While set, every call of a tool offered here is answered as an error
+    // with this text, and nothing is called (the catalogue is listed as it
+    // is): the saved files wait for their key.
+    std::optional<QString> refusal;
 };
 
 // Answers one request: 405 for a method other than POST, 403 for a request

@@ -25,6 +25,7 @@
 #include "model/AgentsState.h"
 #include "model/AppModel.h"
 #include "model/CoreState.h"
+#include "model/records/DataAccess.h"
 #include "model/ListState.h"
 #include "model/records/Person.h"
 #include "people/OpenPerson.h"
@@ -146,6 +147,17 @@ void sampleDayAt(brx::AppModel& model, int hour = 10) {
 
 // The sample day of a fresh start, in the glass look.
 void demo(brx::AppModel& model) { sampleDayAt(model); }
+
+// A later start whose saved files wait for the keyring, which is still being
+// asked (its password prompt open), in the glass and in the simple look.
+void keyringWait(brx::AppModel& model) {
+    atGalleryHour(model, 10);
+    coreState(model).setDataAccess(brx::DataAccess::waiting);
+}
+void keyringWaitSimple(brx::AppModel& model) {
+    keyringWait(model);
+    coreState(model).mutatePrefs([](brx::Preferences& p) { p.simpleWindow = true; });
+}
 
 // The sample day with its first item open.
 void demoFocused(brx::AppModel& model) {
@@ -720,6 +732,9 @@ int main(int argc, char** argv) {
     const std::vector<WindowCase> windows{
         {QStringLiteral("Main"), QStringLiteral("items"), QStringLiteral("main"), withItems},
         {QStringLiteral("Main"), QStringLiteral("empty"), QStringLiteral("main"), empty},
+        {QStringLiteral("Main"), QStringLiteral("keyring-wait"), QStringLiteral("main"), keyringWait, 1240},
+        {QStringLiteral("Main"), QStringLiteral("keyring-wait-simple"), QStringLiteral("main"), keyringWaitSimple,
+         900},
         {QStringLiteral("Main"), QStringLiteral("demo-narrow-600"), QStringLiteral("main"), demo, 600},
         {QStringLiteral("Main"), QStringLiteral("demo-compact-900"), QStringLiteral("main"), demo, 900},
         {QStringLiteral("Main"), QStringLiteral("demo-wide-1240"), QStringLiteral("main"), demo, 1240},

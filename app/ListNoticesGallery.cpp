@@ -18,6 +18,7 @@
 #include "model/Problems.h"
 #include "model/SourcesState.h"
 #include "model/records/ArchivedAsk.h"
+#include "model/records/DataAccess.h"
 #include "model/records/HeldTime.h"
 #include "model/records/MovedHold.h"
 #include "panel/ListNoticesView.h"
@@ -117,6 +118,16 @@ QVariantMap problems(QObject& owner) {
     return properties;
 }
 
+// Nothing is saved while the keyring gives no key, on a start that had
+// nothing to read.
+QVariantMap keyringUnsaved(QObject& owner) {
+    brx::AppModel* model = noticesModel(owner);
+    coreState(*model).setDataAccess(brx::DataAccess::unsaved);
+    QVariantMap properties;
+    addNotices(properties, owner, *model);
+    return properties;
+}
+
 ComponentCase noticesCase(const char* state, std::function<QVariantMap(QObject&)> fixture, bool both) {
     QString body = QStringLiteral(R"(Column {
     id: root
@@ -142,6 +153,7 @@ const GalleryCases listNoticesCases{[] {
         noticesCase("hold-clash", holdClash, false),
         noticesCase("archived", archived, false),
         noticesCase("problem", problems, true),
+        noticesCase("keyring-unsaved", keyringUnsaved, false),
     };
 }};
 

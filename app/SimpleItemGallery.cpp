@@ -17,6 +17,7 @@
 #include "model/ActionsInFlight.h"
 #include "model/AgentRefs.h"
 #include "model/CoreState.h"
+#include "model/records/DataAccess.h"
 #include "model/DayState.h"
 #include "model/LookFirstConfirm.h"
 #include "model/Loop.h"
@@ -264,7 +265,7 @@ const GalleryCases afterSendCases{[] {
 // The notice strip over a strip of window paper: a failure with its fix, and
 // the same failure while its sign-in runs (the fix waits, saying why), and a
 // meeting that landed on a hold (its title outside text).
-enum class NoticeState { problem, signingIn, holdClash };
+enum class NoticeState { problem, signingIn, holdClash, keyring };
 
 QVariantMap noticeFixture(QObject& owner, NoticeState state) {
     const brx::Timestamp now = galleryDayAt(10, 0);
@@ -282,6 +283,9 @@ QVariantMap noticeFixture(QObject& owner, NoticeState state) {
                 QObject::connect(&owner, &QObject::destroyed, [kept] {});
             }
         }
+    } else if (state == NoticeState::keyring) {
+        // A start with nothing to read whose keyring gives no key.
+        coreState(*model).setDataAccess(brx::DataAccess::unsaved);
     } else {
         brx::HeldTime hold{QStringLiteral("ev1"), QStringLiteral("Focus <b>time</b>"), now + 3600, now + 7200,
                            QStringLiteral("c1"), false};
@@ -315,6 +319,7 @@ const GalleryCases noticeCases{[] {
         noticeCase("problem", NoticeState::problem),
         noticeCase("signingIn", NoticeState::signingIn),
         noticeCase("holdClash", NoticeState::holdClash),
+        noticeCase("keyring", NoticeState::keyring),
     };
 }};
 

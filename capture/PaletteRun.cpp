@@ -14,6 +14,7 @@
 #include "google/EventTimes.h"
 #include "google/GoogleConnect.h"
 #include "meetings/OpenMeeting.h"
+#include "model/LocalData.h"
 #include "model/Activity.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
@@ -265,6 +266,13 @@ bool paletteMayOpen(const Url& url) {
 }
 
 bool runPaletteCommand(AppModel& model, const PaletteItem::Command& command) {
+    // While the saved files wait for their key only what opens or copies
+    // runs; the rest would change the list or what is saved.
+    const bool onlyOpens = std::holds_alternative<palette::OpenSettings>(command) ||
+                           std::holds_alternative<palette::OpenWindow>(command) ||
+                           std::holds_alternative<palette::OpenLink>(command) ||
+                           std::holds_alternative<palette::CopySaid>(command);
+    if (!onlyOpens && refuseWhileDataClosed(model)) return true;
     return std::visit(Runner{model}, command);
 }
 

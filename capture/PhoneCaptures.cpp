@@ -7,6 +7,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/JSONValue.h"
 #include "foundation/Keychain.h"
+#include "foundation/LocalCipher.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ModelLoops.h"
@@ -27,6 +28,7 @@
 #include <QScopeGuard>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <utility>
 #include <vector>
 
 namespace brx {
@@ -91,6 +93,9 @@ std::optional<QString> queuePath(const AppModel& model) {
 std::vector<QString>& queuedLines(AppModel& model) {
     std::optional<std::vector<QString>>& queue = dayState(model).capturesToAdd;
     if (!queue) {
+        // The key's state reads the file first: one that waits for its key
+        // is read again, and joined with these lines, once the key comes.
+        capture::PhoneKeyState::of(model);
         std::optional<capturewire::Queued> stored;
         if (const std::optional<QString> path = queuePath(model))
             stored = JSONFileStore::load<capturewire::Queued>(*path, kQueueLabel);
@@ -133,9 +138,38 @@ QCoro::Task<bool> addQueued(ModelPointer self) {
 
 capture::PhoneKeyState::PhoneKeyState(AppModel& model) : QObject(modelObject(model)), model_(model) {
     setObjectName(QStringLiteral("phoneKeyState"));
-    if (const std::optional<QString> path = queuePath(model))
-        if (const std::optional<capturewire::Queued> stored = JSONFileStore::load<capturewire::Queued>(*path, kQueueLabel))
-            dropPending_ = stored->keyToDrop.value_or(false);
+    const std::optional<QString> path = queuePath(model);
+    if (!path)
+        return;
+    if (const std::optional<capturewire::Queued> stored = JSONFileStore::load<capturewire::Queued>(*path, kQueueLabel))
+        dropPending_ = stored->keyToDrop.value_or(false);
+    else if (JSONFileStore::isHeldForKey(*path))
+        connect(&LocalCipher::keyEvents(), &LocalCipher::KeyEvents::loadEnded, this, &PhoneKeyState::readWhenKeyCame);
+}
+
+void capture::PhoneKeyState::readWhenKeyCame() {
+    const std::optional<QString> path = queuePath(model_);
+    if (!path || LocalCipher::keyState() != LocalCipher::KeyState::had)
+        return;
+    const std::optional<capturewire::Queued> stored = JSONFileStore::load<capturewire::Queued>(*path, kQueueLabel);
+    if (JSONFileStore::isHeldForKey(*path))
+        return;
+    disconnect(&LocalCipher::keyEvents(), nullptr, this, nullptr);
+    // The lines taken meanwhile were taken after the file's: they follow
+    // them. Lines never asked for are read from the file at their first use.
+    std::optional<std::vector<QString>>& queue = dayState(model_).capturesToAdd;
+    const bool takenMeanwhile = queue && !queue->empty();
+    if (queue && stored)
+        queue->insert(queue->begin(), stored->lines.begin(), stored->lines.end());
+    // A drop set or ended meanwhile is newer than the file's.
+    const bool dropMeanwhile = std::exchange(dropSetMeanwhile_, false);
+    const bool wasPending = dropPending_;
+    if (!dropMeanwhile && stored)
+        dropPending_ = stored->keyToDrop.value_or(false);
+    if (takenMeanwhile || dropMeanwhile)
+        saveQueue(model_);
+    if (dropPending_ != wasPending)
+        emit dropPendingChanged();
 }
 
 capture::PhoneKeyState& capture::PhoneKeyState::of(AppModel& model) {
@@ -165,6 +199,10 @@ void capture::PhoneKeyState::make() {
 }
 
 void capture::PhoneKeyState::setDropPending(bool pending) {
+    // Set while the file waits for its key, it wins over what the file says
+    // once it is read, also when it did not change what is known now.
+    if (const std::optional<QString> path = queuePath(model_); path && JSONFileStore::isHeldForKey(*path))
+        dropSetMeanwhile_ = true;
     if (pending == dropPending_)
         return;
     dropPending_ = pending;

@@ -7,7 +7,10 @@
 //
 // The service is never told which lines were taken. Lines taken wait in a
 // small sealed file until each has been added, so a quit while one is being
-// added loses none of the rest; they are added before the next call.
+// added loses none of the rest; they are added before the next call. A file
+// read before the local data key came is read again once it comes: the
+// lines taken meanwhile follow the ones it holds, and a pending drop set or
+// ended meanwhile wins over the file's.
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -79,9 +82,14 @@ class PhoneKeyState : public QObject {
 
   private:
     PhoneKeyState(AppModel& model);
+    // The captures' file waited for its key: read now, and joined with
+    // what was taken and set meanwhile.
+    void readWhenKeyCame();
     AppModel& model_;
     bool making_ = false;
     bool dropPending_ = false;
+    // The drop was set or ended while the file waited for its key.
+    bool dropSetMeanwhile_ = false;
 };
 
 // Switches `phoneCaptureOn` off and saves it, then, when a session is stored,

@@ -4,6 +4,7 @@
 #include "capture/AddOwed.h"
 #include "capture/PersonReminders.h"
 #include "day/PlacePlan.h"
+#include "model/LocalData.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
 #include "model/ModelParts.h"
@@ -70,6 +71,7 @@ void putUp(AppModel& model, QString text, std::optional<QString> undoAdded, bool
 
 QCoro::Task<QuietAdd> quickAddQuietly(AppModel& modelRef, PaletteItem::Command command) {
     ModelPointer model(&modelRef);
+    if (refuseWhileDataClosed(*model)) co_return QuietAdd{dataClosedNotice(dataAccess(*model)), false};
     if (const auto* remember = std::get_if<palette::Remember>(&command)) {
         const Owed& owed = remember->owed;
         addOwed(*model, owed, true);
@@ -111,6 +113,7 @@ std::optional<QString> addedForLaterDay(const PaletteItem::Command& command, Tim
 
 QCoro::Task<std::optional<NoticedAdd>> performQuickAdd(AppModel& modelRef, PaletteItem::Command command) {
     ModelPointer model(&modelRef);
+    if (refuseWhileDataClosed(*model)) co_return NoticedAdd{dataClosedNotice(dataAccess(*model)), false};
     const std::optional<QString> before = currentToastID(*model);
     if (const auto* remember = std::get_if<palette::Remember>(&command)) {
         const QString id = addOwed(*model, remember->owed, true);

@@ -17,6 +17,7 @@
 #include "model/AgentsState.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
+#include "model/LocalData.h"
 #include "model/ModelParts.h"
 #include "model/records/Person.h"
 
@@ -201,6 +202,8 @@ QString snapshotPrompt(AppModel& model, const ChatScope& scope) {
 }
 
 bool askChat(AppModel& model, const QString& question, ChatSession& session) {
+    // The chats and the list wait for their key: the question stays typed.
+    if (refuseWhileDataClosed(model)) return false;
     const Preferences& prefs = coreState(model).prefs();
     const ChatAgent agent = session.thread().agent;
     const bool readsList = agentsReadList(model);
@@ -232,6 +235,7 @@ std::shared_ptr<ChatSession> chatSession(AppModel& model, const ChatScope& scope
 }
 
 std::shared_ptr<ChatSession> startNewChat(AppModel& model, const ChatScope& scope) {
+    if (refuseWhileDataClosed(model)) return nullptr;
     ChatHub& hub = agentsState(model).chats();
     return std::dynamic_pointer_cast<ChatSession>(
         startNewChat(hub, scope, chatAgent(hub, coreState(model).prefs()), coreState(model).exactNow));

@@ -64,9 +64,11 @@ QString snapshotPrompt(AppModel& model, const ChatScope& scope);
 // else the session's notice says why and nothing is sent. The session's
 // system prompt (the tools prompt, or the snapshot prompt above for the
 // agents without tools) and whether it shares the history are set again
-// first. True when a turn started.
+// first. True when a turn started. While the saved files wait for their
+// key nothing is sent, and the user is told so.
 bool askChat(AppModel& model, const QString& question, ChatSession& session);
-// The model's session of a scope (made when missing) and a new chat for it.
+// The model's session of a scope (made when missing) and a new chat for it
+// (none while the saved files wait for their key: the user is told so).
 std::shared_ptr<ChatSession> chatSession(AppModel& model, const ChatScope& scope);
 std::shared_ptr<ChatSession> startNewChat(AppModel& model, const ChatScope& scope);
 // What a scope is called: the day's label, the person's or meeting's name,

@@ -1,6 +1,7 @@
 #include "chat/ChatLibrary.h"
 
 #include "foundation/JsonReader.h"
+#include "foundation/LocalCipher.h"
 #include "state/JSONFileStore.h"
 
 #include <QDir>
@@ -199,6 +200,30 @@ ChatLibrary::ChatLibrary(std::optional<QString> file, std::function<Timestamp()>
     threads_ = recentChatThreads(read.threads, now_());
     unread_ = std::move(read.unread);
     for (const ChatThread& thread : threads_) encodeInto(thread);
+    if (JSONFileStore::isHeldForKey(*fileURL_)) {
+        waitsForKey_ = true;
+        connect(&LocalCipher::keyEvents(), &LocalCipher::KeyEvents::loadEnded, this, &ChatLibrary::readWhenKeyCame);
+    }
+}
+
+void ChatLibrary::readWhenKeyCame() {
+    if (!waitsForKey_ || LocalCipher::keyState() != LocalCipher::KeyState::had) return;
+    ChatLibraryFile read = readThreads(*fileURL_);
+    if (JSONFileStore::isHeldForKey(*fileURL_)) return;
+    waitsForKey_ = false;
+    disconnect(&LocalCipher::keyEvents(), nullptr, this, nullptr);
+    const bool meanwhile = !threads_.empty();
+    // A thread saved meanwhile is newer than the file's copy of it.
+    for (ChatThread& thread : recentChatThreads(read.threads, now_())) {
+        if (std::ranges::find(threads_, thread.id, &ChatThread::id) != threads_.end()) continue;
+        encodeInto(thread);
+        threads_.push_back(std::move(thread));
+    }
+    stableSortByUpdate(threads_);
+    unread_.insert(unread_.end(), std::make_move_iterator(read.unread.begin()),
+                   std::make_move_iterator(read.unread.end()));
+    if (!read.threads.empty()) emit threadsChanged();
+    if (meanwhile) persist();
 }
 
 void ChatLibrary::setThreads(std::vector<ChatThread> threads) {
@@ -260,7 +285,8 @@ bool ChatLibrary::dropAged() {
 
 void ChatLibrary::persist() {
     if (dropAged()) emit threadsChanged();
-    if (!fileURL_) return;
+    // A file that waits for its key is written once it is read and joined.
+    if (!fileURL_ || waitsForKey_) return;
     Snapshot snapshot;
     snapshot.path = *fileURL_;
     snapshot.elements.reserve(threads_.size() + unread_.size());

@@ -8,7 +8,9 @@
 // thread of its own, the latest list winning over one not yet written. A
 // thread in the file that this version cannot read is never dropped: it is
 // kept as it was written and written back unchanged, until its "updatedAt"
-// (when that can be read) ages it out.
+// (when that can be read) ages it out. A file read before the local data key
+// came is not written over: it is read once the key comes, the threads saved
+// meanwhile join it (theirs win by id), and the list is written then.
 
 #include "chat/ChatThread.h"
 #include "foundation/Timestamp.h"
@@ -96,6 +98,8 @@ class ChatLibrary : public QObject {
   private:
     void encodeInto(const ChatThread& thread);
     bool dropAged();
+    // The file waited for its key: read now, and joined with the list.
+    void readWhenKeyCame();
 
     std::optional<QString> fileURL_;
     std::function<Timestamp()> now_;
@@ -104,6 +108,9 @@ class ChatLibrary : public QObject {
     // Each thread's JSON as last encoded, by id: a change encodes only the
     // thread it changes.
     std::map<QString, QByteArray> encoded_;
+    // The file's key had not come when it was read: nothing is written
+    // until it has come and the file is read.
+    bool waitsForKey_ = false;
 };
 
 } // namespace brx::chat

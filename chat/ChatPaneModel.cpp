@@ -16,6 +16,7 @@
 #include "model/CoreState.h"
 #include "model/DayName.h"
 #include "model/ListState.h"
+#include "model/LocalData.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
 #include "model/TickGate.h"
@@ -373,7 +374,8 @@ void ChatPaneModel::stop() {
 }
 
 void ChatPaneModel::startNew() {
-    if (!model_) return;
+    // While the saved files wait for their key the chat and its draft stay.
+    if (!model_ || refuseWhileDataClosed(*model_)) return;
     setDraft({});
     if (place_.startNew) place_.startNew();
     else startNewChat(*model_, scope_);

@@ -74,32 +74,40 @@ void writeCursors(const Cursors& cursors, const QString& path) {
     JSONFileStore::write(w.takeText(), path, kLabel);
 }
 
-Cursors& loadedCursors(ContextIndexState& index) {
+// The cursors, their file read on first use; none while the file waits for
+// the local data key (it is read again at the next use): a backfill that
+// started from none would walk the 90 days again.
+Cursors* loadedCursors(ContextIndexState& index) {
     if (!index.cursors) {
         std::optional<Cursors> read;
-        if (index.cursorsPath) read = readCursors(*index.cursorsPath);
+        if (index.cursorsPath) {
+            read = readCursors(*index.cursorsPath);
+            if (!read && JSONFileStore::isHeldForKey(*index.cursorsPath)) return nullptr;
+        }
         index.cursors = std::make_shared<Cursors>(read ? std::move(*read) : Cursors{});
     }
-    return *index.cursors;
+    return index.cursors.get();
 }
 
 } // namespace
 
 std::optional<GmailBackfillCursor> backfillCursor(AppModel& model, const QString& account) {
-    std::map<QString, GmailBackfillCursor>& cursors = loadedCursors(*agentsState(model).contextIndex);
-    auto it = cursors.find(account.toLower());
-    if (it == cursors.end()) return std::nullopt;
+    const Cursors* cursors = loadedCursors(*agentsState(model).contextIndex);
+    if (!cursors) return std::nullopt;
+    auto it = cursors->find(account.toLower());
+    if (it == cursors->end()) return std::nullopt;
     return it->second;
 }
 
 void setBackfillCursor(AppModel& model, std::optional<GmailBackfillCursor> cursor, const QString& account) {
     ContextIndexState& index = *agentsState(model).contextIndex;
-    std::map<QString, GmailBackfillCursor>& cursors = loadedCursors(index);
+    Cursors* cursors = loadedCursors(index);
+    if (!cursors) return;
     if (cursor)
-        cursors.insert_or_assign(account.toLower(), std::move(*cursor));
+        cursors->insert_or_assign(account.toLower(), std::move(*cursor));
     else
-        cursors.erase(account.toLower());
-    if (index.cursorsPath) writeCursors(cursors, *index.cursorsPath);
+        cursors->erase(account.toLower());
+    if (index.cursorsPath) writeCursors(*cursors, *index.cursorsPath);
 }
 
 namespace {
@@ -346,6 +354,8 @@ void startGmailBackfills(AppModel& model) {
     const std::shared_ptr<ContextIndexState> index = agentsState(model).contextIndex;
     if (!index->running || !contextIndexGate(model) || !index->store) return;
     if (coreState(model).prefs().demoMode) return;
+    // Cursors that wait for the key: the next tick asks again.
+    if (!loadedCursors(*index)) return;
     const Timestamp now = coreState(model).exactNow;
     for (const GoogleAccount& account : sourcesState(model).googleAccounts()) {
         if (!account.email) continue;

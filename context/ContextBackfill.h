@@ -69,11 +69,14 @@ inline constexpr double kBackfillRest = 86400;
 // The cursors' file name in the app folder, and its label.
 inline constexpr const char* kBackfillFileName = "context-backfill";
 
-// Starts one backfill task for each account that has work left.
+// Starts one backfill task for each account that has work left; none while
+// the cursors' file waits for the local data key.
 void startGmailBackfills(AppModel& model);
-// The account's cursor (any letter case), reading the file on first use.
+// The account's cursor (any letter case), reading the file on first use;
+// none while the file waits for the local data key.
 std::optional<GmailBackfillCursor> backfillCursor(AppModel& model, const QString& account);
-// Stores (or, with none, removes) the account's cursor and rewrites the file.
+// Stores (or, with none, removes) the account's cursor and rewrites the file;
+// nothing while the file waits for the local data key.
 void setBackfillCursor(AppModel& model, std::optional<GmailBackfillCursor> cursor, const QString& account);
 
 // The listing's Gmail search from the cursor's oldest time.

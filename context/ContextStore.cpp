@@ -8,6 +8,7 @@
 #include "context/ContextParticipants.h"
 #include "context/ContextSchema.h"
 #include "foundation/Clock.h"
+#include "foundation/LocalCipher.h"
 #include "platform/AfterStart.h"
 #include "state/JSONFileStore.h"
 
@@ -17,6 +18,7 @@
 #include <QPromise>
 #include <malloc.h>
 #include <set>
+#include <utility>
 #include <qcoro/qcorofuture.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -90,6 +92,9 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
     std::set<QString> ownKeys;
     // The code of the last failure logged (0: none since it was cleared).
     int lastFailure = 0;
+    // The saved image waits for the local data key: nothing opens the
+    // database until the key's next load has ended.
+    bool waitsForKey = false;
     // What the participant graph knew at the end of the last write of
     // items, and the connection's count of changed rows then: true of the
     // tables while that count stays the same.
@@ -143,15 +148,28 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
             forgetGraph();
     }
 
+    // The failure every use of the database meets while the saved image
+    // waits for its key: a busy database, so a pass tries its items again.
+    static ContextDatabase::Failure waitingForKey() {
+        return ContextDatabase::Failure(SQLITE_BUSY, QStringLiteral("the saved index waits for the keyring"));
+    }
+
     // The database, opened on first use: the saved image, else a fresh one.
-    // Throws the failure to make a fresh one.
+    // An image that waits for its key is neither read nor replaced: every
+    // use fails until the key comes. Throws the failure to make a fresh one.
     ContextDatabase& openDatabase() {
         if (database) return *database;
+        if (waitsForKey) throw waitingForKey();
         forgetGraph();
         const bool existed = fileURL && QFileInfo::exists(*fileURL);
         if (fileURL) {
             database = load();
             giveBackMemory();
+            if (!database && JSONFileStore::isHeldForKey(*fileURL)) {
+                qCInfo(lcContext).noquote() << QStringLiteral("context index waits for the keyring to read its file");
+                waitsForKey = true;
+                throw waitingForKey();
+            }
             if (database) {
                 const QFileInfo info(*fileURL);
                 lastSaved = info.exists() ? std::optional(Timestamp::fromUnixSeconds(
@@ -178,6 +196,8 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
 
     void logFailure(int code, const QString& description) {
         lastFailure = code;
+        // Said once, when the image was found waiting.
+        if (waitsForKey) return;
         qCCritical(lcContext).noquote() << QStringLiteral("context index failed (SQLite %1): %2").arg(code).arg(description);
         // A malformed image (11, 267 among its extended codes) or one that
         // is not a database (26): an empty one takes its place and is
@@ -484,9 +504,16 @@ struct ContextStore::Worker : std::enable_shared_from_this<Worker> {
         }
     }
 
+    // The key's load ended: an image that waited for it is opened now.
+    void keyLoadEnded() {
+        if (!std::exchange(waitsForKey, false)) return;
+        logged([&] { openDatabase(); });
+    }
+
     void erase() {
         ++epoch;
         cancelSave();
+        waitsForKey = false;
         replaceDatabase();
         dirty = false;
         lastSaved.reset();
@@ -504,6 +531,9 @@ ContextStore::ContextStore(std::optional<QString> fileURL, double saveDelay, Clo
     context_ = new QObject;
     context_->moveToThread(&thread_);
     worker_->context = context_;
+    // Heard on the worker, which alone touches the database.
+    connect(&LocalCipher::keyEvents(), &LocalCipher::KeyEvents::loadEnded, context_,
+            [worker = worker_] { worker->keyLoadEnded(); });
     // The thread starts with the first job.
 }
 

@@ -5,7 +5,10 @@
 // time after it changed. One worker thread owns the connection: every
 // operation is a job posted to it, and only values cross between threads.
 // Failures of the index are logged and end in a fallback; a damaged database
-// is replaced by an empty one.
+// is replaced by an empty one. An image read before the local data key came
+// is neither replaced nor written over: until the key's next load has ended
+// every job fails as with a busy database (a pass tries its items again),
+// and then the image is opened.
 
 #include "context/ContextDatabase.h"
 #include "context/ContextEntities.h"
@@ -125,8 +128,8 @@ class ContextStore : public QObject {
 
   Q_SIGNALS:
     // The index started over empty although a file was there (unreadable,
-    // of another version, its key unavailable, or damaged while working):
-    // what was indexed before is gone.
+    // of another version, or damaged while working): what was indexed
+    // before is gone.
     void startedOver();
 
   private:

@@ -8,6 +8,7 @@
 #include "data/ContextSearch.h"
 #include "day/BookPages.h"
 #include "foundation/Timestamp.h"
+#include "model/LocalData.h"
 #include "model/AgentsState.h"
 #include "model/CoreState.h"
 #include "model/ModelLife.h"
@@ -166,6 +167,13 @@ void BookChatIndexModel::askDelete(int row) {
 }
 
 void BookChatIndexModel::confirmDelete() {
+    // The chats' file is sealed: nothing is deleted from it while it waits
+    // for its key.
+    if (deleting_ && refuseWhileDataClosed(model_)) {
+        deleting_.reset();
+        emit deletingChanged();
+        return;
+    }
     if (deleting_) {
         const QString id = deleting_->id;
         deleting_.reset();

@@ -180,6 +180,21 @@ bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// The failure of what follows a write that was answered by a redirect to a
+// GET (a 303, or a 301 or 302): the server had the write whole and answered
+// it, so nothing that goes wrong afterwards (no connection to the next
+// address, a lost answer, a refused or endless redirect, an error answer to
+// the GET) says whether it was done. Its outcome is unknown, as after a
+// connection lost once it went; told as "nothing was sent", the write would be
+// sent again. A time-out and a cancel already say no more than that.
+HttpError afterWriteRedirected(HttpError failed, const QUrl& written) {
+    if (failed.kind == HttpError::Kind::timedOut || failed.kind == HttpError::Kind::cancelled)
+        return failed;
+    return HttpError{HttpError::Kind::connectionLost,
+                     QStringLiteral("%1 may have done what was asked, but its answer couldn't be fetched.")
+                         .arg(hostOf(written))};
+}
+
 } // namespace
 
 HttpRequest& HttpRequest::header(const QByteArray& name, const QByteArray& value) {
@@ -426,6 +441,14 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel
     // any of it left is "nothing was sent" (cannotConnect).
     OwnManager ownManager(turns_);
     const bool once = !isReadOnly(request.method);
+    // Set once a write's answer was a redirect to a GET: from then on no
+    // failure may say it was not sent. The GETs that follow keep the write's
+    // own connection and once-only body all the same.
+    bool writeRedirected = false;
+    const auto fail = [&](HttpError failed) {
+        return HttpResult(std::unexpected(writeRedirected ? afterWriteRedirected(std::move(failed), request.url)
+                                                          : std::move(failed)));
+    };
     for (int hop = 0;; ++hop) {
         QNetworkRequest nr(url);
         nr.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -452,11 +475,14 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel
                                                                      [](QNetworkReply* r) { r->deleteLater(); });
         stop.watch(reply);
         // The caller reads the final answer's body as it comes and may end
-        // the exchange once it has what it wanted.
+        // the exchange once it has what it wanted. After a write's redirect
+        // only a success is its answer (an error answer is a failure, below).
         auto readerDone = std::make_shared<bool>(false);
-        const auto feed = [reply, readerDone, onBody] {
+        const auto feed = [reply, readerDone, onBody, successOnly = writeRedirected] {
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             if (*readerDone || !status.isValid() || isRedirect(status.toInt()))
+                return;
+            if (successOnly && (status.toInt() < 200 || status.toInt() >= 300))
                 return;
             const QByteArray piece = reply->readAll();
             if (piece.isEmpty())
@@ -496,9 +522,9 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel
             if (onceBody && onceBody->size() > 0 && !onceBody->taken() &&
                 (kind == HttpError::Kind::connectionLost || kind == HttpError::Kind::timedOut))
                 kind = HttpError::Kind::cannotConnect;
-            HttpError failed = transportFailed ? transportFailure(kind, int(error), url) : failure(kind, url);
-            qCInfo(lcHttp).noquote() << method << url.host() << url.path() << "failed:" << failed.description;
-            co_return HttpResult(std::unexpected(std::move(failed)));
+            HttpResult failed = fail(transportFailed ? transportFailure(kind, int(error), url) : failure(kind, url));
+            qCInfo(lcHttp).noquote() << method << url.host() << url.path() << "failed:" << failed.error().description;
+            co_return failed;
         }
 
         HttpResponse response;
@@ -508,21 +534,34 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request, CancelToken cancel
         if (!onBody)
             response.body = reply->readAll();
 
-        if (!isRedirect(response.status) || response.header("Location").isEmpty())
+        if (!isRedirect(response.status) || response.header("Location").isEmpty()) {
+            // An error answer to the GET after a write's redirect is not the
+            // write's refusal: taken for one, it would read as "not done".
+            if (writeRedirected && !response.isSuccess()) {
+                qCInfo(lcHttp).noquote() << method << url.host() << url.path() << "answered" << response.status
+                                         << "after a redirected write";
+                co_return fail(failure(HttpError::Kind::badServerResponse, url));
+            }
             co_return HttpResult(std::move(response));
+        }
 
         const QUrl next = url.resolved(QUrl::fromEncoded(response.header("Location")));
         if (hop + 1 >= kMostRedirects || !isWebScheme(next)) {
             qCWarning(lcHttp).noquote() << "gave up following redirects from" << url.host();
-            co_return HttpResult(std::unexpected(failure(HttpError::Kind::badServerResponse, url)));
+            co_return fail(failure(HttpError::Kind::badServerResponse, url));
         }
         if (secret && !sameOrigin(url, next)) {
             // The key would go along to another host.
             qCWarning(lcHttp).noquote() << "refused a redirect from" << url.host() << "to" << next.host();
-            co_return HttpResult(std::unexpected(failure(HttpError::Kind::refused, next)));
+            co_return fail(failure(HttpError::Kind::refused, next));
         }
+        // A 303 (and, as browsers do, a 301 or 302 to anything but a GET or
+        // a HEAD) is followed with a GET. A 307 or 308 instead says the
+        // request was not taken there: it goes again, whole and once, to the
+        // next address, and what befalls it there is told as for the first.
         if (response.status == 303 || ((response.status == 301 || response.status == 302) && method != "GET" &&
                                        method != "HEAD")) {
+            writeRedirected = writeRedirected || !isReadOnly(method);
             method = "GET";
             body.clear();
         }

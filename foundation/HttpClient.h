@@ -12,7 +12,10 @@
 // - no secret ends up in a URL, a log line or an error text;
 // - every request but GET and HEAD reaches the server at most once: the
 //   network layer never sends it again by itself, and a connection lost
-//   after it went is "may have gone" (connectionLost), never "not sent".
+//   after it went is "may have gone" (connectionLost), never "not sent";
+//   nor is any failure after its answer sent it on to a GET (a 303, 301 or
+//   302), an error answer to that GET included: only a success is handed
+//   back then.
 
 #include "foundation/Clock.h"
 

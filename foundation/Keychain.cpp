@@ -25,7 +25,7 @@ ReadResult resultOf(SecretRead r) {
     case SecretRead::Outcome::missing:
         return {ReadResult::Outcome::missing, {}, {}};
     case SecretRead::Outcome::unavailable:
-        return {ReadResult::Outcome::unreadable, {}, r.error};
+        return {ReadResult::Outcome::unreadable, {}, r.error, r.timedOut};
     case SecretRead::Outcome::found:
         break;
     }

@@ -48,6 +48,9 @@ struct ReadResult {
     Outcome outcome = Outcome::missing;
     QString text;  // found: the item's text
     QString error; // unreadable: why (never the value)
+    // Unreadable because the store did not answer within the bus's time
+    // limit: a later read may be answered.
+    bool timedOut = false;
 
     bool isFound() const { return outcome == Outcome::found; }
     // The text when found; none when missing or unreadable.

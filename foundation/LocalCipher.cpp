@@ -4,6 +4,10 @@
 #include "foundation/LargeBuffer.h"
 #include "platform/SecretStore.h"
 
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QMetaObject>
+
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -35,6 +39,8 @@ bool isSealed(QByteArrayView data) {
 }
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcCipher, "brenvix.secrets")
 
 constexpr qsizetype kKeyTextSize = 44; // padded Base64 of 32 bytes
 
@@ -96,24 +102,30 @@ QString encodeKeyText(const Key& key) {
     return text;
 }
 
-std::expected<Key, Problem> loadKey() {
+// A load that gave no key; `timedOut` when the keyring did not answer within
+// the bus's time limit (its prompt may still be open).
+struct NoKey {
+    bool timedOut = false;
+};
+
+std::expected<Key, NoKey> loadKey() {
     const Keychain::ReadResult stored = Keychain::read(Keychain::localDataKey);
     switch (stored.outcome) {
     case Keychain::ReadResult::Outcome::unreadable:
-        return std::unexpected(Problem::keyUnavailable);
+        return std::unexpected(NoKey{stored.timedOut});
     case Keychain::ReadResult::Outcome::found:
         // A text that is no key is left in place: it may be a key this build
         // cannot read, and replacing it would lose every sealed file.
         if (auto k = decodeKeyText(stored.text))
             return *k;
-        return std::unexpected(Problem::keyUnavailable);
+        return std::unexpected(NoKey{});
     case Keychain::ReadResult::Outcome::missing:
         break;
     }
     Key fresh;
     if (RAND_bytes(fresh.data(), int(fresh.size())) != 1) {
         ERR_clear_error();
-        return std::unexpected(Problem::keyUnavailable);
+        return std::unexpected(NoKey{});
     }
     const QString text = encodeKeyText(fresh);
     Keychain::write(text, Keychain::localDataKey);
@@ -122,75 +134,142 @@ std::expected<Key, Problem> loadKey() {
     const Keychain::ReadResult back = Keychain::read(Keychain::localDataKey);
     if (!back.isFound() || back.text != text) {
         OPENSSL_cleanse(fresh.data(), fresh.size());
-        return std::unexpected(Problem::keyUnavailable);
+        return std::unexpected(NoKey{back.timedOut});
     }
     return fresh;
 }
 
 std::mutex g_keyMutex;
 std::condition_variable g_keyLoaded;
-std::optional<std::expected<Key, Problem>> g_keyCache;
-// The key is being loaded on the secret store's worker.
+std::optional<Key> g_key;
+// The last load gave no key: the key is unavailable until asked again.
+bool g_keyRefused = false;
+// The key is being loaded.
 bool g_keyLoading = false;
 // When the main thread stops waiting for the key: set by its first wait, so
 // that it waits once in a run.
 std::optional<std::chrono::steady_clock::time_point> g_mainGivesUpAt;
 
+// Under the lock: keeps what a load came to; whether to ask again (the
+// keyring ran out of the bus's time limit).
+bool keep(std::expected<Key, NoKey> loaded) {
+    g_keyLoading = false;
+    if (loaded) {
+        g_key = *loaded;
+        OPENSSL_cleanse(loaded->data(), loaded->size());
+        g_keyRefused = false;
+        return false;
+    }
+    g_keyRefused = true;
+    return loaded.error().timedOut;
+}
+
+// Without the lock, once a load has ended: its watchers hear of it, and a
+// read that ran out of time is asked again from the event loop.
+void loadEnded(bool again) {
+    emit keyEvents().loadEnded();
+    if (!again)
+        return;
+    qCInfo(lcCipher) << "Brenvix: the keyring didn't answer in time for the local data key; asking again";
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] { askAgain(); }, Qt::QueuedConnection);
+}
+
 // Under the lock, with no key and no load under way.
 void loadOnWorker() {
     g_keyLoading = true;
     runOnSecretWorker([] {
-        std::expected<Key, Problem> loaded = loadKey();
+        std::expected<Key, NoKey> loaded = loadKey();
+        bool again = false;
         {
             const std::lock_guard lock(g_keyMutex);
-            g_keyCache = std::move(loaded);
-            g_keyLoading = false;
+            again = keep(std::move(loaded));
         }
         g_keyLoaded.notify_all();
+        loadEnded(again);
     });
 }
 
+// Under `lock`, with no key and no load under way: loads it on this thread.
+void loadHere(std::unique_lock<std::mutex>& lock) {
+    g_keyLoading = true;
+    const bool again = keep(loadKey());
+    lock.unlock();
+    g_keyLoaded.notify_all();
+    loadEnded(again);
+    lock.lock();
+}
+
+// Under `lock`: brings the key as far as this thread may wait for it.
+void settleKey(std::unique_lock<std::mutex>& lock) {
+    if (g_key || (g_keyRefused && !g_keyLoading))
+        return;
+    if (onMainThread() && secretCallsMayWait()) {
+        // The keyring may be asking for its password (or for a new
+        // keyring's): the key is loaded on the worker, and what needs it
+        // meanwhile goes without.
+        if (!g_keyLoading)
+            loadOnWorker();
+        if (!g_mainGivesUpAt)
+            g_mainGivesUpAt = std::chrono::steady_clock::now() +
+                              std::chrono::milliseconds(qint64(LibsecretStore::mainThreadWaitSeconds * 1000));
+        g_keyLoaded.wait_until(lock, *g_mainGivesUpAt, [] { return !g_keyLoading; });
+    } else if (g_keyLoading) {
+        g_keyLoaded.wait(lock, [] { return !g_keyLoading; });
+    } else {
+        loadHere(lock);
+    }
+}
+
 } // namespace
+
+KeyEvents& keyEvents() {
+    static KeyEvents* events = new KeyEvents;
+    return *events;
+}
 
 void loadKeyAhead() {
     if (!secretCallsMayWait())
         return;
     const std::lock_guard lock(g_keyMutex);
-    if (!g_keyCache && !g_keyLoading)
+    if (!g_key && !g_keyLoading && !g_keyRefused)
         loadOnWorker();
 }
 
 std::expected<Key, Error> key() {
     std::unique_lock lock(g_keyMutex);
-    if (!g_keyCache) {
-        if (onMainThread() && secretCallsMayWait()) {
-            // The keyring may be asking for its password (or for a new
-            // keyring's): the key is loaded on the worker, and what needs it
-            // meanwhile fails without the failure being kept.
-            if (!g_keyLoading)
-                loadOnWorker();
-            if (!g_mainGivesUpAt)
-                g_mainGivesUpAt = std::chrono::steady_clock::now() +
-                                  std::chrono::milliseconds(qint64(LibsecretStore::mainThreadWaitSeconds * 1000));
-            if (!g_keyLoaded.wait_until(lock, *g_mainGivesUpAt, [] { return g_keyCache.has_value(); }))
-                return fail(Problem::keyUnavailable);
-        } else if (g_keyLoading) {
-            g_keyLoaded.wait(lock, [] { return g_keyCache.has_value(); });
-        } else {
-            g_keyCache = loadKey();
-        }
-    }
-    if (*g_keyCache)
-        return **g_keyCache;
-    return fail(g_keyCache->error());
+    settleKey(lock);
+    if (g_key)
+        return *g_key;
+    return fail(Problem::keyUnavailable);
+}
+
+KeyState keyState() {
+    std::unique_lock lock(g_keyMutex);
+    settleKey(lock);
+    if (g_key)
+        return KeyState::had;
+    return g_keyLoading ? KeyState::asking : KeyState::unavailable;
+}
+
+void askAgain() {
+    std::unique_lock lock(g_keyMutex);
+    if (g_key || g_keyLoading)
+        return;
+    g_keyRefused = false;
+    if (secretCallsMayWait())
+        loadOnWorker();
+    else
+        loadHere(lock);
 }
 
 void resetKeyCacheForTesting() {
     std::unique_lock lock(g_keyMutex);
     g_keyLoaded.wait(lock, [] { return !g_keyLoading; });
-    if (g_keyCache && *g_keyCache)
-        OPENSSL_cleanse((*g_keyCache)->data(), (*g_keyCache)->size());
-    g_keyCache.reset();
+    if (g_key)
+        OPENSSL_cleanse(g_key->data(), g_key->size());
+    g_key.reset();
+    g_keyRefused = false;
     g_mainGivesUpAt.reset();
 }
 

@@ -14,6 +14,7 @@
 #include "model/DayState.h"
 #include "model/GoogleAPIHelp.h"
 #include "model/ListState.h"
+#include "model/LocalData.h"
 #include "model/Loop.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
@@ -189,6 +190,10 @@ QString list::settingsProblemLine(const QString& text) {
 
 std::vector<list::ListNotice> list::listNotices(const AppModel& model, const std::optional<QString>& update) {
     std::vector<ListNotice> notices;
+    // Nothing is saved while the keyring gives no key: said first, for as
+    // long as it lasts (or until hidden).
+    if (dataAccess(model) == DataAccess::unsaved && !listState(model).keyringNoticeHidden())
+        notices.push_back(ListNotice{ListNotice::Kind::keyring, keyringUnsavedNotice()});
     const std::optional<QString> problem = currentProblem(model);
     const bool fixable = problem && problemFix(*problem);
     const bool dismissed = problemIsDismissed(model);
@@ -206,8 +211,9 @@ std::vector<list::ListNotice> list::listNotices(const AppModel& model, const std
 std::vector<list::ListNotice> list::panelNotices(const AppModel& model) {
     std::vector<ListNotice> all = listNotices(model, std::nullopt);
     std::vector<ListNotice> notices;
-    for (const ListNotice::Kind kind : {ListNotice::Kind::holdClash, ListNotice::Kind::archived,
-                                        ListNotice::Kind::problem, ListNotice::Kind::passing})
+    for (const ListNotice::Kind kind : {ListNotice::Kind::keyring, ListNotice::Kind::holdClash,
+                                        ListNotice::Kind::archived, ListNotice::Kind::problem,
+                                        ListNotice::Kind::passing})
         for (ListNotice& notice : all)
             if (notice.kind == kind) notices.push_back(std::move(notice));
     return notices;

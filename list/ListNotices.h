@@ -33,6 +33,7 @@ struct ListNotice {
         holdClash, // a moved calendar hold clashes
         policy,    // the updated-policy notice is due
         archived,  // cards of archived mail are still open
+        keyring,   // the keyring gives no key: nothing is saved until it does
     };
     Kind kind = Kind::problem;
     QString text;
@@ -116,15 +117,16 @@ ProblemNoticeLook problemNoticeLook(const QString& text, std::optional<Timestamp
 // from the first sentence and nothing but "Reconnect" follows that sentence.
 QString settingsProblemLine(const QString& text);
 
-// The notices to show now, in order: the current problem with a fix button
+// The notices to show now, in order: the keyring's (while it gives no key on
+// a start that had nothing to read, unless hidden), the current problem with a fix button
 // (unless dismissed), a clashing hold, the policy notice, the current
 // problem with a fix button that was dismissed before, the archive question,
 // the offered update `update` (unless the user hid that version), and the
 // current problem without a fix button.
 std::vector<ListNotice> listNotices(const AppModel& model, const std::optional<QString>& update);
 
-// The panel's stack of notices, top to bottom: a clashing hold, the archive
-// question, then the current problem (`problem` with a fix button, `passing`
+// The panel's stack of notices, top to bottom: the keyring's, a clashing
+// hold, the archive question, then the current problem (`problem` with a fix button, `passing`
 // without). The same notices as `listNotices` with the same conditions; the
 // panel shows the update and the policy in places of their own.
 std::vector<ListNotice> panelNotices(const AppModel& model);

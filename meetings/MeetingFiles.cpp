@@ -2,6 +2,7 @@
 
 #include "foundation/AppFolder.h"
 #include "foundation/CodecImpl.h"
+#include "foundation/LocalCipher.h"
 #include "model/SaveJSONFile.h"
 #include "state/JSONFileStore.h"
 
@@ -36,9 +37,23 @@ QStringList entries(const QString& folder, QDir::Filters filters) {
     return QDir(folder).entryList(filters | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
 }
 
+// How many loads of the local data key have ended. A listing made before
+// one of them may lack the files that waited for the key, so each moves
+// every folder's generation. Counted on the thread that loaded the key,
+// which may be the keyring's own worker: nothing here asks for the key.
+std::atomic<quint64>& keyLoads() {
+    static std::atomic<quint64> count{0};
+    static const QMetaObject::Connection counting =
+        QObject::connect(&LocalCipher::keyEvents(), &LocalCipher::KeyEvents::loadEnded, [] { ++count; });
+    (void)counting;
+    return count;
+}
+
 } // namespace
 
-MeetingFiles::MeetingFiles(QString folder) : folder_(std::move(folder)) {}
+MeetingFiles::MeetingFiles(QString folder) : folder_(std::move(folder)) { keyLoads(); }
+
+quint64 MeetingFiles::generation() const { return generation_.load() + keyLoads().load(); }
 
 QString MeetingFiles::recordPath(const QString& id) const { return folder_ + u'/' + id + QStringLiteral(".json"); }
 
@@ -113,6 +128,10 @@ bool MeetingFiles::save(const MeetingRecord& record) {
 bool MeetingFiles::deleteRecord(const QString& id) {
     if (!isRecordID(id)) return false;
     const QString path = recordPath(id);
+    if (JSONFileStore::isHeldForKey(path)) {
+        qCWarning(meetingsLog) << "not removing a meeting whose file waits for the keyring";
+        return false;
+    }
     const bool gone = QFile::remove(path) || !QFileInfo::exists(path);
     changed(id, std::nullopt);
     return gone;
@@ -144,12 +163,14 @@ std::vector<UnfinishedRecording> MeetingFiles::unfinished() {
         const QString id = name.mid(kRecordingPrefix.size());
         if (!isRecordID(id)) continue;
         const QString folder = folder_ + u'/' + name;
-        std::optional<UnfinishedRecording> recording =
-            JSONFileStore::load<UnfinishedRecording>(folder + u'/' + kRecordFile, kLabel);
+        const QString path = folder + u'/' + kRecordFile;
+        std::optional<UnfinishedRecording> recording = JSONFileStore::load<UnfinishedRecording>(path, kLabel);
         if (recording && recording->id == id) {
             found.push_back(std::move(*recording));
             continue;
         }
+        // Its record waits for the key: neither an orphan nor removable yet.
+        if (!recording && JSONFileStore::isHeldForKey(path)) continue;
         // Its record is set aside (or names another recording): the sound
         // stays known, as a call starting when the folder was made.
         const QFileInfo info(folder);
@@ -162,6 +183,17 @@ std::vector<UnfinishedRecording> MeetingFiles::unfinished() {
         found.push_back(std::move(orphan));
     }
     return found;
+}
+
+QStringList MeetingFiles::recordingsWaitingForKey() const {
+    QStringList waiting;
+    for (const QString& name : entries(folder_, QDir::Dirs | QDir::NoSymLinks)) {
+        const QString id = name.mid(kRecordingPrefix.size());
+        if (name.startsWith(kRecordingPrefix) && isRecordID(id) &&
+            JSONFileStore::isHeldForKey(folder_ + u'/' + name + u'/' + kRecordFile))
+            waiting << id;
+    }
+    return waiting;
 }
 
 bool MeetingFiles::saveRecording(const UnfinishedRecording& recording) {

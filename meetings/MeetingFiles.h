@@ -8,9 +8,10 @@
 // Only a record id (isRecordID: a UUID) is ever joined to the folder to name
 // a file, and only direct children of the folder are removed. Files that do
 // not read are set aside by the file store under the label "meeting" (their
-// names hold "-unreadable-" and are never read as records again); a file
-// whose key is unavailable stays and is never written over in this run.
-// Every operation may be called from any thread.
+// names hold "-unreadable-" and are never read as records again). A file
+// read before the local data key came stays as it is, is never written over
+// or removed, and is read once the key comes: the listing is made again
+// then (generation moves). Every operation may be called from any thread.
 
 #include "meetings/MeetingStore.h"
 #include "meetings/TrackWriter.h"
@@ -18,6 +19,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <expected>
 #include <functional>
@@ -66,7 +68,8 @@ public:
     // Writes the record sealed; true only when it is on disk.
     bool save(const MeetingRecord& record);
     // Removes the record's file; a recording folder of that id stays. True
-    // when no file of the record is left.
+    // when no file of the record is left. A file that waits for the key is
+    // not removed (false): what it holds is not known yet.
     bool deleteRecord(const QString& id);
     // The record's search text (MeetingRecord::searchText), kept per id until
     // the record is saved or deleted. Once a record was saved in this run, a
@@ -78,8 +81,12 @@ public:
     // Every "recording-<id>" folder with a record id. One whose
     // "meeting.json" does not read (it is set aside) is listed as
     // untitledRecording() starting at the folder's time, so that its sound
-    // is written up or removed like any other.
+    // is written up or removed like any other. One whose "meeting.json"
+    // waits for the local data key is left out until the key comes: its
+    // title, start and people are in that file.
     std::vector<UnfinishedRecording> unfinished();
+    // The recordings whose "meeting.json" waits for the local data key.
+    QStringList recordingsWaitingForKey() const;
     // Makes the recording's folder (0700; an existing one is kept), writes
     // and reads back its "meeting.json", and opens both tracks empty.
     std::expected<RecordingTracks, QString> beginRecording(const UnfinishedRecording& recording);
@@ -100,7 +107,9 @@ public:
     // MeetingRecordSource.
     std::vector<MeetingRecord> readAll() override { return loadAll(); }
     bool remove(const QString& id) override { return deleteRecord(id); }
-    quint64 generation() const override { return generation_.load(); }
+    // Also moves each time the local data key comes, so that a listing made
+    // without the files that waited for it is made again.
+    quint64 generation() const override;
 
 private:
     QString recordPath(const QString& id) const;

@@ -1,6 +1,7 @@
 #include "meetings/MeetingRecorder.h"
 
 #include "foundation/Clock.h"
+#include "foundation/LocalCipher.h"
 #include "foundation/Text.h"
 #include "meetings/MeetingStore.h"
 #include "model/TickGate.h"
@@ -652,13 +653,21 @@ void MeetingRecorder::writeUpLeftBehind() {
     if (!equipped_ || state_.which != State::Case::idle || triedLeftBehind_)
         return;
     triedLeftBehind_ = true;
+    leftBehindAsked_ = LeftBehind::writeUp;
     handOff(writeUpEach(), "left-behind meeting write-up");
 }
 
-QCoro::Task<> MeetingRecorder::writeUpEach() {
+QCoro::Task<> MeetingRecorder::writeUpEach(std::optional<QStringList> only) {
     QPointer<MeetingRecorder> self(this);
     const std::shared_ptr<MeetingFiles> files = equipment_.files;
-    for (UnfinishedRecording u : files->unfinished()) {
+    const std::vector<UnfinishedRecording> left = files->unfinished();
+    // A record that waits for the key holds the recording's title, start
+    // and people: its sound is written up once the key comes.
+    if (!only)
+        followKeyFor(files->recordingsWaitingForKey());
+    for (UnfinishedRecording u : left) {
+        if (only && !only->contains(u.id))
+            continue;
         if (!self || state_.which == State::Case::recording || state_.which == State::Case::writing ||
             state_.which == State::Case::starting)
             co_return;
@@ -687,8 +696,30 @@ QCoro::Task<> MeetingRecorder::writeUpEach() {
 void MeetingRecorder::discardLeftBehind() {
     if (!equipped_ || state_.which != State::Case::idle)
         return;
+    leftBehindAsked_ = LeftBehind::discard;
     for (const UnfinishedRecording& u : equipment_.files->unfinished())
         equipment_.files->removeRecording(u.id);
+    followKeyFor(equipment_.files->recordingsWaitingForKey());
+}
+
+void MeetingRecorder::followKeyFor(const QStringList& waiting) {
+    for (const QString& id : waiting)
+        if (!waitingForKey_.contains(id))
+            waitingForKey_ << id;
+    if (waitingForKey_.isEmpty() || keyFollow_)
+        return;
+    keyFollow_ = connect(&LocalCipher::keyEvents(), &LocalCipher::KeyEvents::loadEnded, this, [this] {
+        if (LocalCipher::keyState() != LocalCipher::KeyState::had)
+            return;
+        disconnect(std::exchange(keyFollow_, {}));
+        const QStringList waited = std::exchange(waitingForKey_, {});
+        if (!equipped_ || state_.which != State::Case::idle)
+            return;
+        if (leftBehindAsked_ == LeftBehind::writeUp)
+            handOff(writeUpEach(waited), "left-behind meeting write-up");
+        else if (leftBehindAsked_ == LeftBehind::discard)
+            discardLeftBehind();
+    });
 }
 
 } // namespace brx::meetings

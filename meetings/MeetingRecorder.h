@@ -31,6 +31,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -168,9 +169,12 @@ class MeetingRecorder : public QObject {
     void dismissReady();
     // At start-up, with meeting notes on: the recordings left behind are
     // written up, one after another; once per run and only while idle.
+    // Those whose record waits for the local data key are written up once
+    // the key comes (while idle then; else at the next start).
     void writeUpLeftBehind();
     // With meeting notes off: every recording left behind is removed; only
-    // while idle.
+    // while idle. One whose record waits for the local data key is removed
+    // once the key comes, unless a write-up was asked for since.
     void discardLeftBehind();
 
     // Told each written-up record (taking notes); awaited before "ready".
@@ -223,7 +227,11 @@ class MeetingRecorder : public QObject {
     void setNotSaving();
     QCoro::Task<> writeUp(UnfinishedRecording u, std::optional<Timestamp> end,
                           std::shared_ptr<Recording> live);
-    QCoro::Task<> writeUpEach();
+    // `only`: the recordings to write up (none: every one left behind).
+    QCoro::Task<> writeUpEach(std::optional<QStringList> only = std::nullopt);
+    // Once the local data key comes, does for `waiting` (whose records
+    // waited for it) what was last asked of the recordings left behind.
+    void followKeyFor(const QStringList& waiting);
     QCoro::Task<std::expected<MeetingTurns, SpeechFailure>> transcribeTracks(UnfinishedRecording u);
     void setProgress(const QString& id, double done);
     bool writingOf(const QString& id) const { return state_.which == State::Case::writing && state_.id == id; }
@@ -257,6 +265,10 @@ class MeetingRecorder : public QObject {
     QPointer<QObject> limit_;    // alive while the three-hour stop waits
     QPointer<QObject> readyFor_; // alive while "ready" waits to go
     bool triedLeftBehind_ = false;
+    enum class LeftBehind { none, writeUp, discard };
+    LeftBehind leftBehindAsked_ = LeftBehind::none;
+    QStringList waitingForKey_;
+    QMetaObject::Connection keyFollow_;
     bool isQuitting_ = false;
 };
 

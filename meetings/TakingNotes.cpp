@@ -2,7 +2,9 @@
 
 #include "model/AppWiring.h"
 #include "model/ListState.h"
+#include "model/LocalData.h"
 #include "model/ModelParts.h"
+#include "model/TickGate.h"
 #include "ui/Notifier.h"
 #include "ui/NotifierKind.h"
 
@@ -101,6 +103,17 @@ QCoro::Task<> recordingFinished(AppModel& model, MeetingRecord record) {
         postNotesNotice(model, *told);
     if (record.turns.empty())
         co_return;
+    if (!dataOpen(model)) {
+        // The cards the reading raises go into the saved list, which waits
+        // for its key: the reading waits with it, and the recorder goes on.
+        handOff(
+            [](ModelPointer self, MeetingRecord record) -> QCoro::Task<> {
+                if (co_await dataOpened(self))
+                    co_await readPromises(*self, std::move(record));
+            }(ModelPointer(&model), std::move(record)),
+            "call promises after the keyring");
+        co_return;
+    }
     co_await readPromises(model, std::move(record));
 }
 

@@ -46,7 +46,8 @@ void postNotesNotice(AppModel& model, const NotesNotice& notice);
 // posted.
 void listenToRecorder(AppModel& model, MeetingRecorder& recorder);
 // A written-up record: its notice, then (unless nobody was heard) the
-// reading of its summary and commitments.
+// reading of its summary and commitments; while the saved files wait for
+// their key, that reading waits for them without holding the recorder.
 QCoro::Task<> recordingFinished(AppModel& model, MeetingRecord record);
 
 // The summary and the commitments of a recorded call, read by the AI and

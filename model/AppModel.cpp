@@ -40,6 +40,8 @@ AppModel::~AppModel() {
     const AppWiring& wiring = appWiring();
     runStep(wiring.stopTasks, *this);
     runStep(wiring.giveUpAgentWaits, *this);
+    // What still waits for the saved files ends at once, without them.
+    core().dataOpened.markFinished();
     // What the history handed its worker is written before the folder and
     // the keys it needs may go.
     ActivityFile::waitForWrites();

@@ -24,6 +24,7 @@
 #include "model/records/Stance.h"
 #include "model/records/BusyBlock.h"
 #include "model/records/ClosedItem.h"
+#include "model/records/DataAccess.h"
 #include "model/records/HeldTime.h"
 #include "foundation/APIError.h"
 #include "foundation/Clock.h"
@@ -379,6 +380,29 @@ class AppModel : public QObject, private StateHooks {
     // The thread briefs of the open loops that are not samples, with the day and
     // count of writes; none when no brief is left and both are 0.
     std::optional<ThreadBriefs> threadBriefsToSave() const;
+
+    // ---- The saved files and their key (model/AppModelLocalData.cpp,
+    // model/LocalData.h).
+
+    // Whether the saved files can be read now: there is no folder, none of
+    // them is sealed, or the local data key is had (the first call on the
+    // main thread waits for it as briefly as the keyring's own calls there).
+    bool localDataReadable();
+    // Reads the saved state and its side files (state.json, activity.json
+    // with the two history passes, writing.json, interactions.json,
+    // about-you.md, prep-steps.json), settles the data-sharing consent and
+    // starts usage reporting, then gives the pill and the widget the restored
+    // list.
+    void readLocalData();
+    // Holds the sealed files for their key: nothing is written over them,
+    // the pill stays as it is, and the window says that Brenvix waits.
+    void holdLocalData();
+    // The files are read: `access` is set, and what waited for them runs.
+    void openLocalData(DataAccess access);
+    // Follows a load of the local data key: the files held for it are read
+    // once it is had (and the keyring is asked again for the secrets it
+    // could not give); a keyring that gave none is told in the window.
+    void followLocalDataKey();
 
     // The two passes over the history after it is read at construction
     // (model/AppModelHistoryPasses.cpp): closed loops lend their copies to the

@@ -5,16 +5,16 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/LocalData.h"
 #include "state/Snapshot.h"
 #include "model/SourcesState.h"
 #include "model/SyncState.h"
 
-#include "model/records/WritingMemoryFile.h"
 #include "model/records/CalendarDayNumber.h"
 #include "foundation/Keychain.h"
+#include "foundation/LocalCipher.h"
 #include "foundation/TaskHandle.h"
 #include "foundation/Text.h"
-#include "model/records/InteractionsFile.h"
 #include "model/AppWiring.h"
 #include "model/ModelDefaults.h"
 #include "model/ModelSecrets.h"
@@ -22,7 +22,6 @@
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
 #include "model/records/BrenvixServiceAddress.h"
-#include "model/records/PrepStepsFile.h"
 #include "state/JSONFileStore.h"
 
 #include <QCoreApplication>
@@ -72,13 +71,6 @@ struct DefaultsReader {
         return decoded ? std::optional<T>(std::move(*decoded)) : std::nullopt;
     }
 };
-
-// The writing memory the model starts with: the stored one; the empty memory
-// without a folder, or when the file is missing or cannot be read (an
-// unreadable file is set aside, never written over).
-WritingMemory loadWriting(const std::optional<QString>& folder) {
-    return folder ? WritingMemoryFile::load(*folder) : WritingMemory{};
-}
 
 // UTF-8 text, or none when the bytes are not UTF-8.
 std::optional<QString> utf8Text(const QByteArray& bytes) {
@@ -211,23 +203,14 @@ void AppModel::construct() {
     // 15.
     runStep(wiring.applyManagedSettings, *this);
 
-    // 16. The saved state; the empty state when there is none or it cannot
-    // be read.
-    applySnapshot(core().stateFile.url ? StateFile::load(*core().stateFile.url) : Snapshot::empty());
-
-    // 17. The activity of the last 90 days, then the two history passes.
-    runStep(wiring.loadActivityLog, *this);
-    linkHistoryToCards();
-    backfillClosedCardHistory();
-
-    // 18-19. The side files.
-    list().setWriting(loadWriting(env_.folder));
-    if (env_.folder) {
-        list().setInteractions(
-            Interaction::trimmed(InteractionsFile::load(InteractionsFile::location(*env_.folder)), now));
-        runStep(wiring.loadAboutYou, *this);
-        day().setPrepSteps(PrepStepsFile::load(*env_.folder));
-    }
+    // 16-19. The saved state and its side files, read now when they can be
+    // opened; sealed files whose key the keyring has not given yet wait for
+    // it, and so does everything that would write them.
+    const bool readable = localDataReadable();
+    if (readable)
+        readLocalData();
+    else
+        holdLocalData();
     // Before start records the running version.
     runStep(wiring.settleDataSharingConsent, *this);
 
@@ -236,10 +219,13 @@ void AppModel::construct() {
     runStep(wiring.startUsageReporting, *this);
 
     // The restored list is in place: the pill and the widget show it now.
-    // The list is computed without keeping it, so the kept list is filled by
-    // its first reader, not by construction.
-    core().pillRefreshHeld = false;
-    showPillFor(computeNeedsYou());
+    if (readable)
+        openLocalData(DataAccess::open);
+    // Each later load of the local data key: the files held for it are read
+    // once it comes, and a keyring that gives none is told.
+    if (env_.folder)
+        connect(&LocalCipher::keyEvents(), &LocalCipher::KeyEvents::loadEnded, this,
+                [this] { followLocalDataKey(); }, Qt::QueuedConnection);
 
     // 22. The start-up of the tasks, servers and observers: the program asks
     // for it; tests build models without it.
@@ -295,7 +281,9 @@ QCoro::Task<> readUnavailableSecrets(ModelPointer self, SecretStore& store) {
     // renewal may come in different rounds.
     if (session && hasSecret(*self, Keychain::brenvixSession) &&
         !secretUnavailable(*self, Keychain::brenvixSession) && !secretUnavailable(*self, Keychain::brenvixRenewal))
-        runStep(appWiring().checkServiceSession, *self);
+        whenDataOpen(*self, [self] {
+            if (self) runStep(appWiring().checkServiceSession, *self);
+        });
 }
 
 } // namespace
@@ -323,6 +311,10 @@ QCoro::Task<> AppModel::adoptLateSecrets() {
         if (!self)
             break;
         if (const auto& areas = appWiring().readKeyringItemsAgain) {
+            // The areas' items start what reads and makes cards: once the
+            // saved files are read.
+            if (!co_await dataOpened(self))
+                break;
             co_await areas(*self);
             if (!self)
                 break;

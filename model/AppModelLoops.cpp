@@ -153,7 +153,8 @@ void AppModel::setPillRefreshHeld(bool held) {
 
 void AppModel::scheduleSave() {
     refreshContextSoon();
-    if (core().savingStopped || core().saveScheduled)
+    // Nothing is saved over files still waiting to be read.
+    if (core().savingStopped || core().saveScheduled || !isOpen(core().dataAccess()))
         return;
     core().saveScheduled = true;
     // The wait holds the model weakly: a model gone by then saves nothing.
@@ -165,7 +166,7 @@ void AppModel::scheduleSave() {
 }
 
 void AppModel::saveIfScheduled() {
-    if (!core().saveScheduled || core().savingStopped)
+    if (!core().saveScheduled || core().savingStopped || !isOpen(core().dataAccess()))
         return;
     core().saveScheduled = false;
     core().stateFile.save(makeSnapshot());

@@ -3,6 +3,7 @@
 
 #include "foundation/Keychain.h"
 #include "model/AppModel.h"
+#include "model/LocalData.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -86,6 +87,14 @@ QCoro::Task<bool> AppModel::saveSecret(QString value, QString name) {
 // (model/AppWiring.h).
 void AppModel::followSecretChange(const QString& name, const QString& trimmed) {
     AppModel& model = *this;
+    // What follows (a connection that reads and makes cards, a forget that
+    // saves) waits for the saved files.
+    if (!dataOpen(model)) {
+        whenDataOpen(model, [self = ModelPointer(this), name, trimmed] {
+            if (self) self->followSecretChange(name, trimmed);
+        });
+        return;
+    }
     const AppWiring& wiring = appWiring();
     if (name == Keychain::slackUserToken) {
         runStep(wiring.restartSlack, model);

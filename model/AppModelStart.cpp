@@ -4,6 +4,7 @@
 #include "model/ActivityFile.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/LocalData.h"
 
 #include "BuildConfig.h"
 #include "foundation/Keychain.h"
@@ -65,9 +66,12 @@ void AppModel::start() {
     // 2. The where-you-are panel's watch.
     runStep(wiring.watchWhereYouAre, *this);
 
-    // 3. A stored session is checked on its own.
-    if (hasSecret(Keychain::brenvixSession))
-        runStep(wiring.checkServiceSession, *this);
+    // 3. A stored session is checked on its own, once the saved files are
+    // read: what it sets off syncs the list.
+    whenDataOpen(*this, [self] {
+        if (self && self->hasSecret(Keychain::brenvixSession))
+            runStep(appWiring().checkServiceSession, *self);
+    });
 
     // 4. The answer is not used.
     if (core().prefs().hasOnboarded && !core().prefs().notificationsDeclined && askNotificationPermission)
@@ -120,10 +124,14 @@ void AppModel::start() {
         if (self) self->willTerminate();
     });
 
-    // 11. The sample day in demo mode.
-    if (core().prefs().demoMode) loadDemoData();
+    // 11. The sample day in demo mode, once the saved files are read: it
+    // keeps the cards that are not samples.
+    whenDataOpen(*this, [self] {
+        if (self && coreState(*self).prefs().demoMode) self->loadDemoData();
+    });
 
-    // 12. The long-running tasks, in their order.
+    // 12. The long-running tasks, in their order; what they do with the list
+    // waits for the saved files.
     runStep(wiring.startTasks, *this);
 }
 

@@ -84,6 +84,10 @@ struct AppWiring {
     // milestone of the first card, reached already when the restored list
     // holds a card that is not a sample.
     Step startUsageReporting;
+    // The milestone of the first card once the saved files are read after
+    // their key came late (a restored list holding a card that is not a
+    // sample has had it).
+    Step noteRestoredCards;
 
     // ---- The service objects the state holds from its start, each made by
     // the area that owns it; the chat hub on the first read of `chats`.

@@ -1,5 +1,8 @@
 #include "panel/ListNoticesView.h"
 
+#include "model/ListState.h"
+#include "model/LocalData.h"
+
 #include "day/HoldClashes.h"
 #include "foundation/APIError.h"
 #include "foundation/Observation.h"
@@ -116,6 +119,14 @@ ListNoticesModel::ListNoticesModel(AppModel& model, PanelViewState& state, QObje
     answerArchived = [this](bool close) { triage::answerArchivedAsk(model_, close); };
     openSettings = [] { list::openSettingsWindow(); };
 
+    keyring_ = new AskingNoticeModel(
+        QStringLiteral("exclamationmark.circle"),
+        {{QStringLiteral("Try again"), QStringLiteral("Ask the keyring for Brenvix's key again"),
+          QStringLiteral("main"), [this] { askKeyringAgain(model_); }},
+         {QStringLiteral("Hide"), QStringLiteral("Hide this until Brenvix starts again"), QStringLiteral("quiet"),
+          [this] { listState(model_).setKeyringNoticeHidden(true); }}},
+        this);
+
     const auto holdClash = [this](bool move, bool always) {
         return [this, move, always] {
             if (answerHoldClash)
@@ -200,9 +211,10 @@ void ListNoticesModel::recompute() {
     const bool glass = state_.glassSea;
     const bool lookChanged = glassShown_ != glass;
     glassShown_ = glass;
-    QString clashText, askText, problemText, symbol, words, fix;
+    QString keyringText, clashText, askText, problemText, symbol, words, fix;
     for (const list::ListNotice& notice : notices) {
         switch (notice.kind) {
+        case list::ListNotice::Kind::keyring: keyringText = notice.text; break;
         case list::ListNotice::Kind::holdClash:
             if (clash)
                 clashText = list::holdClashQuestion(*clash);
@@ -221,6 +233,7 @@ void ListNoticesModel::recompute() {
         case list::ListNotice::Kind::policy: break;
         }
     }
+    keyring_->show(keyringText);
     holdClash_->show(clashText);
     archived_->show(askText);
     problem_->show(problemText, symbol, words, fix,

@@ -141,6 +141,7 @@ class ListNoticesModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the list panel")
     Q_PROPERTY(bool glassSea READ glassSea NOTIFY changed)
+    Q_PROPERTY(brx::AskingNoticeModel* keyring READ keyring CONSTANT)
     Q_PROPERTY(brx::AskingNoticeModel* holdClash READ holdClash CONSTANT)
     Q_PROPERTY(brx::AskingNoticeModel* archived READ archived CONSTANT)
     Q_PROPERTY(brx::ProblemNoticeModel* problem READ problem CONSTANT)
@@ -181,6 +182,7 @@ class ListNoticesModel : public QObject {
     ~ListNoticesModel() override;
 
     bool glassSea() const;
+    AskingNoticeModel* keyring() const { return keyring_; }
     AskingNoticeModel* holdClash() const { return holdClash_; }
     AskingNoticeModel* archived() const { return archived_; }
     ProblemNoticeModel* problem() const { return problem_; }
@@ -224,6 +226,7 @@ class ListNoticesModel : public QObject {
 
     AppModel& model_;
     PanelViewState& state_;
+    AskingNoticeModel* keyring_;
     AskingNoticeModel* holdClash_;
     AskingNoticeModel* archived_;
     ProblemNoticeModel* problem_;

@@ -1,5 +1,7 @@
 #include "panel/PanelListSections.h"
 
+#include <utility>
+
 #include "model/AppWiring.h"
 #include "model/TickGate.h"
 #include "platform/AfterStart.h"
@@ -30,6 +32,7 @@
 #include "foundation/ZonedDateText.h"
 #include "model/CoreState.h"
 #include "model/ListState.h"
+#include "model/LocalData.h"
 #include "model/Loop.h"
 #include "model/MailRefs.h"
 #include "model/ModelLife.h"
@@ -627,6 +630,11 @@ PanelListSectionsModel::PanelListSectionsModel(AppModel& model, PanelViewState& 
       dayPlanCard_(new DayPlanCardView(model, [this] { if (openSettings_) openSettings_(); }, this)),
       planAskBar_(new day::PlanAskBarModel(model, this)) {
     connect(&state_, &PanelViewState::changed, this, &PanelListSectionsModel::rebuildSoon);
+    connect(&coreState(model_), &CoreState::dataAccessChanged, this, [this] {
+        if (dataOpen(model_) && !std::exchange(toldRead_, true))
+            emit listRead();
+    });
+    toldRead_ = dataOpen(model_);
     // The lines' own models say when they show; the list places them.
     connect(letGoLine_, &LetGoLineModel::changed, this, &PanelListSectionsModel::rebuildSoon);
     connect(snoozedLine_, &SnoozedLineModel::changed, this, &PanelListSectionsModel::rebuildSoon);

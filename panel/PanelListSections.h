@@ -288,6 +288,10 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     void rowWanted(const QString& id);
     void lookChanged();
     void rowsAheadChanged();
+    // The saved files were read after the list was first shown (their key
+    // came late): the whole list comes at once, as with the first frame, and
+    // its parts stand at once rather than each coming in.
+    void listRead();
     void gamePlanFeedChanged();
     void workstreamsPageChanged();
 
@@ -297,6 +301,8 @@ class PanelListSectionsModel : public FollowingRows<list::ListSection> {
     void rowChanged(int row) override;
     MeetingStripView* meetingFor(const QString& key) const;
 
+    // The list was read, or there was none to wait for.
+    bool toldRead_ = false;
     AppModel& model_;
     PanelViewState& state_;
     list::PanelListInputs inputs_;

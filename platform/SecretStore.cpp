@@ -58,6 +58,16 @@ QString takeError(GError* error) {
     return text;
 }
 
+// Why the service could not answer, as a read's outcome; the error is
+// freed. A call the bus gave up waiting for is told apart: the service may
+// be waiting for its password, and a later call may be answered.
+SecretRead unavailableRead(GError* error) {
+    const bool timedOut = error && (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
+                                    g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT) ||
+                                    g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMED_OUT));
+    return SecretRead::unavailable(takeError(error), timedOut);
+}
+
 struct ServiceRef {
     SecretService* p = nullptr;
     ~ServiceRef() {
@@ -105,7 +115,7 @@ std::map<QString, SecretRead> readTogether(const std::vector<QString>& accounts,
     GError* error = nullptr;
     ServiceRef service{secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error)};
     if (!service.p)
-        return everyOne(SecretRead::unavailable(takeError(error)));
+        return everyOne(unavailableRead(error));
     GHashTable* attributes = secret_attributes_build(schema(), "service", BRENVIX_SERVICE_NAME, nullptr);
     GList* items = secret_service_search_sync(service.p, schema(), attributes,
                                               SecretSearchFlags(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK), nullptr,
@@ -113,7 +123,7 @@ std::map<QString, SecretRead> readTogether(const std::vector<QString>& accounts,
     g_hash_table_unref(attributes);
     if (error) {
         g_list_free_full(items, g_object_unref);
-        return everyOne(SecretRead::unavailable(takeError(error)));
+        return everyOne(unavailableRead(error));
     }
     // The first item of each name asked for, as a search of the name finds.
     std::map<QString, SecretItem*> named;
@@ -136,7 +146,7 @@ std::map<QString, SecretRead> readTogether(const std::vector<QString>& accounts,
     }
     if (error) {
         g_list_free_full(items, g_object_unref);
-        return everyOne(SecretRead::unavailable(takeError(error)));
+        return everyOne(unavailableRead(error));
     }
     for (const QString& a : accounts) {
         const auto it = named.find(a);
@@ -514,7 +524,7 @@ SecretRead LibsecretStore::readNow(const QString& account) {
     GError* error = nullptr;
     ServiceRef service{secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error)};
     if (!service.p)
-        return SecretRead::unavailable(takeError(error));
+        return unavailableRead(error);
 
     const QByteArray acc = account.toUtf8();
     GHashTable* attributes =
@@ -528,7 +538,7 @@ SecretRead LibsecretStore::readNow(const QString& account) {
     g_hash_table_unref(attributes);
     if (error) {
         g_list_free_full(items, g_object_unref);
-        return SecretRead::unavailable(takeError(error));
+        return unavailableRead(error);
     }
     if (!items)
         return SecretRead::missing();

@@ -30,10 +30,16 @@ struct SecretRead {
     Outcome outcome = Outcome::missing;
     QByteArray value; // the item's bytes, when found
     QString error;    // why the store could not answer, when unavailable
+    // Unavailable because the service did not answer within the bus's time
+    // limit for a call (it may still be waiting for its password): asking
+    // again may well be answered.
+    bool timedOut = false;
 
     static SecretRead found(QByteArray value) { return {Outcome::found, std::move(value), {}}; }
     static SecretRead missing() { return {Outcome::missing, {}, {}}; }
-    static SecretRead unavailable(QString error) { return {Outcome::unavailable, {}, std::move(error)}; }
+    static SecretRead unavailable(QString error, bool timedOut = false) {
+        return {Outcome::unavailable, {}, std::move(error), timedOut};
+    }
 };
 
 class SecretStore {

@@ -1,6 +1,7 @@
 #include "sending/AgentDraftActions.h"
 
 #include "foundation/Codec.h"
+#include "model/LocalData.h"
 #include "model/AgentDecision.h"
 #include "model/BracketedPhrase.h"
 #include "model/CoreState.h"
@@ -39,6 +40,7 @@ void sending::saveAgentDraftEdit(AppModel& model, const QString& id, const QStri
 }
 
 void sending::sendAgentDraft(AppModel& model, const QString& id) {
+    if (refuseWhileDataClosed(model)) return;
     const Loop* found = openWithDraft(model, id);
     if (!found || found->agentDraft->text.trimmed().isEmpty()) return;
     const Loop card = *found;

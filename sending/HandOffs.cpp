@@ -8,6 +8,7 @@
 #include "foundation/TextCharacters.h"
 #include "foundation/Url.h"
 #include "google/GoogleAccounts.h"
+#include "model/LocalData.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/Loop.h"
@@ -244,6 +245,7 @@ void sending::backToReply(AppModel& model, const QString& id) {
 }
 
 void sending::sendHandOff(AppModel& model, const QString& id) {
+    if (refuseWhileDataClosed(model)) return;
     const auto note = dayState(model).handOffNotes().find(id);
     if (note == dayState(model).handOffNotes().end() || note->second.text.trimmed().isEmpty()) return;
     const Loop* loop = findLoop(model, id);

@@ -5,6 +5,7 @@
 #include "slack/OwnSlackReply.h"
 
 #include "foundation/APIError.h"
+#include "model/LocalData.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -210,6 +211,12 @@ QCoro::Task<> sending::performSend(AppModel& model, QString id) {
     // sees is what goes.
     const Loop* found = findLoop(model, id);
     if (!found || found->status != Loop::Status::sending) co_return;
+    // What may have gone before is known only once the saved files are read:
+    // the card goes back to open, and nothing leaves.
+    if (refuseWhileDataClosed(model)) {
+        releaseLoopState(model, id);
+        co_return;
+    }
     const Loop card = *found;
     // A key the keyring could not give before is asked for again first (an
     // unlock prompt may show now: the send is the user's). The send's

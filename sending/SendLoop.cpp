@@ -4,6 +4,7 @@
 #include "foundation/Url.h"
 #include "google/PromiseAccount.h"
 #include "google/UnfilledPlaceholder.h"
+#include "model/LocalData.h"
 #include "model/AppWiring.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -44,9 +45,14 @@ Toast notice(const QString& text, bool needsAttention, Timestamp now) {
 
 } // namespace
 
-void sending::queueSend(AppModel& model, const QString& id) { list::startSendCountdown(model, id); }
+void sending::queueSend(AppModel& model, const QString& id) {
+    if (refuseWhileDataClosed(model)) return;
+    list::startSendCountdown(model, id);
+}
 
 void sending::sendLoop(AppModel& model, const QString& id) {
+    // Nothing goes before the send reports and may-have-gone records are read.
+    if (refuseWhileDataClosed(model)) return;
     // A draft the AI is rewriting is about to change.
     if (listState(model).rewritingLoopID() == id) return;
     // What goes out is the text on screen: an edit still open is saved first.

@@ -1,5 +1,6 @@
 #include "shell/AppComposition.h"
 
+#include "foundation/LocalCipher.h"
 #include "foundation/Timestamp.h"
 #include "model/AgentDecision.h"
 #include "model/AgentsState.h"
@@ -343,6 +344,7 @@ AppWiring shell::composedAppWiring() {
     w.loadAboutYou = people::loadAboutYou;
     w.settleDataSharingConsent = data::settleDataSharingConsent;
     w.startUsageReporting = data::startUsageReporting;
+    w.noteRestoredCards = data::markRestoredCardMilestone;
 
     // The service objects the state holds.
     w.makeChats = [](AppModel& model) {
@@ -432,8 +434,12 @@ AppWiring shell::composedAppWiring() {
         // Held by the model's state, so that it lives as long as the model.
         auto* watch = new KeyringWatch(QDBusConnection::sessionBus(), &sourcesState(model));
         QObject::connect(watch, &KeyringWatch::mayAnswer, watch, [self = ModelPointer(&model)] {
-            if (self)
-                handOff(adoptLateSecrets(*self), "keyring read again");
+            if (!self)
+                return;
+            // The local data key it could not give too: the saved files
+            // held for it are read once it comes.
+            LocalCipher::askAgain();
+            handOff(adoptLateSecrets(*self), "keyring read again");
         });
     };
     w.readKeyringItemsAgain = [](AppModel& model) -> QCoro::Task<> {

@@ -63,6 +63,7 @@ class BookPageBesideModel;
 } // namespace day
 Q_MOC_INCLUDE("day/BookPageBeside.h")
 namespace windows {
+class KeyringWaitModel;
 class OneListSidebarModel;
 class SourceChipsModel;
 class ProductHomesView;
@@ -70,6 +71,7 @@ class SimpleWindowModel;
 class SurveyHostView;
 } // namespace windows
 Q_MOC_INCLUDE("windows/pages/ProductHomesView.h")
+Q_MOC_INCLUDE("windows/KeyringWait.h")
 Q_MOC_INCLUDE("windows/OneListViews.h")
 Q_MOC_INCLUDE("windows/SurveySheet.h")
 Q_MOC_INCLUDE("windows/SimpleWindow.h")
@@ -200,6 +202,8 @@ class MainWindowState : public QObject {
     Q_PROPERTY(bool bottleNight READ bottleNight NOTIFY changed)
 
     Q_PROPERTY(brx::SignInHandoffPrompt* signInPrompt READ signInPrompt CONSTANT)
+    // In place of every look while the saved files wait for their key.
+    Q_PROPERTY(brx::windows::KeyringWaitModel* keyringWait READ keyringWait CONSTANT)
     // The item panel of the pane: its item, look and states.
     Q_PROPERTY(brx::ItemPanelModel* itemBody READ itemBody CONSTANT)
     // The band over the pane's item panel.
@@ -297,6 +301,7 @@ class MainWindowState : public QObject {
     Q_INVOKABLE static QRectF bottleNotePlace(double width);
 
     SignInHandoffPrompt* signInPrompt() const { return signInPrompt_; }
+    windows::KeyringWaitModel* keyringWait() const { return keyringWait_; }
     ItemPanelModel* itemBody() const { return itemBody_; }
     people::PersonPageModel* personPage() const { return personPage_; }
     // The chat places of this window (chat/ChatHubPlaces.h).
@@ -349,6 +354,7 @@ class MainWindowState : public QObject {
 
     AppModel& model_;
     SignInHandoffPrompt* signInPrompt_;
+    windows::KeyringWaitModel* keyringWait_;
     ItemPanelModel* itemBody_;
     PanelViewModel* listPanel_;
     day::DoneForTodayView* doneForToday_;

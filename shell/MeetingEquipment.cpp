@@ -11,6 +11,7 @@
 #include "meetings/RecorderSides.h"
 #include "meetings/TakingNotes.h"
 #include "model/CoreState.h"
+#include "model/LocalData.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
 #include "model/Problems.h"
@@ -103,7 +104,11 @@ void equipMeetingRecorder(AppModel& model) {
     };
     panel.view().copyText = copyTextToClipboard;
     panel.followRecorder();
-    setUpNoteTaking(model, recorder);
+    // Recordings left behind are written up from their records, which are
+    // sealed: once the saved files are read.
+    whenDataOpen(model, [self, &recorder] {
+        if (self) setUpNoteTaking(*self, recorder);
+    });
 }
 
 void startMeetingWatches(AppModel& model) {

@@ -12,6 +12,8 @@
 #include "model/CoreState.h"
 #include "model/FieldIds.h"
 #include "model/ListState.h"
+#include "model/LocalData.h"
+#include "model/records/Moment.h"
 #include "model/ModelParts.h"
 #include "model/ModelRuns.h"
 #include "model/ModelSecrets.h"
@@ -79,11 +81,28 @@ QCoro::Task<> runRepeating(ModelPointer model, Clock& clock, TaskHandle handle, 
 QCoro::Task<> menuBarCheckBeat(AppModel& m) { return shell::tellIconHidden(m); }
 QCoro::Task<> serviceStartBeat(AppModel& m) { return shell::startServices(m); }
 QCoro::Task<> tickBeat(AppModel& m) {
+    // While the saved files wait for their key only the clock moves: every
+    // other turn of the tick acts on the list or writes.
+    if (!dataOpen(m)) {
+        list::advanceClock(m, envOf(m).clock->now());
+        co_return;
+    }
     shell::tick(m);
-    co_return;
 }
-QCoro::Task<> syncPassBeat(AppModel& m) { return shell::runSyncCycle(m); }
-QCoro::Task<> trackersBeat(AppModel& m) { return shell::runTrackerCycle(m); }
+// The cycles fetch, make and close cards: their first beat waits for the
+// saved files.
+QCoro::Task<> syncPassBeat(AppModel& m) {
+    const ModelPointer self(&m);
+    if (!co_await dataOpened(self))
+        co_return;
+    co_await shell::runSyncCycle(m);
+}
+QCoro::Task<> trackersBeat(AppModel& m) {
+    const ModelPointer self(&m);
+    if (!co_await dataOpened(self))
+        co_return;
+    co_await shell::runTrackerCycle(m);
+}
 
 } // namespace
 
@@ -116,7 +135,9 @@ void shell::stopTasks(AppModel& model) {
 QCoro::Task<> shell::startServices(AppModel& model) {
     ModelPointer self(&model);
     co_await shell::startHookServer(model);
-    if (!self)
+    // The hook server answers the agents at once; what reads accounts and
+    // fetches waits for the saved files.
+    if (!co_await dataOpened(self))
         co_return;
     co_await google::loadGoogleAccounts(model);
     if (!self)

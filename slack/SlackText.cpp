@@ -14,6 +14,7 @@
 #include <mutex>
 #include <unicode/uchar.h>
 #include <utility>
+#include <vector>
 
 namespace brx {
 
@@ -160,22 +161,58 @@ bool isShortcodeNameCharacter(QChar c) {
     return (c >= u'a' && c <= u'z') || isAsciiDigit(c) || c == u'_' || c == u'+' || c == u'-' || c == u'\'';
 }
 
-// Where the emoji code that starts at `at` ends (":tada:", ":+1:"; a skin
-// tone, ":+1::skin-tone-4:", is a code of its own), or `at` when none starts
-// there. A code of digits only with a digit just outside it is a time or a
-// ratio ("10:30:45", "1:2:3"), not a code; a code glued to a word
-// ("Done:tada:") is one, as Slack writes an emoji typed against a word.
-qsizetype shortcodeEnd(QStringView text, qsizetype at) {
-    if (text[at] != u':')
+// A text with its user-perceived characters marked, so that a colon or a
+// name character counts only as a character of its own: the "1" of a keycap
+// "1\uFE0F\u20E3" or the "e" of "e\u0301" is none.
+class Characters {
+public:
+    explicit Characters(QStringView text) : text_(text), starts_(std::size_t(text.size()) + 1, false) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+        for (qsizetype at = 0; at >= 0; at = finder.toNextBoundary())
+            starts_[std::size_t(at)] = true;
+    }
+
+    QStringView text() const { return text_; }
+
+    // Where the character that starts at `at` ends.
+    qsizetype end(qsizetype at) const {
+        do
+            ++at;
+        while (!starts_[std::size_t(at)]);
+        return at;
+    }
+
+    bool isName(qsizetype at) const { return alone(at) && isShortcodeNameCharacter(text_[at]); }
+    bool isColon(qsizetype at) const { return alone(at) && text_[at] == u':'; }
+
+private:
+    bool alone(qsizetype at) const {
+        return at < text_.size() && starts_[std::size_t(at)] && starts_[std::size_t(at) + 1];
+    }
+
+    QStringView text_;
+    std::vector<bool> starts_;
+};
+
+// Where the emoji code whose opening colon is at `at` ends (":tada:", ":+1:";
+// a skin tone, ":+1::skin-tone-4:", is a code of its own), or `at` when none
+// can open there. A colon between two digits belongs to a time or a ratio
+// ("9:45am", "10:30:45", "1:2:3") and opens none. Nor is a name of digits
+// only that a digit follows a code ("x:12:30"), nor a name that "//" follows,
+// a link's scheme ("done:+1:https://").
+qsizetype shortcodeEnd(const Characters& characters, qsizetype at) {
+    const QStringView text = characters.text();
+    if (!characters.isColon(at) ||
+        (at > 0 && at + 1 < text.size() && isAsciiDigit(text[at - 1]) && isAsciiDigit(text[at + 1])))
         return at;
     qsizetype close = at + 1;
     bool digitsOnly = true;
-    for (; close < text.size() && isShortcodeNameCharacter(text[close]); ++close)
+    for (; characters.isName(close); ++close)
         digitsOnly = digitsOnly && isAsciiDigit(text[close]);
-    if (close == at + 1 || close == text.size() || text[close] != u':')
+    if (close == at + 1 || !characters.isColon(close))
         return at;
-    if (digitsOnly && ((at > 0 && isAsciiDigit(text[at - 1])) ||
-                       (close + 1 < text.size() && isAsciiDigit(text[close + 1]))))
+    const QStringView after = text.sliced(close + 1);
+    if ((digitsOnly && !after.isEmpty() && isAsciiDigit(after[0])) || after.startsWith(u"//"))
         return at;
     return close + 1;
 }
@@ -194,31 +231,73 @@ bool isEmojiCharacter(QStringView character) {
 }
 
 // The text without its emoji and emoji codes: Slack gives an emoji that was
-// posted back as its code, and may give a code as the emoji, under any of
-// its names. White space after one left out is left out too when white space
-// came before it, so "Done \U0001F389 now" and "Done :tada: now" both read
-// "Done now".
+// posted back as its code, glued to the words around it as the emoji was,
+// and may give a code as the emoji, under any of its names. White space after
+// one left out is left out too when white space came before it, so
+// "Done \U0001F389 now" and "Done :tada: now" both read "Done now".
+//
+// The codes are found in one pass from the left. A code is a run of name
+// characters between two colons, and a word may hold a colon of its own
+// ("status:done", "9:45am"), so a colon may be either. The rule: a colon
+// right after a word without a colon ("done", "status") opens a code unless
+// the code it would open is followed by another that ends the run of names
+// and colons (at white space, punctuation, the end or another code); then the
+// colon is the word's own and the other code is the emoji. Anywhere else (at
+// the start, after white space or punctuation, after a code, after a word
+// that holds a colon already) a colon opens a code when one can open there.
+// So "status:done:white_check_mark:" reads "status:done", "9:45am:+1:" reads
+// "9:45am", "ok:+1:go:tada:" reads "okgo" and ":white_check_mark:status:done"
+// reads "status:done", as their emoji forms do. One text fits two readings
+// and gets the second: "a:b:+1:done" is "a:b", an emoji and "done", or "a",
+// an emoji ":b:" and "+1:done" (the way "ok:+1:a:b" is "ok", an emoji and
+// "a:b"). With a time, "9:45am:+1:done", the colon between digits settles it.
 QString withoutEmoji(QStringView text) {
+    const Characters characters(text);
+    // What the character before is, as far as a colon after it goes.
+    enum class Before { gap, word, joinedWord, colon };
+    Before before = Before::gap;
     QString out;
     out.reserve(text.size());
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     bool collapsing = false;
-    for (qsizetype at = 0; at < text.size();) {
-        qsizetype end = shortcodeEnd(text, at);
-        bool emoji = end > at;
-        if (!emoji) {
-            characters.setPosition(at);
-            end = characters.toNextBoundary();
-            emoji = isEmojiCharacter(text.sliced(at, end - at));
-        }
-        const QStringView character = text.sliced(at, end - at);
-        if (emoji) {
-            collapsing = collapsing || out.isEmpty() || out.back().isSpace();
-        } else if (!collapsing || !std::ranges::all_of(character, [](QChar c) { return c.isSpace(); })) {
+    const auto keep = [&](QStringView character) {
+        if (!collapsing || !std::ranges::all_of(character, [](QChar c) { return c.isSpace(); })) {
             collapsing = false;
             out.append(character);
         }
-        at = end;
+    };
+    const auto leaveOut = [&] { collapsing = collapsing || out.isEmpty() || out.back().isSpace(); };
+
+    for (qsizetype at = 0; at < text.size();) {
+        if (characters.isColon(at)) {
+            const qsizetype end = shortcodeEnd(characters, at);
+            bool code = end > at;
+            if (code && before == Before::word) {
+                const qsizetype next = shortcodeEnd(characters, end - 1);
+                code = next == end - 1 || characters.isName(next);
+            }
+            if (code) {
+                leaveOut();
+                before = Before::gap;
+                at = end;
+            } else {
+                keep(text.sliced(at, 1));
+                before = Before::colon;
+                ++at;
+            }
+        } else if (characters.isName(at)) {
+            keep(text.sliced(at, 1));
+            before = before == Before::colon || before == Before::joinedWord ? Before::joinedWord : Before::word;
+            ++at;
+        } else {
+            const qsizetype end = characters.end(at);
+            const QStringView character = text.sliced(at, end - at);
+            if (isEmojiCharacter(character))
+                leaveOut();
+            else
+                keep(character);
+            before = Before::gap;
+            at = end;
+        }
     }
     return out;
 }

@@ -34,11 +34,15 @@ QString slackPlainText(QStringView text, const TextMap<QString>& directory);
 // or the bare "<@U…>", "<#C…>", "<!…>"; an angle bracket that opens no such
 // span is text; then Slack's three escapes are undone (other character
 // references stay as written, as Slack keeps them), line ends are "\n".
-// Slack gives an emoji back as its code (":tada:", ":+1::skin-tone-4:") and
-// may give a code as the emoji, under any of its names: both are left out,
-// and so is the white space after one when white space came before it (a
-// code of digits only with a digit just outside it, as in "10:30:45" or
-// "1:2:3", is text). Last the ends are trimmed and the text is in canonical
+// Slack gives an emoji back as its code (":tada:", ":+1::skin-tone-4:"),
+// glued to the words around it as the emoji was, and may give a code as the
+// emoji, under any of its names: both are left out, and so is the white space
+// after one when white space came before it. A word keeps its own colons: a
+// colon after a word without one opens no code when the next colon opens a
+// code that ends the run of names and colons ("status:done:white_check_mark:"
+// reads "status:done"), a colon between two digits opens none ("9:45am:+1:"
+// reads "9:45am"; "10:30:45" and "1:2:3" stay) and the colon of a "://"
+// closes none. Last the ends are trimmed and the text is in canonical
 // composition.
 QString slackComparableText(QStringView text);
 

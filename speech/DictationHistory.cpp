@@ -2,10 +2,12 @@
 
 #include "foundation/Clock.h"
 #include "foundation/CodecImpl.h"
+#include "foundation/LocalCipher.h"
 #include "model/SaveJSONFile.h"
 #include "state/JSONFileStore.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace brx::speech {
 
@@ -40,9 +42,35 @@ void DictationHistoryFile::load() {
         history_ = std::move(*read);
         if (changed)
             changed();
+    } else if (JSONFileStore::isHeldForKey(path_)) {
+        waitsForKey_ = true;
+        QObject::connect(&LocalCipher::keyEvents(), &LocalCipher::KeyEvents::loadEnded, &keyFollower_,
+                         [this] { readWhenKeyCame(); });
     }
     prune();
     pruneLater();
+}
+
+void DictationHistoryFile::readWhenKeyCame() {
+    if (!waitsForKey_ || LocalCipher::keyState() != LocalCipher::KeyState::had)
+        return;
+    std::optional<DictationHistory> read = JSONFileStore::load<DictationHistory>(path_, label());
+    if (JSONFileStore::isHeldForKey(path_))
+        return;
+    waitsForKey_ = false;
+    QObject::disconnect(&LocalCipher::keyEvents(), nullptr, &keyFollower_, nullptr);
+    // What was dictated meanwhile was never written: it goes after what the
+    // file held, and the list is written when it is not what the file holds.
+    using Entries = std::vector<DictationHistoryEntry>;
+    const Entries onDisk = read ? std::move(read->entries) : Entries{};
+    const Entries meanwhile = std::exchange(history_.entries, clearedWhileWaiting_ ? Entries{} : onDisk);
+    history_.entries.insert(history_.entries.end(), meanwhile.begin(), meanwhile.end());
+    history_.prune(clock_.now());
+    if (history_.entries != meanwhile && changed)
+        changed();
+    if (history_.entries != onDisk)
+        write();
+    clearedWhileWaiting_ = false;
 }
 
 void DictationHistoryFile::pruneLater() {
@@ -66,6 +94,8 @@ void DictationHistoryFile::prune() {
 }
 
 void DictationHistoryFile::clear() {
+    if (waitsForKey_)
+        clearedWhileWaiting_ = true;
     const bool wasEmpty = history_.entries.empty();
     history_.entries.clear();
     if (!wasEmpty && changed)

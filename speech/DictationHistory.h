@@ -68,11 +68,16 @@ class DictationHistoryFile {
     // Reads the file once (later calls do nothing): a missing file gives an
     // empty history; one that cannot be read, opened or decoded is set aside
     // by the file store and the history stays empty. Then prunes, and prunes
-    // again every 6 hours for as long as `context` lives.
+    // again every 6 hours for as long as `context` lives. A file that waits
+    // for the local data key is read once the key comes: what was dictated
+    // meanwhile joins what it holds, in order of time, and is written then
+    // (until that, nothing is written over it).
     void load();
     // Applies the limits; writes the file only when something went.
     void prune();
     // Empties the list and writes the file, also when it was empty already.
+    // Cleared while the file waits for its key, what it holds goes too once
+    // it is read.
     void clear();
     // Appends a dictation with the current date, prunes and writes the file.
     void add(const QString& text, const std::optional<QString>& app);
@@ -83,12 +88,20 @@ class DictationHistoryFile {
   private:
     void write();
     void pruneLater();
+    // The file waited for its key: read now, and joined with the list.
+    void readWhenKeyCame();
 
     QString path_;
     Clock& clock_;
     QPointer<QObject> context_;
     DictationHistory history_;
     bool loaded_ = false;
+    // The file's key had not come when it was read; and whether the list
+    // was cleared since.
+    bool waitsForKey_ = false;
+    bool clearedWhileWaiting_ = false;
+    // Hears the key's loads while the file waits for it.
+    QObject keyFollower_;
 };
 
 } // namespace brx::speech

@@ -46,6 +46,24 @@ void refuse(const QString& path) {
     refusedPaths().insert(key);
 }
 
+// The files held for their key: a path leaves the set once a read opens it.
+QSet<QString>& heldPaths() {
+    static QSet<QString> paths;
+    return paths;
+}
+
+void hold(const QString& path) {
+    const QString key = keyOf(path);
+    std::lock_guard lock(refusedLock);
+    heldPaths().insert(key);
+}
+
+void release(const QString& path) {
+    const QString key = keyOf(path);
+    std::lock_guard lock(refusedLock);
+    heldPaths().remove(key);
+}
+
 QString systemError(const QString& what, const QString& path, int err) {
     return QStringLiteral("%1 %2: %3").arg(what, path, qt_error_string(err));
 }
@@ -111,7 +129,31 @@ void setTooLargeNotice(std::function<void(const QString& sentence)> notice) {
 bool isRefused(const QString& path) {
     const QString key = keyOf(path);
     std::lock_guard lock(refusedLock);
-    return refusedPaths().contains(key);
+    return refusedPaths().contains(key) || heldPaths().contains(key);
+}
+
+bool isHeldForKey(const QString& path) {
+    const QString key = keyOf(path);
+    std::lock_guard lock(refusedLock);
+    return heldPaths().contains(key);
+}
+
+void holdUntilRead(const QString& path) { hold(path); }
+
+bool isSealedFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    char head[4] = {};
+    bool sealed = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= qint64(sizeof head)) {
+        ssize_t n = -1;
+        do n = ::read(fd, head, sizeof head);
+        while (n < 0 && errno == EINTR);
+        sealed = n == ssize_t(sizeof head) && LocalCipher::isSealed(QByteArrayView(head, sizeof head));
+    }
+    ::close(fd);
+    return sealed;
 }
 
 void logEncodeFailure(const QString& label, const QString& description) {
@@ -121,16 +163,24 @@ void logEncodeFailure(const QString& label, const QString& description) {
 std::optional<QByteArray> read(const QString& path, const QString& label, bool setAside) {
     auto bytes = readSmallFile(path, maxFileSize());
     if (!bytes) {
-        if (bytes.error().kind != SmallFileFailure::Kind::missing)
+        if (bytes.error().kind == SmallFileFailure::Kind::missing)
+            release(path);
+        else
             discardUnreadable(path, label, setAside,
                               QStringLiteral("couldn't read %1: %2").arg(path, bytes.error().reason));
         return std::nullopt;
     }
     auto plain = LocalCipher::openInPlace(std::move(*bytes));
-    if (plain) return std::move(*plain);
+    if (plain) {
+        release(path);
+        return std::move(*plain);
+    }
     if (plain.error().is(LocalCipher::Problem::keyUnavailable)) {
-        refuse(path);
-        log(QStringLiteral("Brenvix: %1 file's key unavailable; starting empty without saving").arg(label));
+        // The key comes later (or the keyring is locked for now): the file
+        // stays as it is, and nothing is saved over it before it is read.
+        hold(path);
+        log(QStringLiteral("Brenvix: %1 file's key unavailable; not saving over it until the keyring gives it")
+                .arg(label));
         return std::nullopt;
     }
     discardUnreadable(path, label, setAside, plain.error().description());
@@ -138,6 +188,10 @@ std::optional<QByteArray> read(const QString& path, const QString& label, bool s
 }
 
 bool write(QByteArrayView plain, const QString& path, const QString& label) {
+    if (isHeldForKey(path)) {
+        log(QStringLiteral("Brenvix: not saving %1: the file there waits for the keyring to be read").arg(label));
+        return false;
+    }
     if (isRefused(path)) {
         log(QStringLiteral("Brenvix: not saving %1: the file there couldn't be read or set aside")
                 .arg(label));

@@ -7,12 +7,15 @@
 //
 // A file that cannot be read is moved aside in its folder as
 // "<label>-unreadable-<seconds since 1970>.json" (or, for a file that can be
-// made again, deleted). When it can be neither read nor moved, or its key is
-// unavailable, its path joins a process-wide no-save set and every later
-// write to it is refused for the rest of the run, so data the app cannot read
-// is never destroyed by an empty save. Failures are log lines naming the file
-// by its label ("state", "activity", "send reports", ...); callers get none
-// or false. All operations may be called from any thread.
+// made again, deleted). When it can be neither read nor moved, its path joins
+// a process-wide no-save set and every later write to it is refused for the
+// rest of the run, so data the app cannot read is never destroyed by an
+// empty save. A sealed file whose key is not had yet (the keyring has not
+// answered, or is locked) is left as it is and held: writes to it are
+// refused until it has been read, which it is once the key comes. Failures
+// are log lines naming the file by its label ("state", "activity", "send
+// reports", ...); callers get none or false. All operations may be called
+// from any thread.
 
 #include "foundation/Codec.h"
 
@@ -45,8 +48,22 @@ void setTooLargeNotice(std::function<void(const QString& sentence)> notice);
 // cannot be opened. What is not a regular file, or is larger than the limit,
 // counts as unreadable and is never read. An unreadable file is moved aside
 // (and made 0600) when `setAside` is true, else deleted. With the cipher key
-// unavailable the file is left as it is and its path refused for the run.
+// not had the file is left as it is and held until a later read opens it; a
+// read that opens it (or finds it gone) lets it be written again.
 std::optional<QByteArray> read(const QString& path, const QString& label, bool setAside);
+
+// Whether a file at `path` is sealed (begins with the cipher's header), read
+// without blocking and without following a symbolic link; false for no file
+// and for anything but a regular file.
+bool isSealedFile(const QString& path);
+
+// Holds `path` as a read that found the key unavailable does: writes to it
+// are refused until it is read. For a reader that knows it will read the
+// file only once the key comes.
+void holdUntilRead(const QString& path);
+
+// True while `path` is held for its key.
+bool isHeldForKey(const QString& path);
 
 // Seals `plain` and writes it in place of the file, making missing folders.
 // True only when the sealed bytes are on disk; false (and logged) when the
@@ -72,7 +89,8 @@ void discardUnreadable(const QString& path, const QString& label, bool setAside,
 // made, the path is refused for the run.
 void keepCopyOfDropped(const QString& path, const QString& label, qsizetype dropped);
 
-// True when writes to `path` are refused for the rest of the run.
+// True when writes to `path` are refused: for the rest of the run, or until
+// it is read once its key comes.
 bool isRefused(const QString& path);
 
 // Logs the "failed to save" line for a value that could not be encoded.

@@ -2,6 +2,8 @@
 
 #include "state/JSONFileStore.h"
 
+#include "foundation/LocalCipher.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -85,7 +87,11 @@ void StateFile::save(Snapshot snapshot) {
             << QStringLiteral("Brenvix: failed to save state: %1").arg(bytes.error().message);
         return;
     }
-    if (!JSONFileStore::write(*bytes, *url, label)) return;
+    if (!JSONFileStore::write(*bytes, *url, label)) {
+        waitsForKey = LocalCipher::keyState() != LocalCipher::KeyState::had;
+        return;
+    }
+    waitsForKey = false;
     ++writes;
     if (std::optional<Stamp> stamp = currentStamp(*url)) written = Written{std::move(snapshot), *stamp};
 }

@@ -32,6 +32,9 @@ class StateFile {
     std::optional<Written> written;
     // Successful writes since the process started.
     qint64 writes = 0;
+    // The last write failed for want of the local data key (the keyring had
+    // not given it yet): it is made again once the key comes.
+    bool waitsForKey = false;
 
     // The saved state at `url`; the empty snapshot when there is no file or it
     // cannot be read, opened or decoded (such a file is moved aside). Never

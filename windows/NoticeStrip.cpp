@@ -8,6 +8,7 @@
 #include "model/CoreState.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
+#include "model/LocalData.h"
 #include "model/ModelLife.h"
 #include "model/ModelParts.h"
 #include "model/ModelProblems.h"
@@ -34,6 +35,8 @@ QString noticeID(const list::ListNotice& notice) {
         return QStringLiteral("policy");
     case NoticeKind::archived:
         return QStringLiteral("archived");
+    case NoticeKind::keyring:
+        return QStringLiteral("keyring");
     }
     return {};
 }
@@ -83,6 +86,15 @@ std::optional<NoticeRow> noticeRow(const AppModel& model, const list::ListNotice
         row.closeHelp = QStringLiteral("Keep them: archiving won\u2019t close cards (change it in Settings)");
         return row;
     }
+    case NoticeKind::keyring:
+        row.symbol = QStringLiteral("exclamationmark.circle");
+        row.line = list::problemHeadline(notice.text);
+        row.help = notice.text;
+        row.action = QStringLiteral("Try again");
+        row.actionHelp = QStringLiteral("Ask the keyring for Brenvix's key again");
+        row.closeHelp = QStringLiteral("Hide this until Brenvix starts again");
+        row.failure = true;
+        return row;
     case NoticeKind::problem:
     case NoticeKind::passing: {
         row.help = notice.text;
@@ -134,6 +146,8 @@ NoticeStripModel::NoticeStripModel(AppModel& model, QObject* parent) : QObject(p
     connect(&sourcesState(model_), &SourcesState::archivedAskingChanged, this, again);
     connect(&sourcesState(model_), &SourcesState::lastSyncChanged, this, again);
     connect(&coreState(model_), &CoreState::prefsChanged, this, again);
+    connect(&coreState(model_), &CoreState::dataAccessChanged, this, again);
+    connect(&list, &ListState::keyringNoticeHiddenChanged, this, again);
     // A failure goes a quarter of an hour after it was last reported, a
     // dismissed one comes back after a day, a postponed policy notice after
     // a week: all by the model's clock.
@@ -186,6 +200,9 @@ void NoticeStripModel::act() {
     case NoticeKind::problem:
         list::fixProblem(model_, notice.text, openSettings ? openSettings : std::function<void()>([] {}));
         break;
+    case NoticeKind::keyring:
+        askKeyringAgain(model_);
+        break;
     case NoticeKind::passing:
         break;
     }
@@ -208,6 +225,9 @@ void NoticeStripModel::close() {
         break;
     case NoticeKind::archived:
         triage::answerArchivedAsk(model_, false);
+        break;
+    case NoticeKind::keyring:
+        listState(model_).setKeyringNoticeHidden(true);
         break;
     case NoticeKind::problem:
     case NoticeKind::passing:

@@ -74,6 +74,11 @@ Column {
     }
 
     Slot {
+        needed: root.notices.keyring.shown
+        notice: Qt.resolvedUrl("KeyringNotice.qml")
+        values: ({ notice: root.notices.keyring, look: root.notices })
+    }
+    Slot {
         needed: root.notices.holdClash.shown
         notice: Qt.resolvedUrl("HoldClashNotice.qml")
         values: ({ notice: root.notices.holdClash, look: root.notices })

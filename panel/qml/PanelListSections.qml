@@ -63,9 +63,19 @@ ListView {
     // only then do the others make room or close up.
     property bool settled: false
     Timer {
+        id: settling
         interval: Theme.changeDuration
         running: true
         onTriggered: root.settled = true
+    }
+    // Saved files read once the list was shown (their key came late) bring
+    // the whole list at once: it stands at once as on the first frame.
+    Connections {
+        target: root.sections
+        function onListRead() {
+            root.settled = false
+            settling.restart()
+        }
     }
 
     model: root.sections

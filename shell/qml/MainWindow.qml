@@ -49,6 +49,11 @@ Window {
     Loader {
         anchors.fill: parent
         anchors.topMargin: menuBar.height
+        // While the saved files wait for their key the look is made but
+        // hidden under the keyring's wait: it draws nothing and takes no
+        // press or key.
+        visible: !root.view.keyringWait.shown
+        enabled: visible
         sourceComponent: root.view.look === MainWindowState.Todo ? todoLook
                        : root.view.look === MainWindowState.Simple ? simpleLook
                        : fullLook
@@ -274,6 +279,12 @@ Window {
                 }
             }
         }
+    }
+
+    KeyringWait {
+        anchors.fill: parent
+        anchors.topMargin: menuBar.height
+        wait: root.view.keyringWait
     }
 
     SignInHandoffPlace { prompt: root.view.signInPrompt }

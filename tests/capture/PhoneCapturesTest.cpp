@@ -19,7 +19,12 @@
 #include "tests/service/StoredSession.h"
 #include "tests/support/Async.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/Files.h"
 
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
@@ -193,6 +198,55 @@ TEST(PhoneCaptureTaking, LinesLeftByAnEarlierRunAreAddedBeforeTheNextCall) {
     again.taking(R"({"captures":[]})");
     again.take();
     EXPECT_TRUE(coreState(again.model).loops().empty());
+}
+
+// A start whose key comes late: the captures' file waits for it, what is
+// taken meanwhile is added and not written over the file, and once the
+// keyring answers the file's lines are added too and its pending drop of
+// the old key is known again, unless a key made meanwhile ended it.
+TEST(PhoneCaptureTaking, AFileThatWaitsForTheKeyIsJoinedWithWhatWasTakenMeanwhile) {
+    const struct {
+        const char* name;
+        bool newKeyMeanwhile;
+        bool dropAfter;
+    } rows[] = {{"taken meanwhile", false, true}, {"a new key made meanwhile", true, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/phone-captures.json");
+        Phone p(dir.path());
+        LocalCipher::resetKeyCacheForTesting();
+        const auto forget = qScopeGuard([] { LocalCipher::resetKeyCacheForTesting(); });
+        p.signIn();
+        ASSERT_TRUE(
+            JSONFileStore::write(R"({"lines":["Call the plumber"],"keyToDrop":true})", file, QStringLiteral("test")));
+        const QByteArray sealed = test::contents(file);
+        LocalCipher::resetKeyCacheForTesting(); // as at a start, with the keyring locked
+        p.w.store.setUnavailable(true);
+
+        capture::PhoneKeyState& state = capture::PhoneKeyState::of(p.model);
+        EXPECT_FALSE(state.dropPending());
+        if (row.newKeyMeanwhile) {
+            p.w.server.on("POST", kKey, Reply::json(200, R"({"key":"K-2"})"));
+            test::finish(capture::makeCaptureKey(p.model));
+        }
+        p.taking(R"({"captures":[{"text":"Book the dentist"}]})");
+        p.take();
+        EXPECT_EQ(p.titles(), std::vector<QString>{"Book the dentist"});
+        EXPECT_EQ(test::contents(file), sealed);
+
+        p.w.store.setUnavailable(false);
+        LocalCipher::askAgain();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(state.dropPending(), row.dropAfter);
+        p.taking(R"({"captures":[]})");
+        p.take();
+        EXPECT_EQ(p.titles(), (std::vector<QString>{"Book the dentist", "Call the plumber"}));
+        const QJsonObject onDisk =
+            QJsonDocument::fromJson(JSONFileStore::read(file, QStringLiteral("test"), true).value_or("{}")).object();
+        EXPECT_TRUE(onDisk.value(QStringLiteral("lines")).toArray().isEmpty());
+        EXPECT_EQ(onDisk.value(QStringLiteral("keyToDrop")).toBool(), row.dropAfter);
+    }
 }
 
 } // namespace brx::phone_captures_test

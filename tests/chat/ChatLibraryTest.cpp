@@ -5,8 +5,10 @@
 #include "chat/ChatLibrary.h"
 
 #include "state/JSONFileStore.h"
+#include "tests/support/Files.h"
 #include "tests/support/SealedFolderHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -152,6 +154,63 @@ TEST_F(ChatLibraryTest, RemovingTheFileForgetsWhatItCouldNotRead) {
     settle();
     EXPECT_EQ(onDisk().size(), 1);
     EXPECT_EQ(numbersOf(open()->threads()), (std::vector<int>{2}));
+}
+
+// A start whose key comes late: the file waits for it, nothing saved
+// meanwhile is written over it, and once the keyring answers the library
+// holds the file's threads with those saved since (a thread saved since
+// wins over the file's copy), and so does the file. Removing the file (chat
+// switched off) still removes it; what is saved after waits for the key.
+TEST_F(ChatLibraryTest, AFileThatWaitsForTheKeyIsJoinedWithWhatWasSavedMeanwhile) {
+    ChatThread renamed = thread(1, 10);
+    renamed.title = QStringLiteral("renamed meanwhile");
+    const struct {
+        const char* name;
+        bool removeMeanwhile;
+        std::vector<int> after;
+    } rows[] = {
+        {"saved meanwhile", false, {3, 1, 2}},
+        {"removed, then saved", true, {3}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LocalCipher::resetKeyCacheForTesting();
+        {
+            auto first = open();
+            first->save(thread(1, 3600));
+            first->save(thread(2, 7200));
+            settle();
+        }
+        const QByteArray sealed = test::contents(path_);
+        LocalCipher::resetKeyCacheForTesting(); // a new run, with the keyring locked
+        secrets_.setUnavailable(true);
+        auto library = open();
+        EXPECT_TRUE(library->threads().empty());
+        if (row.removeMeanwhile) {
+            library->setThreads({});
+            library->removeFile();
+        } else {
+            library->save(renamed);
+        }
+        library->save(thread(3, 0));
+        settle();
+        if (row.removeMeanwhile) {
+            EXPECT_FALSE(QFile::exists(path_));
+        } else {
+            EXPECT_EQ(test::contents(path_), sealed);
+        }
+
+        secrets_.setUnavailable(false);
+        LocalCipher::askAgain();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(numbersOf(library->threads()), row.after);
+        settle();
+        const std::unique_ptr<ChatLibrary> reopened = open();
+        EXPECT_EQ(numbersOf(reopened->threads()), row.after) << "on disk";
+        if (!row.removeMeanwhile) {
+            EXPECT_EQ(reopened->thread(idOf(1)).value_or(ChatThread{}).title, renamed.title);
+        }
+    }
 }
 
 TEST_F(ChatLibraryTest, FilesThatAreNotAListAreSetAside) {

@@ -18,7 +18,13 @@
 #include "model/Loop.h"
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
+#include "platform/UserDefaults.h"
+#include "model/LocalData.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
+#include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/Files.h"
 #include "tests/support/LoopFixtures.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/SealedFolderHome.h"
@@ -354,6 +360,72 @@ TEST_F(ChatPaneOverDemo, OpeningThePickerLooksAgainOnceTheLastLookIsAMinuteOld) 
     pane.setChoosingAgent(true);
     QCoreApplication::processEvents();
     EXPECT_EQ(hub.agentReadiness[ChatAgent::grok], ChatAgentReadiness::ready);
+}
+
+// A start whose key comes late: the saved chats wait for it, asking and
+// starting a new chat say that they wait and keep the draft, and once the
+// keyring answers the saved chat is back and a new chat starts.
+class ChatWhileTheKeyringWaits : public test::SealedFolderHome {
+  protected:
+    void SetUp() override {
+        setUpSealedFolder([](const QString& folder) { return folder + QStringLiteral("/chats.json"); });
+    }
+    void TearDown() override {
+        model.reset();
+        ChatLibrary::flushWrites().waitForFinished();
+        SealedFolderHome::TearDown();
+    }
+    ModelHolder model;
+};
+
+TEST_F(ChatWhileTheKeyringWaits, PressesWaitAndTheSavedChatsComeWithTheKey) {
+    UserDefaults defaults(dataHome() + QStringLiteral("/defaults.json"));
+    AppModelEnv env = test::modelEnv(folder_);
+    env.defaults = &defaults;
+    ChatThread saved = newChatThread(ChatScope::everything(), ChatAgent::claudeCode, Timestamp{});
+    saved.title = QStringLiteral("Pricing");
+    {
+        ModelHolder first = makeModel(env);
+        // Chat allowed: the saved chats are kept.
+        coreState(*first).mutatePrefs([](Preferences& p) {
+            p.contextSearch = true;
+            p.dataSharingAgreedAt = Timestamp{1};
+            p.dataSharingVersion = 1000;
+        });
+        savePrefs(*first);
+        saved.createdAt = saved.updatedAt = envOf(*first).clock->now();
+        agentsState(*first).chats().library().save(saved);
+        ChatLibrary::flushWrites().waitForFinished();
+        scheduleSave(*first);
+        saveNow(*first);
+    }
+    const QByteArray sealed = test::contents(path_);
+    ASSERT_FALSE(sealed.isEmpty());
+    LocalCipher::resetKeyCacheForTesting(); // a new run, with the keyring locked
+    secrets_.setUnavailable(true);
+    model = makeModel(env);
+    ASSERT_FALSE(dataOpen(*model));
+    ChatHub& hub = agentsState(*model).chats();
+    EXPECT_TRUE(hub.library().threads().empty());
+
+    ChatPaneModel pane(*model, ChatScope::everything(), Presentation::full);
+    pane.setDraft("Where did we talk about pricing?");
+    EXPECT_FALSE(pane.send());
+    ASSERT_TRUE(coreState(*model).toast());
+    EXPECT_EQ(coreState(*model).toast()->text, dataClosedNotice(dataAccess(*model)));
+    pane.startNew();
+    EXPECT_EQ(pane.draft(), "Where did we talk about pricing?");
+    EXPECT_FALSE(pane.hasMessages());
+    ChatLibrary::flushWrites().waitForFinished();
+    EXPECT_EQ(test::contents(path_), sealed);
+
+    secrets_.setUnavailable(false);
+    LocalCipher::askAgain();
+    ASSERT_TRUE(test::spinUntil([&] { return dataOpen(*model); }));
+    ASSERT_TRUE(hub.library().thread(saved.id).has_value());
+    EXPECT_EQ(hub.library().thread(saved.id)->title, saved.title);
+    pane.startNew();
+    EXPECT_EQ(pane.draft(), "");
 }
 
 } // namespace brx::chat_pane_model_test

@@ -6,10 +6,16 @@
 #include "model/ModelParts.h"
 #include "model/SourcesState.h"
 #include "model/records/EmailMessage.h"
+#include "foundation/LocalCipher.h"
 #include "tests/context/IndexedModel.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/Files.h"
 #include "tests/support/MailboxModel.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
@@ -236,6 +242,49 @@ TEST_F(ContextBackfillTest, AFreshStartOfTheIndexStartsTheWalkAgain) {
     run();
     EXPECT_EQ(cursor().since, kNow - 7776000);
     EXPECT_EQ(reader_->idsAsked, std::vector<QString>{QStringLiteral("a")});
+}
+
+// A start whose key comes late: cursors whose file waits for it are not
+// taken for none (which would walk the 90 days again and write over them);
+// once the keyring answers they are read as they were saved.
+TEST_F(ContextBackfillTest, CursorsThatWaitForTheKeyAreNotTakenForNone) {
+    test::FakeSecretStore keys;
+    keys.install();
+    LocalCipher::resetKeyCacheForTesting();
+    const auto forget = qScopeGuard([] { LocalCipher::resetKeyCacheForTesting(); });
+    QTemporaryDir dir;
+    index_->cursorsPath = dir.filePath(QString::fromLatin1(context::kBackfillFileName));
+    index_->cursors.reset();
+    GmailBackfillCursor done;
+    done.since = kNow - 7776000;
+    done.done = true;
+    context::setBackfillCursor(*model_, done, QStringLiteral("me@x.com"));
+    const QByteArray sealed = test::contents(*index_->cursorsPath);
+    ASSERT_FALSE(sealed.isEmpty());
+
+    index_->cursors.reset(); // a new run, with the keyring locked
+    LocalCipher::resetKeyCacheForTesting();
+    keys.setUnavailable(true);
+    sourcesState(*model_).setGoogleAccounts({test::googleAccount(QStringLiteral("Me@X.com"), true)});
+    int runs = 0;
+    index_->mailReader = [&runs](const QString&) {
+        ++runs;
+        return std::shared_ptr<ContextMailReader>();
+    };
+    context::startGmailBackfills(*model_);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(context::backfillCursor(*model_, QStringLiteral("me@x.com")));
+    context::setBackfillCursor(*model_, std::nullopt, QStringLiteral("me@x.com"));
+    EXPECT_EQ(test::contents(*index_->cursorsPath), sealed);
+
+    keys.setUnavailable(false);
+    LocalCipher::askAgain();
+    context::startGmailBackfills(*model_);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 0) << "its walk is done";
+    ASSERT_TRUE(context::backfillCursor(*model_, QStringLiteral("me@x.com")));
+    EXPECT_EQ(*context::backfillCursor(*model_, QStringLiteral("me@x.com")), done);
 }
 
 TEST_F(ContextBackfillTest, AnAccountGetsABackfillOnlyWithWorkLeftAndNotInDemoMode) {

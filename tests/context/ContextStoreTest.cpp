@@ -17,6 +17,7 @@
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/TempHome.h"
@@ -293,6 +294,39 @@ TEST_F(ContextStoreTest, AnUnusableImageStartsOverEmpty) {
         EXPECT_EQ(number(*again, "SELECT count(*) FROM item"), 1);
         QFile::remove(path_);
     }
+}
+
+// A start whose key comes late: the saved image waits for it, neither
+// replaced by an empty index nor written over; every use fails as with a
+// busy database (so a pass tries its items again), and once the keyring
+// answers the image is open as it was saved.
+TEST_F(ContextStoreTest, AnImageThatWaitsForTheKeyIsOpenedOnceItComes) {
+    {
+        auto first = makeStore();
+        ASSERT_EQ(finish(first->write({row("gmail:a@x.com:1", ContextItem::Source::gmail, "Kept")})), 1);
+        finish(first->saveNow());
+    }
+    const QByteArray sealed = test::contents(path_);
+    ASSERT_FALSE(sealed.isEmpty());
+    LocalCipher::resetKeyCacheForTesting(); // a new run, with the keyring locked
+    secrets_.setUnavailable(true);
+    auto store = makeStore();
+    EXPECT_EQ(number(*store, "SELECT count(*) FROM item"), -1);
+    EXPECT_EQ(finish(store->writeSlice({row("gmail:a@x.com:2", ContextItem::Source::gmail, "Later")})), SQLITE_BUSY);
+    EXPECT_EQ(finish(store->write({row("gmail:a@x.com:2", ContextItem::Source::gmail, "Later")})), 0);
+    EXPECT_TRUE(finish(store->hasContent()));
+    finish(store->saveNow());
+    advance(*store, 3600);
+    EXPECT_EQ(test::contents(path_), sealed);
+    EXPECT_EQ(startedOver_, 0);
+
+    secrets_.setUnavailable(false);
+    LocalCipher::askAgain();
+    EXPECT_EQ(texts(*store, "SELECT title FROM item"), QStringList{QStringLiteral("Kept")});
+    ASSERT_EQ(finish(store->write({row("gmail:a@x.com:2", ContextItem::Source::gmail, "Later")})), 1);
+    finish(store->saveNow());
+    EXPECT_EQ(number(*makeStore(), "SELECT count(*) FROM item"), 2);
+    EXPECT_EQ(startedOver_, 0);
 }
 
 TEST_F(ContextStoreTest, ChangesWithinOneDelayShareOneSave) {

@@ -105,7 +105,8 @@ TEST(HttpClientTest, TransportFailuresAreToldApart) {
 // A request that creates or changes something on the other side (every
 // method but GET and HEAD) reaches the server at most once, wherever the
 // connection breaks: the network layer must not send it again by itself, and
-// once it went it is never "nothing was sent".
+// once it went it is never "nothing was sent". Nor is it when the server took
+// it and sent it on with a 303 to a GET that then fails.
 TEST(HttpClientTest, ARequestThatCreatesOrChangesSomethingReachesTheServerAtMostOnce) {
     using Kind = HttpError::Kind;
     struct Sent {
@@ -120,12 +121,12 @@ TEST(HttpClientTest, ARequestThatCreatesOrChangesSomethingReachesTheServerAtMost
         {"a PUT", "PUT", R"({"vault":"sealed"})"},
         {"a DELETE", "DELETE", ""},
     };
-    enum class Break { beforeReading, afterReading, midAnswer };
+    enum class Break { beforeReading, afterReading, midAnswer, seeOtherToNowhere, seeOtherRefused, seeOtherFetched };
     struct Point {
         const char* what;
         Break at;
         int arrived;
-        std::vector<Kind> kinds; // what the failure may be told as
+        std::vector<Kind> kinds; // what the failure may be told as; none: the answer comes back
     };
     const Point points[] = {
         // Closed before anything was read: whether Qt had written the body
@@ -133,6 +134,10 @@ TEST(HttpClientTest, ARequestThatCreatesOrChangesSomethingReachesTheServerAtMost
         {"closed before the request was read", Break::beforeReading, 0, {Kind::cannotConnect, Kind::connectionLost}},
         {"closed after the request was read", Break::afterReading, 1, {Kind::connectionLost}},
         {"closed after the answer began", Break::midAnswer, 1, {Kind::connectionLost}},
+        // The GET after a 303 is about what was done, not about the write.
+        {"sent on by a 303 to where nothing listens", Break::seeOtherToNowhere, 1, {Kind::connectionLost}},
+        {"sent on by a 303 to a GET answered 404", Break::seeOtherRefused, 1, {Kind::connectionLost}},
+        {"sent on by a 303 to a GET answered 200", Break::seeOtherFetched, 1, {}},
     };
     for (const Sent& r : requests) {
         for (const Point& p : points) {
@@ -141,10 +146,16 @@ TEST(HttpClientTest, ARequestThatCreatesOrChangesSomethingReachesTheServerAtMost
             test::FakeClock clock;
             HttpClient client(clock);
             const FakeHttpServer::Reply answer = FakeHttpServer::Reply::json(200, R"({"ok":true,"ts":"1.0002"})");
+            const bool seeOther = p.at == Break::seeOtherToNowhere || p.at == Break::seeOtherRefused ||
+                                  p.at == Break::seeOtherFetched;
+            const QByteArray done =
+                p.at == Break::seeOtherToNowhere ? test::unusedLocalUrl("/done").toEncoded() : QByteArray("/done");
             server.on(r.method, "/create",
                       p.at == Break::afterReading ? FakeHttpServer::Reply::close()
                       : p.at == Break::midAnswer  ? FakeHttpServer::Reply::cutShort(answer)
+                      : seeOther                  ? FakeHttpServer::Reply::redirect(303, done)
                                                   : answer);
+            server.on("GET", "/done", FakeHttpServer::Reply::json(p.at == Break::seeOtherRefused ? 404 : 200, "{}"));
             server.closeConnectionsUnread(p.at == Break::beforeReading);
             // A GET first leaves a connection kept alive, which a later
             // request must not take (the server may close it meanwhile).
@@ -159,14 +170,21 @@ TEST(HttpClientTest, ARequestThatCreatesOrChangesSomethingReachesTheServerAtMost
             request.url = server.url("/create");
             request.body = r.body;
             const HttpResult result = test::finish(client.send(request));
-            ASSERT_FALSE(result.has_value());
-            EXPECT_NE(std::ranges::find(p.kinds, result.error().kind), p.kinds.end()) << int(result.error().kind);
+            if (p.kinds.empty()) {
+                ASSERT_TRUE(result.has_value()) << result.error().description.toStdString();
+                EXPECT_EQ(result->status, 200);
+                EXPECT_EQ(server.count("/done"), 1);
+            } else {
+                ASSERT_FALSE(result.has_value()) << result->status;
+                EXPECT_NE(std::ranges::find(p.kinds, result.error().kind), p.kinds.end()) << int(result.error().kind);
+            }
             QCoreApplication::processEvents();
             EXPECT_EQ(server.count("/create"), p.arrived);
-            if (p.arrived == 1) {
-                EXPECT_EQ(server.requests().back().method, r.method);
-                EXPECT_EQ(server.requests().back().path, "/create");
-                EXPECT_EQ(server.requests().back().body, r.body);
+            const auto written =
+                std::ranges::find(server.requests(), QString("/create"), &FakeHttpServer::Request::path);
+            if (p.arrived == 1 && written != server.requests().end()) {
+                EXPECT_EQ(written->method, r.method);
+                EXPECT_EQ(written->body, r.body);
             }
         }
     }

@@ -2,6 +2,8 @@
 
 #include "tests/support/FakeSecretStore.h"
 
+#include <QCoreApplication>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -104,17 +106,41 @@ TEST_F(LocalCipherTest, StoredTextThatIsNoKeyIsUnavailableAndLeftAlone) {
     EXPECT_EQ(LocalCipher::key(), expected);
 }
 
-TEST_F(LocalCipherTest, UnreadableItemIsUnavailableForTheWholeRun) {
-    store.put(kKeyItem, QByteArray(32, 'k').toBase64());
-    store.setUnavailable(true);
-    EXPECT_EQ(problemOf(LocalCipher::key()), Problem::keyUnavailable);
-    store.setUnavailable(false);
-    EXPECT_EQ(problemOf(LocalCipher::key()), Problem::keyUnavailable);
-    EXPECT_EQ(store.writeCount(), 0);
-    const auto sealed = QByteArray("BVE1") + QByteArray(40, '\0');
-    EXPECT_EQ(problemOf(LocalCipher::open(sealed)), Problem::keyUnavailable);
-    ASSERT_FALSE(LocalCipher::open(sealed));
-    EXPECT_EQ(LocalCipher::open(sealed).error().description(), QStringLiteral("the local data key is unavailable"));
+// A keyring that could not give the key (locked, its prompt dismissed) is
+// not asked again at every file read or save, but the key is had as soon as
+// it is asked again once the keyring may answer; a read that ran out of the
+// bus's time limit is asked again by itself. Each load that ends is told.
+TEST_F(LocalCipherTest, AKeyTheKeyringCouldNotGiveIsHadOnceAskedAgain) {
+    const QByteArray text = QByteArray(32, 'k').toBase64();
+    store.put(kKeyItem, text);
+    QSignalSpy ended(&LocalCipher::keyEvents(), &LocalCipher::KeyEvents::loadEnded);
+    for (const bool timedOut : {false, true}) {
+        SCOPED_TRACE(timedOut ? "the read ran out of time" : "the keyring is locked");
+        LocalCipher::resetKeyCacheForTesting();
+        ended.clear();
+        store.setUnavailable(true, timedOut);
+        EXPECT_EQ(problemOf(LocalCipher::key()), Problem::keyUnavailable);
+        EXPECT_EQ(LocalCipher::keyState(), LocalCipher::KeyState::unavailable);
+        const auto sealed = QByteArray("BVE1") + QByteArray(40, '\0');
+        ASSERT_FALSE(LocalCipher::open(sealed));
+        EXPECT_EQ(LocalCipher::open(sealed).error().description(),
+                  QStringLiteral("the local data key is unavailable"));
+        EXPECT_EQ(ended.count(), 1);
+
+        // Unlocked: nothing asks by itself but a read that ran out of time.
+        store.setUnavailable(false);
+        EXPECT_EQ(problemOf(LocalCipher::key()), Problem::keyUnavailable);
+        QCoreApplication::processEvents();
+        if (!timedOut) {
+            EXPECT_EQ(LocalCipher::keyState(), LocalCipher::KeyState::unavailable);
+            LocalCipher::askAgain();
+        }
+        EXPECT_EQ(LocalCipher::keyState(), LocalCipher::KeyState::had);
+        EXPECT_EQ(ended.count(), 2);
+        EXPECT_EQ(LocalCipher::key(), keyFromHex(QByteArray(32, 'k').toHex().constData()));
+        EXPECT_EQ(store.writeCount(), 0) << "the key there is never replaced";
+        EXPECT_EQ(store.items().at(kKeyItem), text);
+    }
 }
 
 TEST_F(LocalCipherTest, NewKeyThatIsNotKeptIsUnavailable) {

@@ -15,6 +15,7 @@
 
 #include "tests/support/Files.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -222,7 +223,7 @@ TEST_F(JSONFileStoreTest, FileThatCannotBeMovedAsideStaysAndIsNotSavedOver) {
     EXPECT_EQ(contents(path_), "not json");
 }
 
-TEST_F(JSONFileStoreTest, KeyUnavailableLeavesTheFileAndRefusesEveryLaterWrite) {
+TEST_F(JSONFileStoreTest, AKeyNotHadHoldsTheFileUntilAReadOpensIt) {
     ASSERT_TRUE(JSONFileStore::write(R"({"kept":true})", path_, QStringLiteral("state")));
     const QByteArray sealed = contents(path_);
     LocalCipher::resetKeyCacheForTesting(); // a new run, with the keyring locked
@@ -231,15 +232,53 @@ TEST_F(JSONFileStoreTest, KeyUnavailableLeavesTheFileAndRefusesEveryLaterWrite) 
     LogCapture log;
     EXPECT_FALSE(JSONFileStore::read(path_, QStringLiteral("state"), true));
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], "Brenvix: state file's key unavailable; starting empty without saving");
+    EXPECT_EQ(log.lines[0], "Brenvix: state file's key unavailable; not saving over it until the keyring gives it");
+    EXPECT_TRUE(JSONFileStore::isHeldForKey(path_));
 
-    secrets_.setUnavailable(false); // the key stays unavailable for the run
+    // Unlocked, and the key asked for again: the file is still unread, so
+    // nothing goes over it yet.
+    secrets_.setUnavailable(false);
+    LocalCipher::askAgain();
     for (int i = 0; i < 2; ++i)
         EXPECT_FALSE(JSONFileStore::write("{}", path_, QStringLiteral("state")));
     EXPECT_EQ(log.lines.size(), 3u);
-    EXPECT_EQ(log.lines.back(), "Brenvix: not saving state: the file there couldn't be read or set aside");
+    EXPECT_EQ(log.lines.back(), "Brenvix: not saving state: the file there waits for the keyring to be read");
     EXPECT_EQ(contents(path_), sealed);
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("state.json")});
+
+    // Read now, it lets writes go again.
+    EXPECT_EQ(JSONFileStore::read(path_, QStringLiteral("state"), true), QByteArray(R"({"kept":true})"));
+    EXPECT_FALSE(JSONFileStore::isHeldForKey(path_));
+    EXPECT_TRUE(JSONFileStore::write("{}", path_, QStringLiteral("state")));
+    EXPECT_EQ(JSONFileStore::read(path_, QStringLiteral("state"), true), QByteArray("{}"));
+}
+
+// Whether a file waits for the key is told from its first bytes, without
+// blocking on what is not a plain file and without following a link.
+TEST_F(JSONFileStoreTest, TellsASealedFileFromItsHead) {
+    ASSERT_TRUE(JSONFileStore::write(R"({"kept":true})", path_, QStringLiteral("state")));
+    const QString other = folder_ + QStringLiteral("/other.json");
+    struct Row {
+        const char* what;
+        std::function<void()> make;
+        bool sealed;
+    };
+    const Row rows[] = {
+        {"a sealed file", [&] { put(other, contents(path_)); }, true},
+        {"a plain file", [&] { put(other, R"({"plain":true})"); }, false},
+        {"a file shorter than the header", [&] { put(other, "BVE"); }, false},
+        {"no file", [] {}, false},
+        {"a link to a sealed file", [&] { QFile::link(path_, other); }, false},
+        {"a FIFO", [&] { ::mkfifo(QFile::encodeName(other).constData(), 0600); }, false},
+        {"a folder", [&] { QDir().mkpath(other); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QFile::remove(other);
+        QDir().rmdir(other);
+        row.make();
+        EXPECT_EQ(JSONFileStore::isSealedFile(other), row.sealed);
+    }
 }
 
 // What the store writes it reads back: sealed bytes up to the limit are

@@ -8,6 +8,7 @@
 #include "tests/support/TempHome.h"
 #include "tests/support/Text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <functional>
@@ -234,6 +235,37 @@ TEST_F(MeetingFilesTest, AFileWhoseKeyIsUnavailableIsNeverWrittenOver) {
     EXPECT_FALSE(again.save(record(kA, "Overwritten")));
     EXPECT_EQ(contents(folder_ + u'/' + kA + q(".json")), sealed);
     EXPECT_EQ(entries(), QStringList{kA + q(".json")});
+}
+
+// A start whose key comes late: the record and the recording wait for it,
+// nothing removes or replaces them meanwhile, and once the keyring answers
+// the store's listing holds the record and the recording its own title.
+TEST_F(MeetingFilesTest, FilesThatWaitForTheKeyAreKeptAndListedOnceItComes) {
+    ASSERT_TRUE(files().save(record(kA, "Private")));
+    ASSERT_TRUE(files().beginRecording(recording(kC)).has_value());
+    const QString path = folder_ + u'/' + kA + q(".json");
+    const QByteArray sealed = contents(path);
+    LocalCipher::resetKeyCacheForTesting(); // a new run, with the keyring locked
+    secrets_.setUnavailable(true);
+    auto again = std::make_shared<MeetingFiles>(folder_);
+    auto store = meetings::MeetingStore::overFiles(again);
+
+    EXPECT_TRUE(test::finish(store->allRecords()).empty());
+    EXPECT_TRUE(again->unfinished().empty()) << "not an untitled call";
+    EXPECT_EQ(again->recordingsWaitingForKey(), QStringList{kC});
+    EXPECT_FALSE(test::finish(store->remove(kA)));
+    EXPECT_FALSE(again->save(record(kA, "Overwritten")));
+    EXPECT_EQ(contents(path), sealed);
+
+    secrets_.setUnavailable(false);
+    LocalCipher::askAgain();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles(test::finish(store->allRecords())), QStringList{q("Private")});
+    const std::vector<UnfinishedRecording> left = again->unfinished();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], recording(kC));
+    EXPECT_TRUE(again->recordingsWaitingForKey().isEmpty());
+    EXPECT_EQ(contents(path), sealed);
 }
 
 TEST_F(MeetingFilesTest, SearchTextIsKeptUntilTheRecordIsSaved) {

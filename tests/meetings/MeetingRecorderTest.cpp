@@ -372,6 +372,49 @@ TEST_F(Recorder, ALeftBehindRecordingEndsWithItsLastTurn) {
     EXPECT_TRUE(folders().isEmpty());
 }
 
+// A start whose key comes late: a recording whose record waits for the key
+// is neither written up as an untitled call nor removed; once the keyring
+// answers it is written up under its own title. Discarding waits alike.
+TEST_F(Recorder, ARecordingWhoseRecordWaitsForTheKeyIsWrittenUpOnceItComes) {
+    const struct {
+        const char* name;
+        bool writeUp;
+    } rows[] = {{"written up", true}, {"discarded", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        finished.clear();
+        failed.clear();
+        const QString id = leaveBehind();
+        LocalCipher::resetKeyCacheForTesting(); // a new run, with the keyring locked
+        secrets.setUnavailable(true);
+        launch();
+        if (row.writeUp)
+            recorder->writeUpLeftBehind();
+        else
+            recorder->discardLeftBehind();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(recorder->state().which, C::idle);
+        EXPECT_TRUE(finished.empty());
+        EXPECT_TRUE(failed.empty());
+        EXPECT_EQ(folders(), QStringList{q("recording-") + id});
+
+        secrets.setUnavailable(false);
+        LocalCipher::askAgain();
+        if (row.writeUp) {
+            ASSERT_TRUE(test::spinUntil([&] { return finished.size() == 1; }));
+            EXPECT_EQ(finished[0].id, id);
+            EXPECT_EQ(finished[0].title, q("Left behind"));
+            ASSERT_TRUE(settledAt(C::ready));
+            recorder->dismissReady();
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(finished.empty());
+        }
+        EXPECT_TRUE(folders().isEmpty()) << folders().join(u' ').toStdString();
+        EXPECT_TRUE(failed.empty());
+    }
+}
+
 // Discarding removes every recording folder, one whose record does not read
 // too.
 TEST_F(Recorder, DiscardingRemovesEveryRecordingFolderEvenWithADamagedRecord) {

@@ -1,14 +1,23 @@
 #include "meetings/TakingNotes.h"
 
+#include "foundation/LocalCipher.h"
+#include "model/AppWiring.h"
 #include "model/ListState.h"
+#include "model/LocalData.h"
+#include "model/ModelLife.h"
+#include "model/ModelLoops.h"
 #include "model/ModelParts.h"
 #include "model/OwnedModel.h"
+#include "state/JSONFileStore.h"
 #include "tests/support/Async.h"
+#include "tests/support/FakeSecretStore.h"
 #include "tests/support/ModelEnv.h"
 #include "tests/support/Text.h"
 #include "ui/Notifier.h"
 #include "ui/NotifierKind.h"
 
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -94,6 +103,48 @@ TEST(TakingNotes, TheRecordersCallbacksPostThroughTheNotifier) {
     muted = {NotifierKind::fromMeetings};
     recorder.onFailed(q("Standup"), false);
     EXPECT_EQ(posted.size(), 2u);
+}
+
+// A start whose key comes late: a call written up meanwhile is told at
+// once, but the reading of its commitments, which raises cards in the saved
+// list, waits for that list to be read, and then runs.
+TEST(TakingNotes, TheCommitmentsOfACallWaitForTheSavedList) {
+    test::FakeSecretStore keys;
+    keys.install();
+    LocalCipher::resetKeyCacheForTesting();
+    const auto forget = qScopeGuard([] { LocalCipher::resetKeyCacheForTesting(); });
+    QTemporaryDir folder;
+    {
+        OwnedModel first{test::modelEnv(folder.path())};
+        scheduleSave(*first);
+        saveNow(*first);
+    }
+    ASSERT_TRUE(JSONFileStore::isSealedFile(folder.filePath(q("state.json"))));
+    LocalCipher::resetKeyCacheForTesting(); // a new run, with the keyring locked
+    keys.setUnavailable(true);
+    OwnedModel modelOwned{test::modelEnv(folder.path())};
+    AppModel& model = *modelOwned;
+    ASSERT_FALSE(dataOpen(model));
+
+    const AppWiring before = appWiring();
+    const auto putBack = qScopeGuard([&] { setAppWiring(before); });
+    std::vector<QString> read;
+    AppWiring wiring = before;
+    wiring.readCallPromises = [&read](AppModel&, MeetingRecord r) -> QCoro::Task<> {
+        read.push_back(r.id);
+        co_return;
+    };
+    setAppWiring(wiring);
+    MeetingRecorder recorder;
+    meetings::listenToRecorder(model, recorder);
+    test::finish(recorder.onFinished(record({MeetingSpeaker::you, MeetingSpeaker::them})));
+    EXPECT_TRUE(read.empty());
+
+    keys.setUnavailable(false);
+    LocalCipher::askAgain();
+    ASSERT_TRUE(test::spinUntil([&] { return dataOpen(model); }));
+    ASSERT_TRUE(test::spinUntil([&] { return !read.empty(); }));
+    EXPECT_EQ(read, std::vector<QString>{record({}).id});
 }
 
 } // namespace

@@ -41,14 +41,14 @@ namespace {
 using test::rankedReply;
 
 TEST(FieldTable, HasEveryFieldOnceInDeclarationOrder) {
-    EXPECT_EQ(kFieldCount, 398);
-    EXPECT_EQ(kObservedFieldCount, 142);
-    EXPECT_EQ(kPlainFieldCount, 255);
+    EXPECT_EQ(kFieldCount, 402);
+    EXPECT_EQ(kObservedFieldCount, 144);
+    EXPECT_EQ(kPlainFieldCount, 257);
     EXPECT_EQ(kLazyFieldCount, 1);
     for (int i = 1; i < kFieldCount; ++i)
         EXPECT_LT(kFields[i - 1].number, kFields[i].number) << kFields[i].name;
     EXPECT_STREQ(kFields[0].name, "prefs");
-    EXPECT_STREQ(kFields[kFieldCount - 1].name, "keyringRoundAgain");
+    EXPECT_STREQ(kFields[kFieldCount - 1].name, "keyringNoticeHidden");
 }
 
 // The shared registrar's did-change notice of each observed field reaches the

@@ -5,6 +5,9 @@
 // head's menu, the team-inbox section, the kinds of rows by place, and the
 // presses that run them.
 #include "panel/PanelListSections.h"
+#include "model/records/DataAccess.h"
+#include "tests/support/ActingModel.h"
+#include "tests/support/LateKeyStart.h"
 #include "card/CardView.h"
 
 #include "day/DayPlanCard.h"
@@ -1285,6 +1288,35 @@ TEST(PanelListHead, LeaveForTomorrowWaitsForACardThatCanGo) {
     loops[0].source = Loop::Source::claudeCode;
     coreState(model).setLoops(loops);
     EXPECT_FALSE(sending::editingLoopIsListed(model));
+}
+
+} // namespace
+} // namespace brx
+
+namespace brx {
+namespace {
+
+// Saved files read once the list shows (their key came late) bring the whole
+// list in one turn: the list is told once, so that its parts stand at once
+// as with the first frame; a list that had nothing to wait for is never told.
+TEST(PanelListSections, AListReadLateIsToldOnceSoItsPartsStandAtOnce) {
+    test::LateKeyStart start([](AppModel& model) {
+        addLoop(model, test::gmailReply(QStringLiteral("gmail:1"), QStringLiteral("See you Friday.")));
+    });
+    PanelViewState state;
+    PanelListSectionsModel late(start.model(), state);
+    QSignalSpy told(&late, &PanelListSectionsModel::listRead);
+    ASSERT_TRUE(start.open());
+    EXPECT_EQ(told.count(), 1);
+    coreState(start.model()).setDataAccess(DataAccess::unsaved);
+    coreState(start.model()).setDataAccess(DataAccess::open);
+    EXPECT_EQ(told.count(), 1);
+
+    PanelListSectionsModel opened(start.model(), state);
+    QSignalSpy never(&opened, &PanelListSectionsModel::listRead);
+    coreState(start.model()).setDataAccess(DataAccess::unsaved);
+    coreState(start.model()).setDataAccess(DataAccess::open);
+    EXPECT_EQ(never.count(), 0);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "service/GoogleAuth.h"
 #include "panel/PanelViewState.h"
 #include "model/CoreState.h"
+#include "model/LocalData.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/SourcesState.h"
@@ -189,6 +190,19 @@ TEST(PanelNotices, TheClashTheArchiveQuestionAndTheProblemShowInThatOrder) {
 
     // A problem without a fix comes in the same place.
     w.fail(offlineSentence());
+    EXPECT_EQ(w.kinds(), (std::vector<Kind>{Kind::archived, Kind::passing}));
+
+    // Nothing is saved while the keyring gives no key: said above the rest,
+    // with a second ask of the keyring, until hidden for the run.
+    coreState(*w.model).setDataAccess(DataAccess::unsaved);
+    w.settle();
+    EXPECT_EQ(w.kinds(), (std::vector<Kind>{Kind::keyring, Kind::archived, Kind::passing}));
+    ASSERT_TRUE(w.notices->keyring()->shown());
+    EXPECT_EQ(w.notices->keyring()->text(), keyringUnsavedNotice());
+    EXPECT_EQ(w.notices->keyring()->labels(), (QStringList{q("Try again"), q("Hide")}));
+    w.notices->keyring()->answer(1);
+    w.settle();
+    EXPECT_FALSE(w.notices->keyring()->shown());
     EXPECT_EQ(w.kinds(), (std::vector<Kind>{Kind::archived, Kind::passing}));
 }
 
@@ -477,7 +491,9 @@ TEST(PanelNotices, TheDrawnButtonsAnswerAndANoticeThatGoesFoldsAway) {
         EXPECT_EQ(w.clashAnswers, (std::vector<std::pair<bool, bool>>{{true, true}}));
         // The answered notice is drawn while its member folds away, but takes
         // no click or key.
-        auto* answered = stack->childItems().value(0)->property("item").value<QQuickItem*>();
+        // The stack's members: the keyring's, the clash's, the archive's and
+        // the problem's.
+        auto* answered = stack->childItems().value(1)->property("item").value<QQuickItem*>();
         ASSERT_TRUE(answered);
         EXPECT_TRUE(answered->isVisible());
         EXPECT_FALSE(answered->isEnabled());
@@ -494,10 +510,10 @@ TEST(PanelNotices, TheDrawnButtonsAnswerAndANoticeThatGoesFoldsAway) {
                 flags.push_back(member->property("shown").toBool());
             return flags;
         };
-        EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+        EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, true}));
         click(button(q("Dismiss"), "help"));
         EXPECT_FALSE(w.problem().shown());
-        EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+        EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false}));
         EXPECT_TRUE(drawn.warnings.isEmpty()) << drawn.warnings.front().toStdString();
     }
 }
@@ -517,19 +533,22 @@ TEST(PanelNotices, ANoticeIsMadeWhenItFirstComesAndSlidesUpAsItShows) {
             n += QByteArray(o->metaObject()->className()).startsWith(QByteArray(type) + "_QMLTYPE_");
         return n;
     };
-    EXPECT_EQ(made("HoldClashNotice") + made("ArchivedNotice") + made("ProblemNotice"), 0);
+    EXPECT_EQ(made("KeyringNotice") + made("HoldClashNotice") + made("ArchivedNotice") + made("ProblemNotice"), 0);
     EXPECT_EQ(stack->height(), 0);
-    EXPECT_EQ(stack->findChildren<QQuickItem*>().size(), 3) << "three members, none made";
+    EXPECT_EQ(stack->findChildren<QQuickItem*>().size(), 4) << "four members, none made";
 
     w.clash(coreState(*w.model).exactNow + 86400);
     EXPECT_EQ(made("HoldClashNotice"), 1);
-    EXPECT_EQ(made("ArchivedNotice") + made("ProblemNotice"), 0);
-    QQuickItem* place = stack->childItems().value(0);
+    EXPECT_EQ(made("KeyringNotice") + made("ArchivedNotice") + made("ProblemNotice"), 0);
+    QQuickItem* place = stack->childItems().value(1);
     ASSERT_TRUE(place);
     auto* member = place->property("item").value<QQuickItem*>();
     ASSERT_TRUE(member);
-    for (QQuickItem* other : stack->childItems().mid(1))
-        EXPECT_FALSE(other->property("item").value<QQuickItem*>()) << "the other members stay unmade";
+    for (QQuickItem* other : stack->childItems()) {
+        if (other != place) {
+            EXPECT_FALSE(other->property("item").value<QQuickItem*>()) << "the other members stay unmade";
+        }
+    }
     EXPECT_TRUE(member->property("shown").toBool());
     const double full = member->property("contentHeight").toDouble();
     EXPECT_GT(full, 20);

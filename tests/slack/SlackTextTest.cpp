@@ -2,6 +2,9 @@
 #include "tests/support/Text.h"
 
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace brx {
 namespace {
@@ -78,17 +81,151 @@ TEST(SlackComparableText, PostedAndKeptFormsReadAlike) {
          ":+1::skin-tone-4: on it :female-technologist:", true},
         {"Step 1\uFE0F\u20E3 done\U0001F1E9\U0001F1EA", "Step :one: done:flag-de:", true},
         {"at 10:30: see :eyes:", "at 10:30: see \U0001F440", true},
+        {"ETA 9:45am\U0001F44D", "ETA 9:45am:+1:", true},
+        {"status:done\u2705", "status:done:white_check_mark:", true},
+        {"\u2705status:done", ":white_check_mark:status:done", true},
+        {"see https://x.io/a:b\U0001F44D", "see <https://x.io/a:b>:+1:", true},
+        {"a:b\U0001F44D c:d", "a:b:+1: c:d", true},
+        {"a:b\U0001F44D\U0001F389c:d", "a:b:+1::tada:c:d", true},
+        {"at 9:45am\U0001F44Dsee you", "at 9:45am:+1:see you", true},
+        {"ETA 9:45am\U0001F44D\U0001F3FD\U0001F389", "ETA 9:45am:+1::skin-tone-4::tada:", true},
+        {"ok\U0001F44Dgo\U0001F389", "ok:+1:go:tada:", true},
+        {"done\U0001F44Dhttps://x.io", "done:+1:<https://x.io>", true},
         {"hi <@U7>", "hi @U7", false},
         {"Done \U0001F389 now", "Done :tada: later", false},
         {"at 10:30:45, ratio 1:2:3", "at 10:31:45, ratio 1:2:3", false},
         {"at 10:30:45, ratio 1:2:3", "at 10:30:45, ratio 1:5:3", false},
         {"live: https://x.example/p/12", "live: <https://x.example/p/13>", false},
         {"in <#C1>", "in <#C2|general>", false},
+        {"ETA 9:45am\U0001F44D", "ETA 9:46am:+1:", false},
+        {"ETA 9:45am:+1:", "ETA 9:46am:+1:", false},
+        {"status:done:white_check_mark:", "status:todo:white_check_mark:", false},
+        {"see <https://x.io/a:b>:+1:", "see <https://x.io/a:c>:+1:", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(slackComparableText(QString::fromUtf8(c.posted)) == slackComparableText(QString::fromUtf8(c.kept)),
                   c.alike)
             << c.posted << " | " << c.kept;
+}
+
+// Messages mixed at random from words of several kinds and emoji, each as we
+// post it and as Slack keeps it (an emoji as its code, a link in angle
+// brackets, "&", "<" and ">" escaped), read alike; the same message with one
+// word swapped for another of its kind reads differently.
+TEST(SlackComparableText, EmojiReadAsTheirCodesInRandomMessages) {
+    struct Form {
+        const char* posted;
+        const char* kept;
+    };
+    struct Kind {
+        std::vector<Form> words;
+        bool endsInColonWord; // ends in name characters joined by a colon ("a:b")
+    };
+    const Kind kinds[] = {
+        {{{"done", "done"}, {"ship", "ship"}, {"Hello", "Hello"}, {"v2", "v2"}, {"ok", "ok"}}, false},
+        {{{"9:45am", "9:45am"}, {"9:46am", "9:46am"}, {"10:30", "10:30"}, {"12:05pm", "12:05pm"}}, false},
+        {{{"a:b", "a:b"}, {"a:c", "a:c"}, {"status:done", "status:done"}, {"key:value", "key:value"}}, true},
+        {{{"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"&quot;", "&amp;quot;"}}, false},
+        {{{"https://x.io/p/12", "<https://x.io/p/12>"},
+          {"the doc", "<https://x.io/d|the doc>"},
+          {"<@U1>", "<@U1>"},
+          {"<#C1>", "<#C1|general>"}},
+         false},
+        {{{"https://x.io/a:b", "<https://x.io/a:b>"}, {"https://x.io/k:v", "<https://x.io/k:v>"}}, true},
+    };
+    const Form emoji[] = {
+        {"\U0001F44D", ":+1:"},
+        {"\U0001F389", ":tada:"},
+        {"\u2705", ":white_check_mark:"},
+        {"\U0001F680", ":rocket:"},
+        {"\U0001F440", ":eyes:"},
+        {"\U0001F44D\U0001F3FD", ":+1::skin-tone-4:"},
+        {"1\uFE0F\u20E3", ":one:"},
+        {"\U0001F1E9\U0001F1EA", ":flag-de:"},
+        {"\U0001F469\u200D\U0001F4BB", ":female-technologist:"},
+    };
+    const char* const separators[] = {" ", ", ", ". ", "\n", " - "};
+
+    std::mt19937 random(2718);
+    const auto below = [&](std::size_t n) { return std::size_t(random() % n); };
+    const auto shown = [](std::string text) {
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+            text.replace(at, 1, "\\n");
+        return '"' + text + '"';
+    };
+
+    int misread = 0;
+    int merged = 0;
+    for (int round = 0; round < 3000; ++round) {
+        struct Word {
+            std::size_t kind;
+            std::size_t form;
+        };
+        std::vector<Word> words(1 + below(6));
+        for (Word& w : words) {
+            w.kind = below(std::size(kinds));
+            w.form = below(kinds[w.kind].words.size());
+        }
+        const std::size_t swapped = below(words.size());
+        const std::size_t other = 1 + below(kinds[words[swapped].kind].words.size() - 1);
+
+        std::string posted;
+        std::string kept;
+        std::string changed; // kept, with the swapped word
+        const auto add = [&](const std::string& p, const std::string& k, const std::string& c) {
+            posted += p;
+            kept += k;
+            changed += c;
+        };
+        // Before each word, and after the last, a gap: a separator or, now
+        // and then, a run of emoji glued to the word before it, the word after
+        // it, both or neither.
+        for (std::size_t i = 0; i <= words.size(); ++i) {
+            const bool first = i == 0;
+            const bool last = i == words.size();
+            if (below(2) == 0) {
+                // Glued on both sides right after a colon word, a single code
+                // reads two ways ("a:b:+1:done" is "a:b", an emoji and
+                // "done", or "a", an emoji ":b:" and "+1:done") and the
+                // comparison takes the second, so that mix is left out here.
+                const bool afterColonWord = !first && kinds[words[i - 1].kind].endsInColonWord;
+                // 0 neither, 1 to the word before, 2 to the word after, 3 both
+                const std::size_t glue = below(afterColonWord ? 3 : 4);
+                std::string runPosted;
+                std::string runKept;
+                for (std::size_t n = 1 + below(3); n > 0; --n) {
+                    const Form& e = emoji[below(std::size(emoji))];
+                    runPosted += e.posted;
+                    runKept += e.kept;
+                }
+                const std::string before =
+                    first || glue == 1 || glue == 3 ? "" : separators[below(std::size(separators))];
+                const std::string after =
+                    last || glue == 2 || glue == 3 ? "" : separators[below(std::size(separators))];
+                add(before + runPosted + after, before + runKept + after, before + runKept + after);
+            } else if (!first && !last) {
+                const std::string separator = separators[below(std::size(separators))];
+                add(separator, separator, separator);
+            }
+            if (last)
+                break;
+            const Kind& kind = kinds[words[i].kind];
+            const Form& form = kind.words[words[i].form];
+            const Form& swap = kind.words[(words[i].form + other) % kind.words.size()];
+            add(form.posted, form.kept, i == swapped ? swap.kept : form.kept);
+        }
+
+        const QString postedText = slackComparableText(QString::fromStdString(posted));
+        const QString keptText = slackComparableText(QString::fromStdString(kept));
+        if (postedText != keptText && ++misread <= 10)
+            ADD_FAILURE() << "posted " << shown(posted) << " reads " << shown(test::str(postedText))
+                          << ", kept " << shown(kept) << " reads " << shown(test::str(keptText));
+        if (slackComparableText(QString::fromStdString(changed)) == postedText && ++merged <= 10)
+            ADD_FAILURE() << "posted " << shown(posted) << " and the other message " << shown(changed)
+                          << " both read " << shown(test::str(postedText));
+    }
+    EXPECT_EQ(misread, 0);
+    EXPECT_EQ(merged, 0);
 }
 
 TEST(SlackNameHandles, CleansNamesAndOrdersLongestFirst) {

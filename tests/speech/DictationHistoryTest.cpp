@@ -8,6 +8,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/SealedFolderHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QObject>
 #include <gtest/gtest.h>
@@ -158,6 +159,46 @@ TEST_F(DictationHistoryFileTest, SetsAsideAFileThatDoesNotDecode) {
         const QStringList left = files();
         ASSERT_EQ(left.size(), 1) << c.name;
         EXPECT_TRUE(left[0].startsWith(QStringLiteral("dictations-unreadable-"))) << c.name;
+    }
+}
+
+// A start whose key comes late: the file waits for it, what is dictated
+// meanwhile is not written over it, and once the keyring answers the two
+// are one list on disk (a clear made meanwhile clears what the file held).
+TEST_F(DictationHistoryFileTest, AFileThatWaitsForTheKeyIsJoinedWithWhatWasDictatedMeanwhile) {
+    const struct {
+        const char* name;
+        bool clearMeanwhile;
+        std::vector<QString> after;
+    } rows[] = {
+        {"dictated meanwhile", false, {QStringLiteral("from before"), QStringLiteral("meanwhile")}},
+        {"cleared, then dictated", true, {QStringLiteral("meanwhile")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LocalCipher::resetKeyCacheForTesting();
+        putPlain(R"({"entries":[{"at":9999000,"text":"from before"}]})");
+        const QByteArray sealed = test::contents(path_);
+        LocalCipher::resetKeyCacheForTesting(); // a new run, with the keyring locked
+        secrets_.setUnavailable(true);
+        DictationHistoryFile file(path_, clock_, &context_);
+        int changes = 0;
+        file.changed = [&] { ++changes; };
+        file.load();
+        EXPECT_TRUE(file.history().entries.empty());
+        if (row.clearMeanwhile)
+            file.clear();
+        file.add(QStringLiteral("meanwhile"), std::nullopt);
+        EXPECT_EQ(test::contents(path_), sealed);
+
+        secrets_.setUnavailable(false);
+        LocalCipher::askAgain();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(texts(file.history()), row.after);
+        EXPECT_GT(changes, row.clearMeanwhile ? 0 : 1);
+        DictationHistoryFile again(path_, clock_, &context_);
+        again.load();
+        EXPECT_EQ(texts(again.history()), row.after) << "on disk";
     }
 }
 

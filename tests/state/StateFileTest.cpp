@@ -444,7 +444,10 @@ TEST_F(StateFileTest, TamperedFileIsSetAsideAndNothingOverwritesIt) {
     EXPECT_EQ(contents(folder_ + QLatin1Char('/') + firstName), first);
 }
 
-TEST_F(StateFileTest, KeyUnavailableStartsEmptyAndNeverWritesOverTheFile) {
+// A key the keyring has not given yet (its password asked for at login) is
+// no key at all for the moment: the file stays as it is and no save goes
+// over it, until the key comes and the file is read.
+TEST_F(StateFileTest, AKeyNotGivenYetLeavesTheFileUntilItIsRead) {
     const Snapshot s = fullSnapshot();
     file_.save(s);
     const QByteArray sealed = contents(path_);
@@ -453,23 +456,33 @@ TEST_F(StateFileTest, KeyUnavailableStartsEmptyAndNeverWritesOverTheFile) {
     secrets_.setUnavailable(true);
     LogCapture log;
     EXPECT_EQ(StateFile::load(path_), Snapshot::empty());
-    EXPECT_EQ(log.lines, std::vector<std::string>{
-                             "Brenvix: state file's key unavailable; starting empty without saving"});
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Brenvix: state file's key unavailable; not saving over it "
+                                                  "until the keyring gives it"});
 
-    secrets_.setUnavailable(false); // too late for this run
     StateFile run;
     run.url = path_;
     run.save(Snapshot::empty());
-    run.save(s);
+    EXPECT_TRUE(run.waitsForKey);
+    // The keyring answers now, but the file is not read yet: still nothing
+    // goes over it.
+    secrets_.setUnavailable(false);
+    LocalCipher::askAgain();
+    run.save(Snapshot::empty());
     EXPECT_EQ(run.writes, 0);
     EXPECT_FALSE(run.written);
     ASSERT_EQ(log.lines.size(), 3u);
-    EXPECT_EQ(log.lines[2], "Brenvix: not saving state: the file there couldn't be read or set aside");
+    EXPECT_EQ(log.lines[2], "Brenvix: not saving state: the file there waits for the keyring to be read");
     EXPECT_EQ(contents(path_), sealed);
     EXPECT_TRUE(setAside().isEmpty());
 
-    restart(); // the next run with the key can read it all
+    // Read once the key came, in the same run: whole, and saved over again.
     EXPECT_EQ(StateFile::load(path_), s);
+    Snapshot changed = s;
+    changed.loops.pop_back();
+    run.save(changed);
+    EXPECT_EQ(run.writes, 1);
+    EXPECT_FALSE(run.waitsForKey);
+    EXPECT_EQ(StateFile::load(path_), changed);
 }
 
 TEST_F(StateFileTest, SnapshotThatCannotBeEncodedIsLoggedAndTheNextSaveWrites) {

@@ -19,7 +19,7 @@ void FakeSecretStore::install() {
 SecretRead FakeSecretStore::read(const QString& account) {
     std::lock_guard lock(mutex_);
     if (unavailable_)
-        return SecretRead::unavailable(kUnavailable);
+        return SecretRead::unavailable(timedOut_ ? QStringLiteral("Timeout was reached") : kUnavailable, timedOut_);
     const auto it = items_.find(account);
     return it == items_.end() ? SecretRead::missing() : SecretRead::found(it->second);
 }
@@ -58,9 +58,10 @@ bool FakeSecretStore::removeAll(QString* error) {
     return true;
 }
 
-void FakeSecretStore::setUnavailable(bool on) {
+void FakeSecretStore::setUnavailable(bool on, bool timedOut) {
     std::lock_guard lock(mutex_);
     unavailable_ = on;
+    timedOut_ = on && timedOut;
 }
 
 void FakeSecretStore::setWritesFail(bool on) {

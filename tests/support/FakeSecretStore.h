@@ -27,8 +27,9 @@ public:
     bool remove(const QString& account, QString* error = nullptr) override;
     bool removeAll(QString* error = nullptr) override;
 
-    // Every call fails as when no Secret Service answers.
-    void setUnavailable(bool on);
+    // Every call fails as when no Secret Service answers; with `timedOut`, as
+    // when it did not answer within the bus's time limit.
+    void setUnavailable(bool on, bool timedOut = false);
     // Writes fail (the old item stays); reads and removals still work.
     void setWritesFail(bool on);
 
@@ -41,6 +42,7 @@ private:
     mutable std::mutex mutex_;
     std::map<QString, QByteArray> items_;
     bool unavailable_ = false;
+    bool timedOut_ = false;
     bool writesFail_ = false;
     bool installed_ = false;
     int writes_ = 0;

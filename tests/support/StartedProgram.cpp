@@ -3,11 +3,17 @@
 #include "platform/UserDefaults.h"
 #include "state/Preferences.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -15,6 +21,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/un.h>
@@ -25,6 +32,54 @@ namespace brx::test {
 namespace {
 
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A whole HTTP answer in `bytes`: its status and body once the body is as
+// long as its Content-Length says (the hook server sends one, and closes).
+std::optional<HookAnswer> wholeAnswer(const QByteArray& bytes) {
+    const qsizetype end = bytes.indexOf("\r\n\r\n");
+    if (end < 0) return std::nullopt;
+    const QList<QByteArray> lines = bytes.left(end).split('\n');
+    const QList<QByteArray> statusLine = lines.constFirst().trimmed().split(' ');
+    HookAnswer answer;
+    answer.status = statusLine.size() > 1 ? statusLine.at(1).toInt() : 0;
+    qsizetype length = -1;
+    for (const QByteArray& line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+            length = line.mid(colon + 1).trimmed().toLongLong();
+    }
+    answer.body = bytes.mid(end + 4);
+    if (length < 0 || answer.body.size() < length) return std::nullopt;
+    answer.body.truncate(length);
+    return answer;
+}
+
+constexpr const char* kSecretsName = "org.freedesktop.secrets";
+constexpr const char* kSecretsPath = "/org/freedesktop/secrets";
+constexpr const char* kLoginCollection = "/org/freedesktop/secrets/collection/login";
+constexpr int kKeyringCallMs = 5000;
+
+QDBusMessage keyringCall(const char* path, const char* interface, const char* method) {
+    return QDBusMessage::createMethodCall(QLatin1String(kSecretsName), QLatin1String(path),
+                                          QLatin1String(interface), QLatin1String(method));
+}
+
+// Whether the login collection is locked; nullopt when the keyring did not
+// say.
+std::optional<bool> loginLocked(QDBusConnection& bus) {
+    QDBusMessage ask = keyringCall(kLoginCollection, "org.freedesktop.DBus.Properties", "Get");
+    ask << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
+    const QDBusMessage reply = bus.call(ask, QDBus::Block, kKeyringCallMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
+    const QVariant value = reply.arguments().constFirst().value<QDBusVariant>().variant();
+    if (value.metaType() != QMetaType::fromType<bool>()) return std::nullopt;
+    return value.toBool();
+}
 
 } // namespace
 
@@ -61,6 +116,15 @@ StartedProgram::StartedProgram() {
 }
 
 StartedProgram::~StartedProgram() { stop(); }
+
+bool StartedProgram::markSetUp() const {
+    UserDefaults defaults(path("config") + QStringLiteral("/Brenvix/defaults.json"));
+    Preferences prefs;
+    prefs.hookPort = port_;
+    prefs.hasOnboarded = true;
+    prefs.demoMode = false;
+    return prefs.save(defaults);
+}
 
 QProcessEnvironment StartedProgram::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -111,6 +175,65 @@ bool StartedProgram::signalAndWait(int signal, double seconds) {
     if (!process_) return false;
     ::kill(pid_t(process_->processId()), signal);
     return waitWhileServing(seconds, [this] { return process_->state() == QProcess::NotRunning; });
+}
+
+HookAnswer StartedProgram::postJson(const QString& path, const QString& token, const QByteArray& json,
+                                    double seconds) const {
+    QElapsedTimer timer;
+    timer.start();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port_);
+    if (!waitWhileServing(seconds, [&] { return socket.state() == QAbstractSocket::ConnectedState; })) return {};
+    socket.write(QStringLiteral("POST %1 HTTP/1.1\r\nHost: 127.0.0.1:%2\r\nX-Brenvix-Token: %3\r\n"
+                                "Content-Type: application/json\r\nContent-Length: %4\r\n\r\n")
+                     .arg(path)
+                     .arg(port_)
+                     .arg(token)
+                     .arg(json.size())
+                     .toUtf8() +
+                 json);
+    QByteArray bytes;
+    std::optional<HookAnswer> answer;
+    const double left = seconds - double(timer.elapsed()) / 1000;
+    waitWhileServing(left, [&] {
+        bytes += socket.readAll();
+        answer = wholeAnswer(bytes);
+        return answer.has_value();
+    });
+    return answer.value_or(HookAnswer{});
+}
+
+bool StartedProgram::writeClaudeHook(const QString& token) const {
+    const QJsonObject hook{{"type", "http"},
+                           {"url", QStringLiteral("http://127.0.0.1:%1/hooks/claude").arg(port_)},
+                           {"headers", QJsonObject{{"X-Brenvix-Token", token}}}};
+    const QJsonObject settings{
+        {"hooks", QJsonObject{{"Notification", QJsonArray{QJsonObject{{"hooks", QJsonArray{hook}}}}}}}};
+    const QString folder = path("home") + QStringLiteral("/.claude");
+    QFile file(folder + QStringLiteral("/settings.json"));
+    return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) &&
+           file.write(QJsonDocument(settings).toJson()) > 0;
+}
+
+QString StartedProgram::claudeHookToken() const {
+    const QJsonObject settings =
+        QJsonDocument::fromJson(readAll(path("home") + QStringLiteral("/.claude/settings.json"))).object();
+    return settings["hooks"]["Notification"][0]["hooks"][0]["headers"]["X-Brenvix-Token"].toString();
+}
+
+QByteArray StartedProgram::dataFile(const QString& name) const {
+    return readAll(path("data") + QStringLiteral("/Brenvix/") + name);
+}
+
+QStringList StartedProgram::dataFileNames() const {
+    return QDir(path("data") + QStringLiteral("/Brenvix")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+QStringList StartedProgram::widgetTitles() const {
+    QStringList titles;
+    for (const QJsonValue item : QJsonDocument::fromJson(dataFile(QStringLiteral("widget.json")))["items"].toArray())
+        titles << item["title"].toString();
+    return titles;
 }
 
 bool waitWhileServing(double seconds, const std::function<bool()>& done) {
@@ -166,7 +289,21 @@ bool StartedKeyring::start(const QProcessEnvironment& env, const QByteArray& pas
     return true;
 }
 
+bool StartedKeyring::pause() {
+    if (daemon_.state() != QProcess::Running || ::kill(pid_t(daemon_.processId()), SIGSTOP) != 0) return false;
+    paused_ = true;
+    return true;
+}
+
+bool StartedKeyring::resume() {
+    if (daemon_.state() != QProcess::Running || ::kill(pid_t(daemon_.processId()), SIGCONT) != 0) return false;
+    paused_ = false;
+    return true;
+}
+
 StartedKeyring::~StartedKeyring() {
+    // A stopped daemon would take the quit signal only once it runs again.
+    if (paused_) resume();
     if (daemon_.state() != QProcess::NotRunning) {
         daemon_.terminate();
         daemon_.waitForFinished(5000);
@@ -202,6 +339,31 @@ bool HoldingService::serve(QDBusConnection& connection, const QStringList& names
     for (const QString& name : names)
         if (!connection.registerService(name)) return false;
     return true;
+}
+
+bool lockLoginKeyring(QDBusConnection& bus) {
+    QDBusMessage lock = keyringCall(kSecretsPath, "org.freedesktop.Secret.Service", "Lock");
+    lock << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(QLatin1String(kLoginCollection))});
+    bus.call(lock, QDBus::Block, kKeyringCallMs);
+    return loginLocked(bus) == true;
+}
+
+bool unlockLoginKeyring(QDBusConnection& bus, const QByteArray& password) {
+    QDBusMessage open = keyringCall(kSecretsPath, "org.freedesktop.Secret.Service", "OpenSession");
+    open << QStringLiteral("plain") << QVariant::fromValue(QDBusVariant(QString()));
+    const QDBusMessage opened = bus.call(open, QDBus::Block, kKeyringCallMs);
+    if (opened.type() != QDBusMessage::ReplyMessage || opened.arguments().size() < 2) return false;
+    const QDBusObjectPath session = opened.arguments().at(1).value<QDBusObjectPath>();
+    // The secret is a struct (oayays): session, parameters, value, type.
+    QDBusArgument secret;
+    secret.beginStructure();
+    secret << session << QByteArray() << password << QStringLiteral("text/plain");
+    secret.endStructure();
+    QDBusMessage unlock = keyringCall(kSecretsPath, "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
+                                      "UnlockWithMasterPassword");
+    unlock << QVariant::fromValue(QDBusObjectPath(QLatin1String(kLoginCollection))) << QVariant::fromValue(secret);
+    bus.call(unlock, QDBus::Block, kKeyringCallMs);
+    return loginLocked(bus) == false;
 }
 
 } // namespace brx::test

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <atomic>
 #include <functional>
@@ -38,6 +39,13 @@ class TestHome {
     bool ready_ = false;
 };
 
+// What the hook server answered a request: its status, 0 when no whole
+// answer came in time, and its body.
+struct HookAnswer {
+    int status = 0;
+    QByteArray body;
+};
+
 class StartedProgram {
   public:
     // Makes the folders and writes the hook port into the user defaults.
@@ -47,6 +55,9 @@ class StartedProgram {
     StartedProgram& operator=(const StartedProgram&) = delete;
 
     bool ready() const { return ready_; }
+    // Writes the user defaults of someone who has set the program up: past
+    // the welcome and out of the demo's sample list, with this hook port.
+    bool markSetUp() const;
     QString path(const char* folder) const { return home_.path(folder); }
     quint16 hookPort() const { return port_; }
 
@@ -67,6 +78,26 @@ class StartedProgram {
     // Sends `signal` to the program and waits at most `seconds` for it to
     // end: whether it did.
     bool signalAndWait(int signal, double seconds);
+
+    // POSTs `json` to the hook server's `path` with `token` in the header an
+    // agent sends, waiting at most `seconds` for the whole answer.
+    HookAnswer postJson(const QString& path, const QString& token, const QByteArray& json,
+                        double seconds = 1) const;
+    // Claude Code's settings (~/.claude/settings.json) as an earlier run of
+    // the program left them: one Brenvix hook, on this hook port, sending
+    // `token`.
+    bool writeClaudeHook(const QString& token) const;
+    // The token those settings send now, read as Claude Code reads it (the
+    // first Notification hook's header); empty when there is none.
+    QString claudeHookToken() const;
+    // The bytes of `name` in the data folder ($XDG_DATA_HOME/Brenvix); empty
+    // when there is no such file.
+    QByteArray dataFile(const QString& name) const;
+    // The names in the data folder.
+    QStringList dataFileNames() const;
+    // The titles of widget.json's items, in order; empty when it can't be
+    // read.
+    QStringList widgetTitles() const;
 
   private:
     TestHome home_;
@@ -113,10 +144,22 @@ class StartedKeyring {
 
     // Whether it started.
     bool start(const QProcessEnvironment& env, const QByteArray& password);
+    // Stops it (SIGSTOP) as a keyring that takes its time: the bus keeps
+    // the calls to it until resume() (SIGCONT). Whether it is stopped.
+    bool pause();
+    bool resume();
 
   private:
     QProcess daemon_;
+    bool paused_ = false;
 };
+
+// GNOME Keyring's login collection, reached over `bus`. Locks it: whether it
+// is locked then.
+bool lockLoginKeyring(QDBusConnection& bus);
+// Unlocks it with `password` without a prompt, as the desktop's login does
+// (GNOME Keyring's own interface for that): whether it is unlocked then.
+bool unlockLoginKeyring(QDBusConnection& bus, const QByteArray& password);
 
 // A socket that takes connections (the kernel accepts them into its queue)
 // and never reads or writes a byte: a session bus that hangs.

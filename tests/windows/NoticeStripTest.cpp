@@ -8,6 +8,7 @@
 #include "foundation/OfflineText.h"
 #include "foundation/Timestamp.h"
 #include "model/CoreState.h"
+#include "model/records/DataAccess.h"
 #include "model/DayState.h"
 #include "model/ListState.h"
 #include "model/ModelParts.h"
@@ -104,8 +105,16 @@ TEST(NoticeStrip, TheStripShowsTheFirstNoticeAndEachButtonPutsItAway) {
     w.fail(q("Google sign-in needs renewing. Reconnect in Settings \u2192 Accounts."));
     w.clashingHold();
     w.ready = q("2.1");
+    // Nothing is saved while the keyring gives no key: that comes first, and
+    // its close hides it for the run.
+    coreState(w.model).setDataAccess(DataAccess::unsaved);
     w.strip.refresh();
     ASSERT_TRUE(w.strip.shown());
+    EXPECT_EQ(str(w.strip.noticeId()), "keyring");
+    EXPECT_EQ(str(w.strip.action()), "Try again");
+    EXPECT_TRUE(w.strip.failure());
+    w.strip.close();
+    EXPECT_TRUE(listState(w.model).keyringNoticeHidden());
     EXPECT_TRUE(w.strip.failure());
 
     w.strip.close();

@@ -5,6 +5,7 @@
 #include "foundation/Timestamp.h"
 #include "meetings/MeetingStore.h"
 #include "model/CoreState.h"
+#include "model/LocalData.h"
 #include "model/Loop.h"
 #include "model/LoopEnums.h"
 #include "model/ModelLife.h"
@@ -189,6 +190,13 @@ void MeetingNotesPane::cancelDelete() {
 void MeetingNotesPane::confirmDelete() {
     if (deleting_)
         return;
+    // The meeting's file is sealed: nothing goes while the saved files wait
+    // for their key.
+    if (refuseWhileDataClosed(model_)) {
+        askingDelete_ = false;
+        emit changed();
+        return;
+    }
     deleting_ = true;
     // No save may bring the record back once it is gone.
     if (editor_)

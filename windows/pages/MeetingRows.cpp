@@ -9,6 +9,7 @@
 #include "meetings/BriefLookups.h"
 #include "meetings/MeetingNotesRead.h"
 #include "meetings/TakingNotes.h"
+#include "model/LocalData.h"
 #include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -46,12 +47,16 @@ bool canStartTakingNotes(const AppModel& model, const MeetingRecorder& recorder)
     using C = MeetingRecorder::State::Case;
     const MeetingRecorder::State& state = recorder.state();
     const bool free = state.which == C::idle || state.which == C::ready || (state.which == C::writing && state.saved);
+    // A recording writes its record and notes beside the saved files, sealed:
+    // not while they wait for their key.
     return free && recorder.canCapture() && coreState(model).prefs().meetingNotes &&
-           meetingNotesPreview(model);
+           meetingNotesPreview(model) && dataOpen(model);
 }
 
 bool startTakingNotes(AppModel& model, MeetingRecorder& recorder, const std::optional<Meeting>& meeting,
                       Dictation& dictation) {
+    if (refuseWhileDataClosed(model))
+        return false;
     meetings::listenToRecorder(model, recorder);
     MeetingPeople people;
     if (meeting)

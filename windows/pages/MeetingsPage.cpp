@@ -12,6 +12,7 @@
 #include "google/EventTimes.h"
 #include "meetings/MeetingDayLabel.h"
 #include "meetings/MeetingStore.h"
+#include "model/LocalData.h"
 #include "model/AgentDecision.h"
 #include "model/CoreState.h"
 #include "model/DayState.h"
@@ -52,6 +53,12 @@ MeetingsPageState::MeetingsPageState(AppModel& model, meetings::MeetingStore& st
     connect(&dictation_, &Dictation::changed, this, &MeetingsPageState::changed);
     connect(&recorder_, &MeetingRecorder::stateChanged, this, &MeetingsPageState::recorderMoved);
     connect(&recorder_, &MeetingRecorder::lastFinishedIDChanged, this, &MeetingsPageState::loadRecords);
+    // A page on screen while the saved files waited for their key lists the
+    // records they held once it comes.
+    connect(&coreState(model_), &CoreState::dataAccessChanged, this, [this] {
+        if (dataOpen(model_))
+            loadRecords();
+    });
     connect(&listState(model_), &ListState::meetingToOpenChanged, this, &MeetingsPageState::takeRequests);
     connect(&listState(model_), &ListState::upcomingToOpenChanged, this, &MeetingsPageState::takeRequests);
     // The countdowns and the notes timer move with the seconds.
