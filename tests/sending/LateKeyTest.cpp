@@ -84,9 +84,16 @@ TEST(LateKey, TheSavedListWaitsForTheKeyAndNothingIsSavedOrSentMeanwhile) {
         EXPECT_EQ(test::contents(start.path("state.json")), state);
         EXPECT_EQ(test::contents(start.path("send-reports.json")), reports);
 
-        // The keyring answers: the list and the records are back as saved.
+        // The keyring answers (once unlocked, the window's "Try again" asks
+        // it): the list and the records are back as saved.
         test::LogCapture log;
-        ASSERT_TRUE(start.open());
+        if (row.timedOut) {
+            ASSERT_TRUE(start.open());
+        } else {
+            start.keyring().setUnavailable(false);
+            wait.tryAgain();
+            ASSERT_TRUE(test::spinUntil([&] { return dataOpen(model); }));
+        }
         EXPECT_FALSE(wait.shown());
         ASSERT_TRUE(findLoop(model, kCard));
         EXPECT_EQ(findLoop(model, kCard)->draft, text("Thanks Ann, see you then."));
