@@ -26,6 +26,15 @@
 namespace brx {
 namespace {
 
+// The readers a backfill run asks for, counted in `runs`: none is given, so
+// the run ends at once and leaves the table.
+std::function<std::shared_ptr<ContextMailReader>(const QString&)> countingNoReader(int& runs) {
+    return [&runs](const QString&) {
+        ++runs;
+        return std::shared_ptr<ContextMailReader>();
+    };
+}
+
 using test::finish;
 using Page = ContextMailReader::Page;
 using Ref = GmailBackfillCursor::Ref;
@@ -267,10 +276,7 @@ TEST_F(ContextBackfillTest, CursorsThatWaitForTheKeyAreNotTakenForNone) {
     keys.setUnavailable(true);
     sourcesState(*model_).setGoogleAccounts({test::googleAccount(QStringLiteral("Me@X.com"), true)});
     int runs = 0;
-    index_->mailReader = [&runs](const QString&) {
-        ++runs;
-        return std::shared_ptr<ContextMailReader>();
-    };
+    index_->mailReader = countingNoReader(runs);
     context::startGmailBackfills(*model_);
     QCoreApplication::processEvents();
     EXPECT_EQ(runs, 0);
@@ -313,10 +319,7 @@ TEST_F(ContextBackfillTest, AnAccountGetsABackfillOnlyWithWorkLeftAndNotInDemoMo
         // A run that starts asks for the account's reader (none here, so it
         // ends at once and leaves the table).
         int runs = 0;
-        index_->mailReader = [&runs](const QString&) {
-            ++runs;
-            return std::shared_ptr<ContextMailReader>();
-        };
+        index_->mailReader = countingNoReader(runs);
         context::startGmailBackfills(*model_);
         QCoreApplication::processEvents();
         EXPECT_EQ(runs, c.starts ? 1 : 0);
