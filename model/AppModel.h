@@ -347,9 +347,10 @@ class AppModel : public QObject, private StateHooks {
     // the fields, the user-defaults values, the hook token, the stored secrets,
     // the managed settings, then the saved state and its side files (state.json,
     // activity.json with the two history passes, interactions.json, writing.json,
-    // about-you.md, prep-steps.json) and the data-sharing consent; last, when the
-    // environment asks for it, start(). Never fails: a read that fails leaves the
-    // empty value. The areas' steps are the composition root's
+    // about-you.md, prep-steps.json; held until the keyring gives their key
+    // when they are sealed and it has not yet) and the data-sharing consent;
+    // last, when the environment asks for it, start(). Never fails: a read that
+    // fails leaves the empty value. The areas' steps are the composition root's
     // (model/AppWiring.h).
     void construct();
 
@@ -390,14 +391,14 @@ class AppModel : public QObject, private StateHooks {
     bool localDataReadable();
     // Reads the saved state and its side files (state.json, activity.json
     // with the two history passes, writing.json, interactions.json,
-    // about-you.md, prep-steps.json), settles the data-sharing consent and
-    // starts usage reporting, then gives the pill and the widget the restored
-    // list.
+    // about-you.md, prep-steps.json); the send reports are read again when
+    // next needed.
     void readLocalData();
     // Holds the sealed files for their key: nothing is written over them,
     // the pill stays as it is, and the window says that Brenvix waits.
     void holdLocalData();
-    // The files are read: `access` is set, and what waited for them runs.
+    // The files are read: `access` is set, the pill and the widget show the
+    // restored list, and what waited for the files runs.
     void openLocalData(DataAccess access);
     // Follows a load of the local data key: the files held for it are read
     // once it is had (and the keyring is asked again for the secrets it

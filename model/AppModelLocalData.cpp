@@ -24,6 +24,7 @@
 #include "state/Snapshot.h"
 
 #include <QLoggingCategory>
+#include <QUrl>
 #include <vector>
 
 namespace brx {
@@ -32,11 +33,17 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLocalData, "brenvix.model")
 
-// The files the model reads as it is made, each sealed once written.
-std::vector<QString> startFiles(const QString& folder) {
-    return {folder + QLatin1Char('/') + QLatin1String(StateFile::fileName), ActivityFile::location(folder),
-            folder + QStringLiteral("/send-reports.json"), InteractionsFile::location(folder),
-            WritingMemoryFile::location(folder), PrepStepsFile::location(folder)};
+// The files the model reads as it is made in `folder`, each sealed once
+// written: the state and the send reports where the model keeps them, and
+// the side files.
+std::vector<QString> startFiles(const AppModel& model, const QString& folder) {
+    std::vector<QString> files{ActivityFile::location(folder), InteractionsFile::location(folder),
+                               WritingMemoryFile::location(folder), PrepStepsFile::location(folder)};
+    if (const std::optional<QString>& state = model.core().stateFile.url)
+        files.push_back(*state);
+    if (const std::optional<Url>& reports = model.sync().sendReportsURL)
+        files.push_back(QUrl(reports->text).toLocalFile());
+    return files;
 }
 
 bool anySealed(const std::vector<QString>& files) {
@@ -53,7 +60,7 @@ DataAccess closedAccess(LocalCipher::KeyState key) {
 } // namespace
 
 bool AppModel::localDataReadable() {
-    if (!env_.folder || !anySealed(startFiles(*env_.folder)))
+    if (!env_.folder || !anySealed(startFiles(*this, *env_.folder)))
         return true;
     return LocalCipher::keyState() == LocalCipher::KeyState::had;
 }
@@ -86,7 +93,7 @@ void AppModel::readLocalData() {
 }
 
 void AppModel::holdLocalData() {
-    for (const QString& path : startFiles(*env_.folder))
+    for (const QString& path : startFiles(*this, *env_.folder))
         if (JSONFileStore::isSealedFile(path))
             JSONFileStore::holdUntilRead(path);
     core().setDataAccess(closedAccess(LocalCipher::keyState()));

@@ -42,8 +42,8 @@ QString dataClosedNotice(DataAccess access);
 // error: the user's list is not open yet, and when to try again.
 QString dataClosedForAgents(DataAccess access);
 // The line the list shows while the keyring gives no key on a start that had
-// nothing to read: "Your keyring is locked, so nothing is saved until it's
-// unlocked. Brenvix picks up as soon as it is."
+// nothing to read: "Brenvix can't reach your keyring, so nothing is saved
+// until it's unlocked. Brenvix picks up as soon as it is."
 QString keyringUnsavedNotice();
 
 // Asks the keyring again for the local data key (and for the secrets it

@@ -69,7 +69,8 @@ void handOverListKey(AppModel& model, const ListKey& key, bool holdsSend, const 
 
 MainWindowState::MainWindowState(AppModel& model, QObject* parent, double width)
     : QObject(parent), model_(model), signInPrompt_(new SignInHandoffPrompt(model, this)),
-      keyringWait_(new windows::KeyringWaitModel(model, this)), itemBody_(new ItemPanelModel(model, this)), listPanel_(new PanelViewModel(model, true, this)),
+      keyringWait_(new windows::KeyringWaitModel(model, this)), itemBody_(new ItemPanelModel(model, this)),
+      listPanel_(new PanelViewModel(model, true, this)),
       doneForToday_(new day::DoneForTodayView(model, this)),
       survey_(new windows::SurveyHostView(model, this)),
       skyHeader_(new ItemSkyHeaderView(itemBody_->body(), this)),

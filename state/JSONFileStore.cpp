@@ -52,12 +52,6 @@ QSet<QString>& heldPaths() {
     return paths;
 }
 
-void hold(const QString& path) {
-    const QString key = keyOf(path);
-    std::lock_guard lock(refusedLock);
-    heldPaths().insert(key);
-}
-
 void release(const QString& path) {
     const QString key = keyOf(path);
     std::lock_guard lock(refusedLock);
@@ -138,7 +132,11 @@ bool isHeldForKey(const QString& path) {
     return heldPaths().contains(key);
 }
 
-void holdUntilRead(const QString& path) { hold(path); }
+void holdUntilRead(const QString& path) {
+    const QString key = keyOf(path);
+    std::lock_guard lock(refusedLock);
+    heldPaths().insert(key);
+}
 
 bool isSealedFile(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
@@ -178,7 +176,7 @@ std::optional<QByteArray> read(const QString& path, const QString& label, bool s
     if (plain.error().is(LocalCipher::Problem::keyUnavailable)) {
         // The key comes later (or the keyring is locked for now): the file
         // stays as it is, and nothing is saved over it before it is read.
-        hold(path);
+        holdUntilRead(path);
         log(QStringLiteral("Brenvix: %1 file's key unavailable; not saving over it until the keyring gives it")
                 .arg(label));
         return std::nullopt;

@@ -48,7 +48,7 @@ void KeyringWaitModel::refresh() {
     const KeyringWaitText text = keyringWaitText(access);
     QString notice;
     const CoreState& core = coreState(model_);
-    if (shown && core.toast() && toastVisible(model_, core.shownNow()) && core.toast()->text != text.title)
+    if (shown && core.toast() && toastVisible(model_, core.shownNow()))
         notice = core.toast()->text;
     if (shown == shown_ && text == text_ && notice == notice_)
         return;

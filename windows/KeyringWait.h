@@ -53,7 +53,7 @@ class KeyringWaitModel : public QObject {
     QString title() const { return text_.title; }
     QString detail() const { return text_.detail; }
     QString notice() const { return notice_; }
-    bool tryAgainShown() const { return shown_ && text_.tryAgain; }
+    bool tryAgainShown() const { return text_.tryAgain; }
     static QString tryAgainLabel() { return QStringLiteral("Try again"); }
     static QString tryAgainHelp() { return QStringLiteral("Ask the keyring for Brenvix's key again"); }
     static QVariantMap layout();

@@ -85,7 +85,7 @@ TEST(HeldHooks, AreAnsweredAtOnceAndLandOnTheListOnceItIsRead) {
                      {"id", 1},
                      {"method", "tools/call"},
                      {"params", QJsonObject{{"name", "add_to_list"},
-                                            {"arguments", QJsonObject{{"item", "Call the bank"}}}}}}));
+                                            {"arguments", QJsonObject{{"line", "Call the bank"}}}}}}));
     const QJsonObject result = QJsonDocument::fromJson(tool.body).object().value("result").toObject();
     EXPECT_TRUE(result.value("isError").toBool()) << tool.body.toStdString();
     EXPECT_EQ(result.value("content").toArray().at(0).toObject().value("text").toString(),
